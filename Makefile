@@ -1,0 +1,31 @@
+# The two commands: `make run` and `make test`. Each installs what is missing first.
+BUILD      ?= build/release
+TEST_BUILD ?= build/test
+JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
+ARGS       ?=
+
+.PHONY: run test build deps bench clean
+
+deps:
+	@bash scripts/install-deps
+
+build: deps
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DHORDELINE_TESTS=OFF >/dev/null
+	@cmake --build $(BUILD) -j $(JOBS) --target hordeline
+
+run: build
+	$(BUILD)/hordeline $(ARGS)
+
+test: deps
+	@cmake -S . -B $(TEST_BUILD) -DCMAKE_BUILD_TYPE=Debug -DHORDELINE_SANITIZE=ON -DHORDELINE_WERROR=ON \
+	       -DHORDELINE_BENCH=OFF >/dev/null
+	@cmake --build $(TEST_BUILD) -j $(JOBS)
+	@bash scripts/run-tests $(TEST_BUILD)
+
+bench: deps
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DHORDELINE_TESTS=OFF >/dev/null
+	@cmake --build $(BUILD) -j $(JOBS)
+	@for b in $(BUILD)/bench/bench_*; do echo "== $$b"; $$b; done
+
+clean:
+	rm -rf build

@@ -1,0 +1,71 @@
+#include "engine/core/Component.h"
+
+#include "engine/core/World.h"
+
+namespace engine {
+
+Component::~Component() = default;
+
+Transform& Component::transform() const { return object_->transform(); }
+World& Component::world() const { return object_->world(); }
+Scheduler& Component::scheduler() const { return object_->world().scheduler(); }
+
+bool Component::isActiveAndEnabled() const { return live_; }
+
+void Component::setEnabled(bool enabled) {
+    if (enabled_ == enabled) return;
+    enabled_ = enabled;
+    if (!object_ || !object_->activeInHierarchy()) return;
+    if (enabled && !live_) {
+        live_ = true;
+        onEnable();
+    } else if (!enabled && live_) {
+        // Disabling a component keeps its sequences; only deactivating its object ends them.
+        live_ = false;
+        onDisable();
+    }
+}
+
+RoutineHandle Component::startRoutine(Routine routine) { return scheduler().start(*this, std::move(routine)); }
+void Component::stopRoutine(RoutineHandle handle) { scheduler().stop(handle); }
+void Component::stopAllRoutines() { scheduler().stopAll(*this); }
+
+void Component::invoke(std::string_view op, float delay) { scheduler().invoke(*this, op, delay, 0); }
+void Component::invokeRepeating(std::string_view op, float delay, float rate) {
+    scheduler().invoke(*this, op, delay, rate);
+}
+void Component::cancelInvoke(std::string_view op) { scheduler().cancelInvoke(*this, op); }
+bool Component::isInvoking(std::string_view op) const { return object_->world().scheduler().isInvoking(*this, op); }
+
+void Component::publish(std::string name, Operation op) { operations_.emplace_back(std::move(name), std::move(op)); }
+
+void Component::publish(std::string name, std::function<void()> op) {
+    publish(std::move(name), Operation([op = std::move(op)](const OpArg&) { op(); }));
+}
+
+bool Component::callOperation(std::string_view name, const OpArg& arg) {
+    for (auto& [n, op] : operations_)
+        if (n == name) {
+            op(arg);
+            return true;
+        }
+    return false;
+}
+
+bool Component::hasOperation(std::string_view name) const {
+    for (auto& entry : operations_)
+        if (entry.first == name) return true;
+    return false;
+}
+
+void Component::exposeField(std::string name, std::function<GameObject*()> get) {
+    fields_.push_back({std::move(name), std::move(get)});
+}
+
+GameObject* Component::fieldObject(std::string_view name) const {
+    for (auto& f : fields_)
+        if (f.name == name) return f.get();
+    return nullptr;
+}
+
+}  // namespace engine

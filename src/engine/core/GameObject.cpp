@@ -1,0 +1,107 @@
+#include "engine/core/GameObject.h"
+
+#include <algorithm>
+
+#include "engine/core/Component.h"
+#include "engine/core/World.h"
+
+namespace engine {
+
+GameObject::GameObject(World& world, std::string name) : world_(world), name_(std::move(name)) {}
+
+GameObject::~GameObject() = default;
+
+void GameObject::setActive(bool active) {
+    if (activeSelf_ == active) return;
+    activeSelf_ = active;
+    refreshHierarchy(parent_ ? parent_->activeInHierarchy_ : true);
+}
+
+void GameObject::refreshHierarchy(bool parentActive) {
+    const bool now = parentActive && activeSelf_;
+    if (now == activeInHierarchy_) return;
+    activeInHierarchy_ = now;
+    // Index loops: a hook may add components or change the tree.
+    for (std::size_t i = 0; i < components_.size(); ++i) {
+        Component& c = *components_[i];
+        if (now) {
+            if (!c.awoken_) {
+                c.awoken_ = true;
+                c.awake();
+            }
+            if (c.enabled_ && !c.live_ && activeInHierarchy_) {
+                c.live_ = true;
+                c.onEnable();
+            }
+        } else {
+            if (c.live_) {
+                c.live_ = false;
+                c.onDisable();
+            }
+            world_.scheduler().stopAll(c);   // also the sequences of a disabled component
+        }
+    }
+    for (std::size_t i = 0; i < children_.size(); ++i) children_[i]->refreshHierarchy(activeInHierarchy_);
+}
+
+void GameObject::setParent(GameObject* parent, bool worldPositionStays) {
+    if (parent == parent_) return;
+    const Vector3 worldPos = transform_.position();
+    const Quaternion worldRot = transform_.rotation();
+    if (parent_)
+        std::erase(parent_->children_, this);
+    else
+        world_.detachRoot(*this);
+    parent_ = parent;
+    if (parent_)
+        parent_->children_.push_back(this);
+    else
+        world_.addRoot(*this);
+    if (worldPositionStays) {
+        transform_.setPosition(worldPos);
+        transform_.setRotation(worldRot);
+    }
+    refreshHierarchy(parent_ ? parent_->activeInHierarchy_ : true);
+}
+
+std::size_t GameObject::siblingIndex() const {
+    const auto& list = parent_ ? parent_->children_ : world_.roots();
+    return static_cast<std::size_t>(std::find(list.begin(), list.end(), this) - list.begin());
+}
+
+GameObject* GameObject::findChild(std::string_view name) const {
+    for (auto* c : children_)
+        if (c->name_ == name) return c;
+    return nullptr;
+}
+
+void GameObject::attach(std::unique_ptr<Component> owned) {
+    Component& c = *owned;
+    c.object_ = this;
+    components_.push_back(std::move(owned));
+    world_.registerComponent(c);
+    if (activeInHierarchy_) {
+        c.awoken_ = true;
+        c.awake();
+        if (c.enabled_ && activeInHierarchy_ && !c.live_) {
+            c.live_ = true;
+            c.onEnable();
+        }
+    }
+}
+
+void GameObject::removeComponent(Component& component) {
+    auto it = std::find_if(components_.begin(), components_.end(), [&](auto& p) { return p.get() == &component; });
+    if (it == components_.end()) return;
+    if (component.live_) {
+        component.live_ = false;
+        component.onDisable();
+    }
+    world_.scheduler().forget(component);
+    world_.unregisterComponent(component);
+    // The component may be the caller: it is freed at the end of the frame.
+    world_.graveyard_.push_back(std::move(*it));
+    components_.erase(it);
+}
+
+}  // namespace engine

@@ -1,0 +1,118 @@
+#pragma once
+// An object of the scene: a name, a tag, an active flag, a place in the tree, a Transform and
+// components. Scene objects are made once and live for the whole game; play only turns them on
+// and off. Active in the hierarchy means it and every ancestor are active.
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "engine/core/Transform.h"
+
+namespace engine {
+
+class Component;
+class World;
+
+class GameObject {
+public:
+    GameObject(World& world, std::string name);
+    ~GameObject();
+    GameObject(const GameObject&) = delete;
+    GameObject& operator=(const GameObject&) = delete;
+
+    // Identity
+    const std::string& name() const { return name_; }
+    void setName(std::string name) { name_ = std::move(name); }
+    const std::string& tag() const { return tag_; }
+    void setTag(std::string tag) { tag_ = std::move(tag); }
+    bool compareTag(std::string_view tag) const { return tag_ == tag; }
+    World& world() const { return world_; }
+
+    // Activation
+    bool activeSelf() const { return activeSelf_; }
+    bool activeInHierarchy() const { return activeInHierarchy_; }
+    void setActive(bool active);
+
+    // Tree
+    GameObject* parent() const { return parent_; }
+    std::size_t childCount() const { return children_.size(); }
+    GameObject& getChild(std::size_t index) const { return *children_.at(index); }
+    const std::vector<GameObject*>& children() const { return children_; }
+    /// Moves under `parent` (null: a root), appended last. Keeps the world position when asked.
+    void setParent(GameObject* parent, bool worldPositionStays = true);
+    std::size_t siblingIndex() const;
+    GameObject* findChild(std::string_view name) const;     // direct child by name
+
+    Transform& transform() { return transform_; }
+    const Transform& transform() const { return transform_; }
+
+    // Components
+    template <class T, class... Args>
+    T& addComponent(Args&&... args);
+    void removeComponent(Component& component);
+    template <class T>
+    T* getComponent() const;
+    template <class T>
+    T* getComponentInChildren(bool includeInactive = false) const;   // itself first, then depth first
+    template <class T>
+    std::vector<T*> getComponentsInChildren(bool includeInactive = false) const;
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+private:
+    friend class World;
+    void attach(std::unique_ptr<Component> component);
+    void refreshHierarchy(bool parentActive);
+
+    World& world_;
+    std::string name_;
+    std::string tag_ = "Untagged";
+    bool activeSelf_ = true;
+    bool activeInHierarchy_ = true;
+    GameObject* parent_ = nullptr;
+    std::vector<GameObject*> children_;
+    Transform transform_{*this};
+    std::vector<std::unique_ptr<Component>> components_;
+};
+
+template <class T, class... Args>
+T& GameObject::addComponent(Args&&... args) {
+    static_assert(std::is_base_of_v<Component, T>);
+    auto owned = std::make_unique<T>(std::forward<Args>(args)...);
+    T& ref = *owned;
+    attach(std::move(owned));
+    return ref;
+}
+
+template <class T>
+T* GameObject::getComponent() const {
+    for (const auto& c : components_)
+        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    return nullptr;
+}
+
+template <class T>
+T* GameObject::getComponentInChildren(bool includeInactive) const {
+    if (!includeInactive && !activeInHierarchy_) return nullptr;
+    if (auto* t = getComponent<T>()) return t;
+    for (auto* child : children_)
+        if (auto* t = child->getComponentInChildren<T>(includeInactive)) return t;
+    return nullptr;
+}
+
+template <class T>
+std::vector<T*> GameObject::getComponentsInChildren(bool includeInactive) const {
+    std::vector<T*> out;
+    if (!includeInactive && !activeInHierarchy_) return out;
+    for (const auto& c : components_)
+        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    for (auto* child : children_) {
+        auto sub = child->getComponentsInChildren<T>(includeInactive);
+        out.insert(out.end(), sub.begin(), sub.end());
+    }
+    return out;
+}
+
+}  // namespace engine
+
+#include "engine/core/Component.h"

@@ -1,0 +1,105 @@
+#pragma once
+// The World owns every object and runs the frame loop:
+//
+//   1. input        systems collect this frame's events                     System::beginFrame
+//   2. physics      while a whole step of 0.02 s is due:
+//                     System::beforePhysicsStep, every fixedUpdate, System::physicsStep
+//   3. update       System::beginUpdate (the UI routes the pointer), every update,
+//                   due delayed calls, due timed sequences, System::endUpdate (animations)
+//   4. after frame  every lateUpdate, System::afterFrame
+//   5. render       System::render
+//
+/// Nothing may rely on the order in which different components are called within one phase.
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/sequence/Scheduler.h"
+
+namespace engine {
+
+/// A platform service that takes part in the frame (input, physics, UI, animation, drawing, audio).
+class System {
+public:
+    virtual ~System() = default;
+    virtual void beginFrame() {}
+    virtual void beforePhysicsStep(int /*stepInFrame*/) {}
+    virtual void physicsStep(float /*dt*/) {}
+    virtual void beginUpdate(int /*stepsThisFrame*/) {}
+    virtual void endUpdate(float /*dt*/) {}
+    virtual void afterFrame() {}
+    virtual void render() {}
+};
+
+class World {
+public:
+    explicit World(std::uint64_t seed = 1);
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    // Objects
+    GameObject& createObject(std::string name, GameObject* parent = nullptr, bool active = true);
+    const std::vector<GameObject*>& roots() const { return roots_; }
+    GameObject* find(std::string_view path) const;            // "Canvas/Cards/Card0", from a root
+    template <class T>
+    T* findComponent() const;                                 // first live component of a type
+    Component* findComponent(std::string_view typeName) const;
+    const std::vector<Component*>& components() const { return components_; }
+
+    // Services
+    Time& time() { return time_; }
+    const Time& time() const { return time_; }
+    Random& random() { return random_; }
+    Scheduler& scheduler() { return scheduler_; }
+    void addSystem(System& system);                           // called in the order added
+    template <class T>
+    T* system() const;
+
+    // Frame loop
+    void runFrame(float dt);
+    int stepsThisFrame() const { return stepsThisFrame_; }
+
+private:
+    friend class GameObject;
+    void registerComponent(Component& c);
+    void unregisterComponent(Component& c);
+    void detachRoot(GameObject& o);
+    void addRoot(GameObject& o) { roots_.push_back(&o); }
+    template <class Fn>
+    void eachLive(Fn&& fn);
+
+    Time time_;
+    Random random_;
+    Scheduler scheduler_{time_};
+    std::deque<std::unique_ptr<GameObject>> objects_;
+    std::vector<GameObject*> roots_;
+    std::vector<Component*> components_;
+    std::vector<System*> systems_;
+    std::vector<std::unique_ptr<Component>> graveyard_;   // removed this frame, freed after it
+    bool componentsDirty_ = false;
+    int stepsThisFrame_ = 0;
+    bool tearingDown_ = false;
+};
+
+template <class T>
+T* World::findComponent() const {
+    for (auto* c : components_)
+        if (auto* t = dynamic_cast<T*>(c)) return t;
+    return nullptr;
+}
+
+template <class T>
+T* World::system() const {
+    for (auto* s : systems_)
+        if (auto* t = dynamic_cast<T*>(s)) return t;
+    return nullptr;
+}
+
+}  // namespace engine

@@ -1,0 +1,107 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/core/World.h"
+
+using namespace engine;
+
+namespace {
+struct Seq : Component {
+    const char* typeName() const override { return "Seq"; }
+    std::vector<double> marks;
+    int calls = 0;
+    Seq() { publish("tick", [this] { ++calls; }); }
+    Routine waits(float seconds, int times) {
+        for (int i = 0; i < times; ++i) {
+            co_await WaitForSeconds(seconds);
+            marks.push_back(world().time().time);
+        }
+    }
+    Routine outer() {
+        marks.push_back(-1);
+        co_await waits(0.1f, 2);
+        marks.push_back(-2);
+    }
+};
+
+void frames(World& w, int n) {
+    for (int i = 0; i < n; ++i) w.runFrame(1.0f / 60);
+}
+}  // namespace
+
+TEST(Routine, WaitEndsOnFirstFrameAtOrAfterItsTimeNeverInItsOwnFrame) {
+    World w;
+    auto& s = w.createObject("S").addComponent<Seq>();
+    s.startRoutine(s.waits(0.5f, 1));
+    frames(w, 29);
+    EXPECT_TRUE(s.marks.empty());
+    frames(w, 1);
+    ASSERT_EQ(s.marks.size(), 1u);
+    EXPECT_NEAR(s.marks[0], 0.5, 1e-6);
+
+    s.marks.clear();
+    s.startRoutine(s.waits(0.0f, 3));   // a wait of 0 lasts one frame
+    frames(w, 1);
+    EXPECT_EQ(s.marks.size(), 1u);
+    frames(w, 2);
+    EXPECT_EQ(s.marks.size(), 3u);
+}
+
+TEST(Routine, AwaitingAnotherRoutineResumesWhenItEnds) {
+    World w;
+    auto& s = w.createObject("S").addComponent<Seq>();
+    s.startRoutine(s.outer());
+    EXPECT_EQ(s.marks, std::vector<double>{-1}) << "runs at once up to its first wait";
+    frames(w, 12);
+    ASSERT_EQ(s.marks.size(), 4u);
+    EXPECT_EQ(s.marks.back(), -2);
+    EXPECT_EQ(w.scheduler().runningCount(), 0u);
+}
+
+TEST(Routine, DeactivatingTheObjectEndsItsRoutinesButDisablingDoesNot) {
+    World w;
+    auto& o = w.createObject("S");
+    auto& s = o.addComponent<Seq>();
+    s.startRoutine(s.waits(0.1f, 100));
+    frames(w, 7);
+    EXPECT_EQ(s.marks.size(), 1u);
+    s.setEnabled(false);
+    frames(w, 6);
+    EXPECT_EQ(s.marks.size(), 2u);
+    o.setActive(false);
+    frames(w, 60);
+    EXPECT_EQ(s.marks.size(), 2u);
+    EXPECT_EQ(w.scheduler().runningCount(), 0u);
+}
+
+TEST(Routine, StopRoutineEndsOnlyThatOne) {
+    World w;
+    auto& s = w.createObject("S").addComponent<Seq>();
+    auto h = s.startRoutine(s.waits(0.1f, 1));
+    s.startRoutine(s.waits(0.2f, 1));
+    s.stopRoutine(h);
+    EXPECT_FALSE(w.scheduler().isRunning(h));
+    frames(w, 20);
+    ASSERT_EQ(s.marks.size(), 1u);
+    EXPECT_NEAR(s.marks[0], 0.2, 1e-6);
+}
+
+TEST(Invoke, DelayedAndRepeatingCallsByNameAndCancel) {
+    World w;
+    auto& s = w.createObject("S").addComponent<Seq>();
+    s.invokeRepeating("tick", 0, 1);
+    frames(w, 1);
+    EXPECT_EQ(s.calls, 1) << "a delay of 0 calls on the next frame";
+    frames(w, 60 * 3);
+    EXPECT_EQ(s.calls, 4);
+    s.cancelInvoke("tick");
+    EXPECT_FALSE(s.isInvoking("tick"));
+    frames(w, 120);
+    EXPECT_EQ(s.calls, 4);
+    s.invoke("tick", 1.0f);
+    frames(w, 59);
+    EXPECT_EQ(s.calls, 4);
+    frames(w, 1);
+    EXPECT_EQ(s.calls, 5);
+}
