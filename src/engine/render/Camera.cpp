@@ -18,6 +18,7 @@ Camera* Camera::main() {
     return cams.empty() ? nullptr : cams.front();
 }
 
+Camera::~Camera() { std::erase(enabledCameras(), this); }
 void Camera::onEnable() { enabledCameras().push_back(this); }
 void Camera::onDisable() { std::erase(enabledCameras(), this); }
 

@@ -22,6 +22,7 @@ public:
     Vector3 worldToScreenPoint(Vector3 world) const;
     float halfWidth() const { return orthographicSize * static_cast<float>(pixelWidth) / static_cast<float>(pixelHeight); }
 
+    ~Camera() override;
     void onEnable() override;
     void onDisable() override;
 };
