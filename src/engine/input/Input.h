@@ -1,0 +1,66 @@
+#pragma once
+// Pointer (mouse or first touch) and keys, as the game reads them.
+//
+/// A press or key that went down is held until a frame that runs a physics step: that frame's
+/// first step sees it (and only that step), then its update phase sees it too, and the UI routes
+/// the frame's pointer events after it. So no press is lost or doubled when a frame runs no step
+/// (headless frames of 1/60 s run 0, 1 or 2 steps of 0.02 s).
+#include <array>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/core/World.h"
+
+namespace engine {
+
+enum class Key { Space, Left, Right, Up, Down, W, A, S, D, Escape, Enter, F11, Count };
+
+struct PointerEvent {
+    enum class Type { Down, Drag, Up } type;
+    Vector2 position;   // window pixels, origin bottom left
+};
+
+class Input : public System {
+public:
+    explicit Input(const Time& time) : time_(time) {}
+
+    // What the game reads
+    bool getMouseButtonDown() const;            // a press went down (see above)
+    bool getMouseButtonUp() const;              // a press was released
+    bool getMouseButton() const { return held_; }   // the pointer is down now
+    Vector2 mousePosition() const { return position_; }
+    bool getKeyDown(Key k) const;               // went down (see above)
+    bool getKey(Key k) const { return keys_[static_cast<int>(k)]; }   // held now
+    const std::vector<PointerEvent>& pointerEvents() const { return routed_; }   // this frame's, for the UI
+
+    // What back ends and scripts feed in
+    void pointerDown(Vector2 position);
+    void pointerMove(Vector2 position);         // a drag while held; only moves the position otherwise
+    void pointerUp(Vector2 position);
+    void keyDown(Key k);
+    void keyUp(Key k);
+
+    // Frame hooks
+    void beginFrame() override;
+    void beforePhysicsStep(int stepInFrame) override;
+    void beginUpdate(int stepsThisFrame) override;
+
+private:
+    const Time& time_;
+    bool held_ = false;
+    Vector2 position_{};
+    std::array<bool, static_cast<int>(Key::Count)> keys_{};
+
+    // Waiting for a frame with a physics step
+    bool pendingDown_ = false, pendingUp_ = false;
+    std::array<bool, static_cast<int>(Key::Count)> pendingKeys_{};
+    std::vector<PointerEvent> pending_;
+
+    // Seen by this frame
+    bool frameDown_ = false, frameUp_ = false;
+    std::array<bool, static_cast<int>(Key::Count)> frameKeys_{};
+    int step_ = 0;
+    std::vector<PointerEvent> routed_;
+};
+
+}  // namespace engine

@@ -1,0 +1,63 @@
+#include "engine/render/SpriteBatch.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+void SpriteBatch::add(const Quad& q) {
+    quads_.push_back(q);
+    quads_.back().sequence = static_cast<std::uint32_t>(quads_.size() - 1);
+}
+
+void SpriteBatch::drawSpriteCorners(const Sprite& s, const Vector2 corners[4], Color color, bool flipX, int order,
+                                    float fillU) {
+    Quad q;
+    q.texture = s.texture;
+    for (int i = 0; i < 4; ++i) q.corners[i] = corners[i];
+    float u0 = 0, u1 = 1, v0 = 0, v1 = 1;
+    if (s.texture && s.texture->width > 0 && s.texture->height > 0) {
+        const float tw = static_cast<float>(s.texture->width), th = static_cast<float>(s.texture->height);
+        u0 = static_cast<float>(s.x) / tw;
+        u1 = static_cast<float>(s.x + s.w) / tw;
+        v0 = static_cast<float>(s.y) / th;          // top of the region
+        v1 = static_cast<float>(s.y + s.h) / th;    // bottom
+    }
+    u1 = u0 + (u1 - u0) * std::clamp(fillU, 0.0f, 1.0f);
+    if (flipX) std::swap(u0, u1);
+    q.uv[0] = {u0, v1};
+    q.uv[1] = {u1, v1};
+    q.uv[2] = {u1, v0};
+    q.uv[3] = {u0, v0};
+    q.color = color;
+    q.order = order;
+    add(q);
+}
+
+void SpriteBatch::drawSprite(const Sprite& s, Vector2 position, float degreesZ, Vector2 scale, Color color,
+                             bool flipX, int order) {
+    const float w = s.worldWidth() * scale.x, h = s.worldHeight() * scale.y;
+    const float left = -s.pivot.x * w, bottom = -s.pivot.y * h;
+    const Vector2 local[4] = {{left, bottom}, {left + w, bottom}, {left + w, bottom + h}, {left, bottom + h}};
+    const float rad = degreesZ * Mathf::Deg2Rad, c = std::cos(rad), sn = std::sin(rad);
+    Vector2 corners[4];
+    for (int i = 0; i < 4; ++i)
+        corners[i] = {position.x + local[i].x * c - local[i].y * sn, position.y + local[i].x * sn + local[i].y * c};
+    drawSpriteCorners(s, corners, color, flipX, order);
+}
+
+void SpriteBatch::drawRect(const Vector2 corners[4], Color color, int order) {
+    Quad q;
+    for (int i = 0; i < 4; ++i) q.corners[i] = corners[i];
+    q.color = color;
+    q.order = order;
+    add(q);
+}
+
+void SpriteBatch::sort() {
+    std::sort(quads_.begin(), quads_.end(), [](const Quad& a, const Quad& b) {
+        return a.order != b.order ? a.order < b.order : a.sequence < b.sequence;
+    });
+}
+
+}  // namespace engine
