@@ -169,6 +169,8 @@ bool keyFromName(std::string_view name, Key& out) {
 Script parseScript(std::string_view text, const std::string& file) {
     Script script;
     script.file = file;
+    // Editors on some systems open a UTF-8 file with a byte order mark; it is not part of line 1.
+    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
     int lineNo = 0;
     double previous = 0;
     int previousLine = 0;

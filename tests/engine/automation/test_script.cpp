@@ -89,6 +89,13 @@ TEST(Script, AnEmptyOrCommentOnlyScriptHasNoActions) {
     EXPECT_TRUE(parseScript("# nothing\n\n   \n", "e.txt").actions.empty());
 }
 
+TEST(Script, AByteOrderMarkAndAHashInsideAWordAreNotComments) {
+    Script s = parseScript("\xEF\xBB\xBF" "at 1 dump runs/#3.json # third run\n", "bom.txt");
+    ASSERT_EQ(s.actions.size(), 1u);
+    EXPECT_EQ(s.actions[0].line, 1);
+    EXPECT_EQ(s.actions[0].file, "runs/#3.json");
+}
+
 TEST(Script, EqualTimesKeepTheirOrder) {
     Script s = parseScript("at 1 down 1 1\nat 1 drag 2 2\nat 1 up 3 3\n", "o.txt");
     ASSERT_EQ(s.actions.size(), 3u);

@@ -14,14 +14,17 @@ namespace {
 struct UiProbe : System {
     const Input& input;
     const World& world;
+    const Vector2* element = nullptr;   // where a movable element stands when the event is routed
     struct Seen {
         std::uint64_t frame;
         PointerEvent event;
+        Vector2 elementAt;
     };
     std::vector<Seen> seen;
     UiProbe(const Input& i, const World& w) : input(i), world(w) {}
     void beginUpdate(int) override {
-        for (const auto& e : input.pointerEvents()) seen.push_back({world.time().frameCount, e});
+        for (const auto& e : input.pointerEvents())
+            seen.push_back({world.time().frameCount, e, element ? *element : Vector2{}});
     }
 };
 
@@ -35,6 +38,7 @@ struct Manager : Component {
         Vector2 position;
     };
     std::vector<Press> stepPresses;
+    Vector2 stickBase{-1, -1};   // jumps under a press in the physics step, as a stick base does
     std::vector<std::uint64_t> spaceFrames;
     std::vector<bool> heldInStep;
     std::vector<OpArg> picks;
@@ -52,7 +56,10 @@ struct Manager : Component {
     }
     const char* typeName() const override { return "Manager"; }
     void fixedUpdate() override {
-        if (input->getMouseButtonDown()) stepPresses.push_back({world().time().frameCount, input->mousePosition()});
+        if (input->getMouseButtonDown()) {
+            stepPresses.push_back({world().time().frameCount, input->mousePosition()});
+            stickBase = input->mousePosition();
+        }
         if (input->getKeyDown(Key::Space)) spaceFrames.push_back(world().time().frameCount);
         heldInStep.push_back(input->getMouseButton());
     }
@@ -67,15 +74,16 @@ struct Rig {
     std::vector<std::pair<std::string, double>> dumps;
     std::unique_ptr<ScriptRunner> runner;
 
-    explicit Rig(const std::string& script, ScriptRunner::DumpRequest dump = {}) {
+    explicit Rig(const std::string& script, ScriptRunner::DumpRequest dump = {}, bool runnerFirst = true) {
         if (!dump) dump = [this](const std::string& f) { dumps.emplace_back(f, world.time().time); };
         runner = std::make_unique<ScriptRunner>(world, input, parseScript(script, "s.txt"), std::move(dump));
-        // The runner goes in first, as the application's input back end would.
-        world.addSystem(*runner);
+        if (runnerFirst) world.addSystem(*runner);
         world.addSystem(input);
         world.addSystem(ui);
+        if (!runnerFirst) world.addSystem(*runner);
         manager = &world.createObject("Game").addComponent<Manager>();
         manager->input = &input;
+        ui.element = &manager->stickBase;
         card = &world.createObject("Card");
         manager->startCard = card;
     }
@@ -88,9 +96,11 @@ struct Rig {
 
 TEST(ScriptRunner, ATapReachesAPhysicsStepAndTheUiInTheSameFrame) {
     // Headless frames of 1/60 s run 0, 1 or 2 steps: taps land in frames with and without a step.
+    // Whether the runner is added before or after the Input and the UI must not matter.
+    for (bool runnerFirst : {true, false})
     for (double at : {0.0, 0.01, 0.03, 0.05, 0.5}) {
-        SCOPED_TRACE(at);
-        Rig rig("at " + std::to_string(at) + " tap 300 400\n");
+        SCOPED_TRACE(testing::Message() << "at " << at << (runnerFirst ? ", runner first" : ", runner last"));
+        Rig rig("at " + std::to_string(at) + " tap 300 400\n", {}, runnerFirst);
         std::vector<int> steps;
         for (int i = 0; i < 40; ++i) {
             rig.world.runFrame(1.0f / 60);
@@ -114,6 +124,8 @@ TEST(ScriptRunner, ATapReachesAPhysicsStepAndTheUiInTheSameFrame) {
         EXPECT_EQ(rig.ui.seen[0].frame, expected) << "the UI routes the press in the frame the step saw it";
         EXPECT_EQ(rig.ui.seen[1].frame, expected);
         EXPECT_EQ(rig.ui.seen[0].event.position.x, 300);
+        EXPECT_EQ(rig.ui.seen[0].elementAt.x, 300) << "the element the step moved is under the press";
+        EXPECT_EQ(rig.ui.seen[0].elementAt.y, 400);
         EXPECT_FALSE(rig.input.getMouseButton()) << "a tap leaves the pointer up";
         EXPECT_TRUE(rig.runner->finished());
     }
