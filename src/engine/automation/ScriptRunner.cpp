@@ -39,17 +39,22 @@ void ScriptRunner::perform(const ScriptAction& a) {
         input_.keyUp(a.key);
         break;
     case T::Call: call(a); break;
-    case T::Dump:
-        if (!dump_) {
-            fail(a, "dump " + a.file + ": this run writes no dumps");
-            break;
-        }
-        try {
-            dump_(a.file);
-        } catch (const std::exception& e) {
-            fail(a, "dump " + a.file + ": " + e.what());
-        }
-        break;
+    case T::Dump: dueDumps_.push_back(&a); break;
+    }
+}
+
+void ScriptRunner::afterFrame() {
+    // Dumps reached before a bad line are still written: they came first in the script.
+    for (const ScriptAction* a : dueDumps_) writeDump(*a);
+    dueDumps_.clear();
+}
+
+void ScriptRunner::writeDump(const ScriptAction& a) {
+    if (!dump_) return fail(a, "dump " + a.file + ": this run writes no dumps");
+    try {
+        dump_(a.file);
+    } catch (const std::exception& e) {
+        fail(a, "dump " + a.file + ": " + e.what());
     }
 }
 
@@ -81,6 +86,7 @@ void ScriptRunner::call(const ScriptAction& a) {
 }
 
 void ScriptRunner::fail(const ScriptAction& a, const std::string& message) {
+    if (failed()) return;
     error_ = ScriptError(script_.file, a.line, message).what();
 }
 

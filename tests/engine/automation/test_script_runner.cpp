@@ -209,8 +209,17 @@ TEST(ScriptRunner, AWrongCallStopsTheScriptWithOneLineNamingIt) {
     }
 }
 
-TEST(ScriptRunner, DumpsAreAskedForAtTheirTimeInOrder) {
-    Rig rig("at 0.5 dump a.json\nat 0.5 dump b.json\n# later\nat 1 dump out/c.json\n");
+TEST(ScriptRunner, DumpsAreWrittenAfterTheFrameThatReachesTheirTime) {
+    std::vector<std::uint64_t> stepsAtDump;
+    int pingsAtDump = -1;
+    Rig* self = nullptr;
+    Rig rig("at 0.5 dump a.json\nat 0.5 call Manager.ping\nat 0.5 dump b.json\n# later\nat 1 dump out/c.json\n",
+            [&](const std::string& f) {
+                self->dumps.emplace_back(f, self->world.time().time);
+                stepsAtDump.push_back(self->world.time().stepCount);
+                if (f == "a.json") pingsAtDump = self->manager->pings;
+            });
+    self = &rig;
     rig.frames(29);
     EXPECT_TRUE(rig.dumps.empty());
     rig.frames(1);
@@ -218,6 +227,8 @@ TEST(ScriptRunner, DumpsAreAskedForAtTheirTimeInOrder) {
     EXPECT_EQ(rig.dumps[0].first, "a.json");
     EXPECT_EQ(rig.dumps[1].first, "b.json");
     EXPECT_NEAR(rig.dumps[0].second, 0.5, 1e-6);
+    EXPECT_EQ(stepsAtDump[0], 25u) << "the dump at 0.5 s shows the steps up to 0.5 s";
+    EXPECT_EQ(pingsAtDump, 1) << "and the script's actions at that time";
     rig.frames(30);
     ASSERT_EQ(rig.dumps.size(), 3u);
     EXPECT_EQ(rig.dumps[2].first, "out/c.json");
@@ -232,6 +243,19 @@ TEST(ScriptRunner, AFrameThatFallsShortOfATimeOnlyByFloatRoundingStillReachesIt)
     ASSERT_EQ(rig.dumps.size(), 1u);
     rig.frames(1, 0.7f);
     EXPECT_EQ(rig.dumps.size(), 2u);
+}
+
+TEST(ScriptRunner, ADumpBeforeABadLineIsStillWrittenAndTheFirstErrorIsKept) {
+    Rig rig("at 0.1 dump a.json\nat 0.1 call Manager.jump\nat 0.1 dump b.json\n");
+    rig.frames(10);
+    ASSERT_EQ(rig.dumps.size(), 1u);
+    EXPECT_EQ(rig.dumps[0].first, "a.json");
+    EXPECT_EQ(rig.runner->error(), "s.txt:2: Manager has no operation 'jump'");
+
+    Rig quiet("at 0.1 dump a.json\nat 0.1 call Manager.jump\n",
+              [](const std::string&) { throw std::runtime_error("disk full"); });
+    quiet.frames(10);
+    EXPECT_EQ(quiet.runner->error(), "s.txt:2: Manager has no operation 'jump'") << "the error that happened first";
 }
 
 TEST(ScriptRunner, ADumpThatCannotBeWrittenIsAnError) {
