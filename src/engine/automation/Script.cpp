@@ -42,7 +42,20 @@ std::vector<std::string_view> words(std::string_view line) {
     return out;
 }
 
-std::string quoted(std::string_view word) { return "'" + std::string(word) + "'"; }
+// Appends rather than chains operator+: g++ 12 warns falsely (-Wrestrict) on the chained form.
+std::string quoted(std::string_view word) {
+    std::string out;
+    out.reserve(word.size() + 2);
+    out.append(1, '\'').append(word).append(1, '\'');
+    return out;
+}
+
+std::string located(const std::string& file, int line, const std::string& message) {
+    std::string out = file;
+    if (line > 0) out.append(":").append(std::to_string(line));
+    out.append(": ").append(message);
+    return out;
+}
 
 bool parseNumber(std::string_view word, double& out) {
     const char* end = word.data() + word.size();
@@ -152,7 +165,7 @@ private:
 }  // namespace
 
 ScriptError::ScriptError(std::string file, int line, const std::string& message)
-    : std::runtime_error(file + (line > 0 ? ":" + std::to_string(line) : std::string()) + ": " + message),
+    : std::runtime_error(located(file, line, message)),
       file_(std::move(file)), line_(line), message_(message) {}
 
 bool keyFromName(std::string_view name, Key& out) {

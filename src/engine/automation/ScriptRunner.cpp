@@ -7,8 +7,8 @@
 
 namespace engine {
 namespace {
-/// Frame times are sums of float deltas: a frame within a microsecond of an action's time has
-/// reached it, so `at 1` happens at frame 60 of a 1/60 s run and not one frame late.
+/// Frame times are sums of float deltas, which can fall a hair short (0.7f < 0.7): a frame within
+/// a microsecond of an action's time has reached it, so the action never slips a whole frame.
 constexpr double kTimeSlack = 1e-6;
 }  // namespace
 
