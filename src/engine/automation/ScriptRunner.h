@@ -9,7 +9,8 @@
 //
 /// A dump is written at the end of the frame that reaches its time (afterFrame), so `at 5 dump`
 /// shows the game after 5 seconds: that frame's physics steps and the script's earlier actions
-/// at 5 included.
+/// at 5 included. Add the runner after the other systems so that its dumps follow their
+/// afterFrame work too; where it stands makes no difference to the input it feeds.
 /// Input holds a press until a frame that runs a physics step, so a tap performed in a frame
 /// without a step still reaches the next step and the UI in the same later frame.
 /// A call to a component, operation or field the scene does not have stops the script: failed()
