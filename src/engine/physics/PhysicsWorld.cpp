@@ -13,22 +13,10 @@
 namespace engine {
 namespace {
 
-constexpr std::int32_t kCellLimit = 1 << 28;   // keeps far-off or broken positions in int range
-constexpr int kBigCells = 64;                  // a shape over this many cells skips the grid
+constexpr std::size_t kFewLargest = 32;   // this many of the widest shapes may skip the grid
 
-std::int32_t cellOf(float v, float invCell) {
-    float c = std::floor(v * invCell);
-    if (!(c > -kCellLimit)) return -kCellLimit;   // also catches NaN
-    if (c > kCellLimit) return kCellLimit;
-    return static_cast<std::int32_t>(c);
-}
-
-std::uint64_t cellKey(std::int32_t x, std::int32_t y) {
-    return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(x)) << 32) | static_cast<std::uint32_t>(y);
-}
-
-std::uint32_t bucketOf(std::uint64_t key, std::uint32_t mask) {
-    return static_cast<std::uint32_t>((key * 0x9E3779B97F4A7C15ull) >> 32) & mask;
+bool boxesOverlap(float ax, float ay, float aex, float aey, float bx, float by, float bex, float bey) {
+    return std::abs(ax - bx) < aex + bex && std::abs(ay - by) < aey + bey;
 }
 
 std::uint64_t pairKey(std::uint32_t idA, std::uint32_t idB) {
@@ -204,13 +192,13 @@ void PhysicsWorld::compact() {
 void PhysicsWorld::gather() {
     const std::size_t n = colliders_.size();
     bodies_.resize(n);
-    invCell_ = 1.0f / std::max(cellSize, 1e-3f);
     for (std::size_t i = 0; i < n; ++i) {
         Collider2D& c = *colliders_[i];
         Body& b = bodies_[i];
         const Transform& t = c.gameObject().transform();
+        const bool plainCircle = c.shape() == Collider2D::Shape::Circle && c.offset.x == 0 && c.offset.y == 0;
         const Vector3 pos = t.position();
-        const Quaternion q = t.rotation();
+        const Quaternion q = plainCircle ? Quaternion{} : t.rotation();   // a centred circle needs no turn
         const Vector3 s = t.lossyScale();
         b.collider = &c;
         b.object = &c.gameObject();
@@ -249,59 +237,109 @@ void PhysicsWorld::gather() {
             ex = std::abs(ax) * b.hx + std::abs(ay) * b.hy;
             ey = std::abs(ay) * b.hx + std::abs(ax) * b.hy;
         }
-        b.minX = b.cx - ex;
-        b.maxX = b.cx + ex;
-        b.minY = b.cy - ey;
-        b.maxY = b.cy + ey;
-        if (!std::isfinite(b.minX + b.maxX + b.minY + b.maxY)) {
-            // A broken position or size touches nothing.
-            b.cellX0 = b.cellY0 = 1;
-            b.cellX1 = b.cellY1 = 0;
-            b.big = false;
-            continue;
-        }
-        b.cellX0 = cellOf(b.minX, invCell_);
-        b.cellY0 = cellOf(b.minY, invCell_);
-        b.cellX1 = cellOf(b.maxX, invCell_);
-        b.cellY1 = cellOf(b.maxY, invCell_);
-        const std::int64_t cells = (std::int64_t{b.cellX1} - b.cellX0 + 1) * (std::int64_t{b.cellY1} - b.cellY0 + 1);
-        b.big = cells > kBigCells;
+        b.ex = ex;
+        b.ey = ey;
+        b.broken = !std::isfinite(b.cx + b.cy + ex + ey);
+        b.big = false;
     }
 }
 
+std::int32_t PhysicsWorld::column(float x) const {
+    const float c = (x - originX_) * invCell_;   // NaN and far strays land on an edge
+    return c >= 1 ? std::min(static_cast<std::int32_t>(std::min(c, 1e9f)), columns_ - 1) : 0;
+}
+
+std::int32_t PhysicsWorld::row(float y) const {
+    const float r = (y - originY_) * invCell_;
+    return r >= 1 ? std::min(static_cast<std::int32_t>(std::min(r, 1e9f)), rows_ - 1) : 0;
+}
+
 void PhysicsWorld::buildGrid() {
+    // The cell is as wide as the widest shape but the few widest, so a shape in the grid can
+    // touch only shapes whose centres lie in its own or a neighbouring cell.
+    widths_.clear();
+    for (const Body& b : bodies_)
+        if (!b.broken) widths_.push_back(2 * std::max(b.ex, b.ey));
+    float width = 0;
+    if (widths_.size() > kFewLargest) {
+        auto nth = widths_.end() - static_cast<std::ptrdiff_t>(kFewLargest) - 1;
+        std::nth_element(widths_.begin(), nth, widths_.end());
+        width = *nth;
+    } else if (!widths_.empty()) {
+        width = *std::max_element(widths_.begin(), widths_.end());
+    }
+    cell_ = std::max({width, cellSize, 1e-3f});
+    invCell_ = 1.0f / cell_;
+
     big_.clear();
+    float minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
     std::size_t total = 0;
     for (std::uint32_t i = 0; i < bodies_.size(); ++i) {
-        const Body& b = bodies_[i];
+        Body& b = bodies_[i];
+        if (b.broken) continue;
+        b.big = 2 * std::max(b.ex, b.ey) > cell_;
         if (b.big) {
             big_.push_back(i);
             continue;
         }
-        if (b.cellX1 < b.cellX0) continue;
-        total += static_cast<std::size_t>(b.cellX1 - b.cellX0 + 1) * static_cast<std::size_t>(b.cellY1 - b.cellY0 + 1);
+        ++total;
+        minX = std::min(minX, b.cx);
+        maxX = std::max(maxX, b.cx);
+        minY = std::min(minY, b.cy);
+        maxY = std::max(maxY, b.cy);
     }
-    const std::size_t buckets = std::bit_ceil(std::max<std::size_t>(64, total * 2));
-    bucketMask_ = static_cast<std::uint32_t>(buckets - 1);
-    bucketStart_.assign(buckets + 1, 0);
-    entries_.resize(total);
 
-    // Counting sort by bucket: counts, starts, then entries in body order within each bucket.
-    for (const Body& b : bodies_) {
-        if (b.big) continue;
-        for (std::int32_t y = b.cellY0; y <= b.cellY1; ++y)
-            for (std::int32_t x = b.cellX0; x <= b.cellX1; ++x) ++bucketStart_[bucketOf(cellKey(x, y), bucketMask_) + 1];
+    // The window: the crowd's bounds, or, when strays make those too wide for the cell budget,
+    // a window of that budget about the middle of the crowd.
+    const double budget = static_cast<double>(std::max<std::size_t>(1024, total * 4));
+    double columns = total ? std::floor((double{maxX} - minX) * invCell_) + 1 : 1;
+    double rows = total ? std::floor((double{maxY} - minY) * invCell_) + 1 : 1;
+    originX_ = total ? minX : 0;
+    originY_ = total ? minY : 0;
+    if (columns * rows > budget) {
+        auto middle = [&](bool x) {
+            widths_.clear();
+            for (const Body& b : bodies_)
+                if (!b.broken && !b.big) widths_.push_back(x ? b.cx : b.cy);
+            auto mid = widths_.begin() + static_cast<std::ptrdiff_t>(widths_.size() / 2);
+            std::nth_element(widths_.begin(), mid, widths_.end());
+            return *mid;
+        };
+        const double side = std::floor(std::sqrt(budget));
+        double newColumns = side, newRows = side;
+        if (rows <= side) {
+            newRows = rows;
+            newColumns = std::floor(budget / rows);
+        } else if (columns <= side) {
+            newColumns = columns;
+            newRows = std::floor(budget / columns);
+        }
+        if (newColumns < columns) originX_ = middle(true) - static_cast<float>(newColumns * 0.5) * cell_;
+        if (newRows < rows) originY_ = middle(false) - static_cast<float>(newRows * 0.5) * cell_;
+        columns = newColumns;
+        rows = newRows;
     }
-    for (std::size_t i = 1; i <= buckets; ++i) bucketStart_[i] += bucketStart_[i - 1];
-    bucketFill_.assign(bucketStart_.begin(), bucketStart_.end() - 1);
+    columns_ = static_cast<std::int32_t>(columns);
+    rows_ = static_cast<std::int32_t>(rows);
+
+    // Counting sort by cell: counts, starts, then entries in body order within each cell.
+    const std::size_t cells = static_cast<std::size_t>(columns_) * static_cast<std::size_t>(rows_);
+    cellStart_.assign(cells + 1, 0);
+    cellOf_.resize(bodies_.size());
+    entries_.resize(total);
     for (std::uint32_t i = 0; i < bodies_.size(); ++i) {
         const Body& b = bodies_[i];
-        if (b.big) continue;
-        for (std::int32_t y = b.cellY0; y <= b.cellY1; ++y)
-            for (std::int32_t x = b.cellX0; x <= b.cellX1; ++x) {
-                const std::uint64_t key = cellKey(x, y);
-                entries_[bucketFill_[bucketOf(key, bucketMask_)]++] = {key, i};
-            }
+        if (b.broken || b.big) continue;
+        const std::uint32_t c = static_cast<std::uint32_t>(row(b.cy) * columns_ + column(b.cx));
+        cellOf_[i] = c;
+        ++cellStart_[c + 1];
+    }
+    for (std::size_t c = 1; c <= cells; ++c) cellStart_[c] += cellStart_[c - 1];
+    cellFill_.assign(cellStart_.begin(), cellStart_.end() - 1);
+    for (std::uint32_t i = 0; i < bodies_.size(); ++i) {
+        const Body& b = bodies_[i];
+        if (b.broken || b.big) continue;
+        entries_[cellFill_[cellOf_[i]]++] = {b.cx, b.cy, b.ex, b.ey, i};
     }
 }
 
@@ -310,28 +348,40 @@ void PhysicsWorld::findPairs() {
     pushX_.assign(bodies_.size(), 0.0f);
     pushY_.assign(bodies_.size(), 0.0f);
     const auto n = static_cast<std::uint32_t>(bodies_.size());
-    for (std::uint32_t i = 0; i < n; ++i) {
-        const Body& a = bodies_[i];
-        if (a.big) continue;
-        for (std::int32_t y = a.cellY0; y <= a.cellY1; ++y)
-            for (std::int32_t x = a.cellX0; x <= a.cellX1; ++x) {
-                const std::uint64_t key = cellKey(x, y);
-                const std::uint32_t bucket = bucketOf(key, bucketMask_);
-                for (std::uint32_t e = bucketStart_[bucket], end = bucketStart_[bucket + 1]; e < end; ++e) {
-                    const Entry& entry = entries_[e];
-                    if (entry.body <= i || entry.cell != key) continue;
-                    const Body& b = bodies_[entry.body];
-                    // Two shapes share several cells; the pair is taken only in the one holding
-                    // the low corner of their boxes' overlap.
-                    if (std::max(a.cellX0, b.cellX0) != x || std::max(a.cellY0, b.cellY0) != y) continue;
-                    testPair(i, entry.body);
-                }
+    auto scan = [&](const Entry& me, std::uint32_t from, std::uint32_t to) {
+        for (std::uint32_t f = from; f < to; ++f) {
+            const Entry& o = entries_[f];
+            if (!boxesOverlap(me.cx, me.cy, me.ex, me.ey, o.cx, o.cy, o.ex, o.ey)) continue;
+            testPair(std::min(me.body, o.body), std::max(me.body, o.body));
+        }
+    };
+    // Each shape against the later ones in its cell and the cell to its right (one run of
+    // entries), then the three cells above (another): every neighbouring pair exactly once.
+    for (std::int32_t y = 0; y < rows_; ++y)
+        for (std::int32_t x = 0; x < columns_; ++x) {
+            const std::uint32_t c = static_cast<std::uint32_t>(y * columns_ + x);
+            const std::uint32_t begin = cellStart_[c], end = cellStart_[c + 1];
+            if (begin == end) continue;
+            const std::uint32_t sideEnd = cellStart_[x + 1 < columns_ ? c + 2 : c + 1];
+            std::uint32_t aboveBegin = 0, aboveEnd = 0;
+            if (y + 1 < rows_) {
+                const std::uint32_t above = c + static_cast<std::uint32_t>(columns_);
+                aboveBegin = cellStart_[x > 0 ? above - 1 : above];
+                aboveEnd = cellStart_[x + 1 < columns_ ? above + 2 : above + 1];
             }
-    }
+            for (std::uint32_t e = begin; e < end; ++e) {
+                const Entry me = entries_[e];
+                scan(me, e + 1, sideEnd);
+                scan(me, aboveBegin, aboveEnd);
+            }
+        }
     for (std::size_t k = 0; k < big_.size(); ++k) {
         const std::uint32_t i = big_[k];
+        const Body& a = bodies_[i];
         for (std::uint32_t j = 0; j < n; ++j) {
-            if (j == i || (bodies_[j].big && j < i)) continue;
+            const Body& b = bodies_[j];
+            if (j == i || b.broken || (b.big && j < i)) continue;
+            if (!boxesOverlap(a.cx, a.cy, a.ex, a.ey, b.cx, b.cy, b.ex, b.ey)) continue;
             testPair(std::min(i, j), std::max(i, j));
         }
     }
@@ -340,10 +390,10 @@ void PhysicsWorld::findPairs() {
 void PhysicsWorld::testPair(std::uint32_t ia, std::uint32_t ib) {
     const Body& a = bodies_[ia];
     const Body& b = bodies_[ib];
-    if (a.maxX <= b.minX || b.maxX <= a.minX || a.maxY <= b.minY || b.maxY <= a.minY) return;
     if (a.object == b.object) return;
     float nx = 0, ny = 0, depth = 0;
-    if (!overlap(a, b, nx, ny, depth)) return;
+    const bool circles = isCircle(a) && isCircle(b);   // the crowd's case, kept inline
+    if (!(circles ? circleCircle(a, b, nx, ny, depth) : overlap(a, b, nx, ny, depth))) return;
     if (nx == 0 && ny == 0) {
         // Same centre: a direction of their own, the same on every run.
         const std::uint32_t h = (ia * 0x9E3779B1u) ^ (ib * 0x85EBCA77u);
@@ -376,10 +426,6 @@ void PhysicsWorld::push() {
         t.setPosition({p.x + dx, p.y + dy, p.z});
         b.cx += dx;
         b.cy += dy;
-        b.minX += dx;
-        b.maxX += dx;
-        b.minY += dy;
-        b.maxY += dy;
         maxPush_ = std::max(maxPush_, std::max(std::abs(dx), std::abs(dy)));
     }
 }
@@ -401,48 +447,39 @@ void PhysicsWorld::deliver() {
 }
 
 bool PhysicsWorld::tell(std::uint32_t self, std::uint32_t other, float nx, float ny, bool trigger) {
-    Collider2D* mine = bodies_[self].collider;
-    Collider2D* theirs = bodies_[other].collider;
-    const Contact contact{mine, theirs, &theirs->gameObject(), {nx, ny}, trigger};
-    const auto& components = mine->gameObject().components();
-    // Index loop and a check before every call: a handler may add components, disable a
+    const Body& me = bodies_[self];
+    const Body& them = bodies_[other];
+    const Contact contact{me.collider, them.collider, them.object, {nx, ny}, trigger};
+    const auto& components = me.object->components();
+    // Index loop and a check after every call: a handler may add components, disable a
     // collider or take either object out of play.
     for (std::size_t k = 0; k < components.size(); ++k) {
-        if (!stillInPlay(self) || !stillInPlay(other)) return false;
         Component* c = components[k].get();
-        if (!c->isActiveAndEnabled()) continue;
+        if (c == me.collider || !c->isActiveAndEnabled()) continue;   // colliders ignore contacts
         if (trigger)
             c->onTriggerEnter(contact);
         else
             c->onCollisionStay(contact);
+        if (!stillInPlay(self) || !stillInPlay(other)) return false;
     }
-    return stillInPlay(self) && stillInPlay(other);
+    return true;
 }
 
 // ---------------------------------------------------------------------------------------------
 
 template <class Fn>
 void PhysicsWorld::query(float minX, float minY, float maxX, float maxY, Fn&& fn) const {
-    if (bodies_.empty() || bucketStart_.empty()) return;
-    // Pushed shapes may have left their cells by up to the largest push.
-    const std::int32_t x0 = cellOf(minX - maxPush_, invCell_), x1 = cellOf(maxX + maxPush_, invCell_);
-    const std::int32_t y0 = cellOf(minY - maxPush_, invCell_), y1 = cellOf(maxY + maxPush_, invCell_);
-    if (std::int64_t{x1} - x0 > 4096 || std::int64_t{y1} - y0 > 4096) {
-        for (std::uint32_t i = 0; i < bodies_.size(); ++i) fn(i);
-        return;
+    if (cellStart_.empty()) return;
+    // A shape in the grid reaches at most half a cell from its centre, and a pushed one has
+    // moved by up to the largest push since it was filed.
+    const float reach = cell_ * 0.5f + maxPush_;
+    const std::int32_t x0 = column(minX - reach), x1 = column(maxX + reach);
+    const std::int32_t y0 = row(minY - reach), y1 = row(maxY + reach);
+    for (std::int32_t y = y0; y <= y1; ++y) {
+        const std::uint32_t c = static_cast<std::uint32_t>(y * columns_);
+        for (std::uint32_t e = cellStart_[c + static_cast<std::uint32_t>(x0)], end = cellStart_[c + static_cast<std::uint32_t>(x1) + 1]; e < end; ++e)
+            fn(entries_[e].body);
     }
-    for (std::int32_t y = y0; y <= y1; ++y)
-        for (std::int32_t x = x0; x <= x1; ++x) {
-            const std::uint64_t key = cellKey(x, y);
-            const std::uint32_t bucket = bucketOf(key, bucketMask_);
-            for (std::uint32_t e = bucketStart_[bucket], end = bucketStart_[bucket + 1]; e < end; ++e) {
-                const Entry& entry = entries_[e];
-                if (entry.cell != key) continue;
-                const Body& b = bodies_[entry.body];
-                if (std::max(b.cellX0, x0) != x || std::max(b.cellY0, y0) != y) continue;   // once per shape
-                fn(entry.body);
-            }
-        }
     for (std::uint32_t i : big_) fn(i);
 }
 

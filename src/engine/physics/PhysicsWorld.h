@@ -4,10 +4,13 @@
 //
 // One physicsStep, after every fixedUpdate:
 //   1. gather      every collider in play: its world shape from its object's transform
-//   2. index       a uniform grid (hashed, so the field may be endless), rebuilt from flat arrays
-//   3. pairs       overlapping pairs, visited in a stable order: by the lower collider's place in the
-//                  list of colliders (the order they came into play), then by grid cell; shapes too
-//                  big for the grid come last
+//   2. index       a uniform grid over the crowd, rebuilt from flat arrays: each shape in the cell
+//                  of its centre; cells as wide as the widest shape but the few widest, which are
+//                  tested against everyone instead. Shapes beyond the grid's edge (a stray far off
+//                  on an endless field) are filed in the edge cells: slower, never wrong
+//   3. pairs       overlapping pairs, visited in a stable order: cell by cell, within a cell by the
+//                  colliders' places in the list (the order they came into play); the few widest
+//                  shapes come last
 //   4. push        each Dynamic unit is moved out of the solids it overlaps (positional, no velocity)
 //   5. contacts    to the components of both objects, lower collider's object first:
 //                    onTriggerEnter   once, on the step two colliders start to overlap, when either
@@ -41,7 +44,7 @@ public:
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
     // Tuning
-    float cellSize = 1.0f;       // grid cell edge, world units; about three times a typical unit's radius
+    float cellSize = 0;          // least grid cell edge, world units; 0: as wide as the shapes need
     float pushShare = 0.8f;      // share of an overlap undone per step; the rest waits, so crowds settle calmly
 
     // Stepping
@@ -68,12 +71,12 @@ public:
         float cx, cy;            // centre
         float ux, uy;            // box x axis (unit); the y axis is (-uy, ux)
         float hx, hy;            // box half size, or the radius in hx for a circle
-        float minX, minY, maxX, maxY;
-        std::int32_t cellX0, cellY0, cellX1, cellY1;
+        float ex, ey;            // half extents of its bounding box
         std::uint8_t shape;      // Collider2D::Shape
         bool trigger;
         bool unit;
-        bool big;                // spans too many cells: tested against everyone instead
+        bool big;                // wider than a cell: tested against everyone instead
+        bool broken;             // a position or size that is not finite: touches nothing
     };
 
 private:
@@ -97,6 +100,8 @@ private:
     void buildGrid();
     void findPairs();
     void testPair(std::uint32_t a, std::uint32_t b);
+    std::int32_t column(float x) const;
+    std::int32_t row(float y) const;
     void push();
     void deliver();
     bool stillInPlay(std::uint32_t i) const { return colliders_[i] == bodies_[i].collider; }
@@ -112,15 +117,19 @@ private:
 
     std::vector<Body> bodies_;              // this step's snapshot, same places as colliders_
     std::vector<std::uint32_t> big_;        // bodies tested against everyone
-    float invCell_ = 1;
-    std::vector<std::uint32_t> bucketStart_;
-    std::vector<std::uint32_t> bucketFill_;
+    std::vector<float> widths_;             // scratch for choosing the cell size and the window
+    float cell_ = 1, invCell_ = 1;
+    float originX_ = 0, originY_ = 0;       // low corner of the grid
+    std::int32_t columns_ = 0, rows_ = 0;
+    /// One shape in the grid, with a copy of its box so the scans stay in one array.
     struct Entry {
-        std::uint64_t cell;
+        float cx, cy, ex, ey;
         std::uint32_t body;
     };
-    std::vector<Entry> entries_;
-    std::uint32_t bucketMask_ = 0;
+    std::vector<Entry> entries_;            // grouped by cell, in body order within one
+    std::vector<std::uint32_t> cellStart_;  // cell -> first entry; one more at the end
+    std::vector<std::uint32_t> cellFill_;
+    std::vector<std::uint32_t> cellOf_;     // body -> its cell
     std::vector<Pair> pairs_;
     std::vector<float> pushX_, pushY_;
     float maxPush_ = 0;

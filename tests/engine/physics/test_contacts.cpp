@@ -360,10 +360,10 @@ TEST(Physics, TheGridNeverChangesWhatTouches) {
         std::sort(v.begin(), v.end());
         return v;
     };
-    const auto reference = sorted(crowdRun(1.0f, false));
+    const auto reference = sorted(crowdRun(0.2f, false));
     EXPECT_GT(std::count_if(reference.begin(), reference.end(), [](auto& e) { return e.starts_with("enter:"); }), 20);
     EXPECT_GT(std::count_if(reference.begin(), reference.end(), [](auto& e) { return e.starts_with("stay:"); }), 200);
-    for (float cell : {0.2f, 0.7f, 3.0f, 50.0f}) {
+    for (float cell : {0.0f, 0.7f, 3.0f, 50.0f}) {
         SCOPED_TRACE(cell);
         EXPECT_EQ(sorted(crowdRun(cell, false)), reference);   // pairs follow the cells, so compare as sets
     }
