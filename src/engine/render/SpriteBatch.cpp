@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/World.h"
+
 namespace engine {
 
 void SpriteBatch::add(const Quad& q) {
@@ -55,9 +57,58 @@ void SpriteBatch::drawRect(const Vector2 corners[4], Color color, int order) {
 }
 
 void SpriteBatch::sort() {
-    std::sort(quads_.begin(), quads_.end(), [](const Quad& a, const Quad& b) {
+    auto before = [](const Quad& a, const Quad& b) {
         return a.order != b.order ? a.order < b.order : a.sequence < b.sequence;
-    });
+    };
+    // Most frames submit in order already (one order for a whole crowd): skip the sort then.
+    if (std::is_sorted(quads_.begin(), quads_.end(), before)) return;
+    std::sort(quads_.begin(), quads_.end(), before);
+}
+
+namespace {
+/// Every Renderable ever made and not yet destroyed; a destroyed one leaves a null that the
+/// next collection compacts away, so teardown of thousands stays linear.
+struct RenderableList {
+    std::vector<Renderable*> items;
+    std::size_t holes = 0;
+};
+RenderableList& renderables() {
+    static RenderableList list;
+    return list;
+}
+}  // namespace
+
+Renderable::Renderable() {
+    auto& list = renderables();
+    slot_ = list.items.size();
+    list.items.push_back(this);
+}
+
+Renderable::~Renderable() {
+    auto& list = renderables();
+    list.items[slot_] = nullptr;
+    ++list.holes;
+}
+
+void Renderable::collect(const World& world, SpriteBatch& worldBatch, SpriteBatch& screenBatch) {
+    worldBatch.clear();
+    screenBatch.clear();
+    auto& list = renderables();
+    if (list.holes > 0) {
+        std::size_t out = 0;
+        for (Renderable* r : list.items)
+            if (r) {
+                r->slot_ = out;
+                list.items[out++] = r;
+            }
+        list.items.resize(out);
+        list.holes = 0;
+    }
+    for (Renderable* r : list.items) {
+        // Live means attached, active in the hierarchy and enabled.
+        if (!r->isActiveAndEnabled() || &r->world() != &world) continue;
+        r->submit(r->isScreenSpace() ? screenBatch : worldBatch);
+    }
 }
 
 }  // namespace engine
