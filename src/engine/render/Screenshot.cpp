@@ -73,14 +73,16 @@ void savePng(const Image& image, const std::string& path) {
     if (image.width <= 0 || image.height <= 0 ||
         image.rgba.size() != static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 4)
         throw std::runtime_error("cannot write screenshot " + path + ": the image has no pixels");
-    std::vector<std::uint8_t> png;
-    if (!stbi_write_png_to_func(appendBytes, &png, image.width, image.height, 4, image.rgba.data(), image.width * 4))
-        throw std::runtime_error("cannot write screenshot " + path + ": PNG encoding failed");
-
     // Into a side file first, then renamed over the target: a crash never leaves half a PNG.
     const std::string temp = path + ".part";
     std::FILE* f = std::fopen(temp.c_str(), "wb");
     if (!f) throw std::runtime_error("cannot write screenshot " + path + ": " + std::strerror(errno));
+    std::vector<std::uint8_t> png;
+    if (!stbi_write_png_to_func(appendBytes, &png, image.width, image.height, 4, image.rgba.data(), image.width * 4)) {
+        std::fclose(f);
+        std::remove(temp.c_str());
+        throw std::runtime_error("cannot write screenshot " + path + ": PNG encoding failed");
+    }
     const bool written = std::fwrite(png.data(), 1, png.size(), f) == png.size();
     const bool closed = std::fclose(f) == 0;
     if (!written || !closed) {
