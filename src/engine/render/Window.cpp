@@ -31,6 +31,14 @@ Window::Window(Input& input, bool windowed, const char* title) : input_(input) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         throw std::runtime_error(std::string("cannot open the window: ") + SDL_GetError());
 
+    // With no display SDL quietly falls back to an invisible window; a player would only see
+    // nothing happen. Only an explicit SDL_VIDEODRIVER may choose those drivers.
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    if ((driver == "offscreen" || driver == "dummy") && !SDL_getenv("SDL_VIDEODRIVER")) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        throw std::runtime_error("cannot open the window: no display (use --headless to run without one)");
+    }
+
     int w = kCanvasWidth, h = kCanvasHeight;
     Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI;
     if (windowed) {
