@@ -104,12 +104,19 @@ void SdlCanvas::drawFrame(const Camera* camera, SpriteBatch& worldBatch, SpriteB
     drawCalls_ = 0;
     const Color bg = camera ? camera->backgroundColor : Color{0, 0, 0, 1};
     auto channel = [](float v) { return static_cast<Uint8>((v < 0 ? 0 : (v > 1 ? 1 : v)) * 255.0f + 0.5f); };
-    // Clearing ignores the viewport: black first for the letterbox bars, then the background
-    // over the canvas only.
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
+    // Clearing ignores the viewport: when the canvas is letterboxed into a window, black first
+    // for the bars, then the background over the canvas only. Offscreen, one clear does.
+    int logicalW = 0, logicalH = 0;
+    SDL_RenderGetLogicalSize(renderer_, &logicalW, &logicalH);
+    if (logicalW > 0) {
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+    }
     SDL_SetRenderDrawColor(renderer_, channel(bg.r), channel(bg.g), channel(bg.b), 255);
-    SDL_RenderFillRect(renderer_, nullptr);
+    if (logicalW > 0)
+        SDL_RenderFillRect(renderer_, nullptr);
+    else
+        SDL_RenderClear(renderer_);
     if (camera) {
         worldBatch.sort();
         drawBatch(worldBatch, CanvasView::world(*camera));
