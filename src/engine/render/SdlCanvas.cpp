@@ -50,14 +50,13 @@ SDL_Texture* TextureCache::get(const Texture* t) {
         return white_;
     }
     Entry& e = entries_[t];
-    if (e.sdl && e.version == t->version && e.width == t->width && e.height == t->height) return e.sdl;
+    const bool current = e.version == t->version && e.width == t->width && e.height == t->height;
+    if (current && (e.sdl || e.failed)) return e.sdl;   // a failure is told once per version
     if (!drawable(t)) {
-        if (e.version != t->version || !e.sdl) {
-            Log::info("texture '" + t->name + "' holds " + std::to_string(t->rgba.size()) + " bytes for " +
-                      std::to_string(t->width) + "x" + std::to_string(t->height) + " pixels; not drawn");
-        }
+        Log::info("texture '" + t->name + "' holds " + std::to_string(t->rgba.size()) + " bytes for " +
+                  std::to_string(t->width) + "x" + std::to_string(t->height) + " pixels; not drawn");
         if (e.sdl) SDL_DestroyTexture(e.sdl);
-        e = Entry{nullptr, t->version, t->width, t->height};
+        e = Entry{nullptr, t->version, t->width, t->height, true};
         return nullptr;
     }
     if (!e.sdl || e.width != t->width || e.height != t->height) {
@@ -65,7 +64,7 @@ SDL_Texture* TextureCache::get(const Texture* t) {
         e.sdl = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, t->width, t->height);
         if (!e.sdl) {
             Log::info("texture '" + t->name + "' cannot be uploaded: " + SDL_GetError());
-            e = Entry{nullptr, t->version, t->width, t->height};
+            e = Entry{nullptr, t->version, t->width, t->height, true};
             return nullptr;
         }
         SDL_SetTextureBlendMode(e.sdl, SDL_BLENDMODE_BLEND);
@@ -73,6 +72,7 @@ SDL_Texture* TextureCache::get(const Texture* t) {
         e.width = t->width;
         e.height = t->height;
     }
+    e.failed = false;
     SDL_UpdateTexture(e.sdl, nullptr, t->rgba.data(), t->width * 4);
     e.version = t->version;
     ++uploads_;

@@ -70,6 +70,7 @@ private:
         SDL_Texture* sdl = nullptr;
         std::uint64_t version = 0;
         int width = 0, height = 0;
+        bool failed = false;   // this version cannot be drawn
     };
     SDL_Renderer* renderer_;
     std::unordered_map<const Texture*, Entry> entries_;

@@ -183,8 +183,32 @@ TEST(Screenshot, BrokenTextureIsLeftOutNotACrash) {
     world.createObject("s").addComponent<SpriteRenderer>().sprite = &s;
     Log::setEcho(false);
     Log::clear();
-    const Image img = renderOffscreen(world);
+    {
+        // Told once, not every frame; fixed pixels with a new version draw again.
+        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kCanvasWidth, kCanvasHeight, 32, SDL_PIXELFORMAT_RGBA32);
+        SDL_Renderer* r = SDL_CreateSoftwareRenderer(surface);
+        {
+            SdlCanvas canvas(r);
+            SpriteBatch wb, sb;
+            for (int frame = 0; frame < 3; ++frame) {
+                Renderable::collect(world, wb, sb);
+                canvas.drawFrame(Camera::main(), wb, sb);
+            }
+            EXPECT_EQ(canvas.drawCallsLastFrame(), 0);
+            broken = rendertest::solidTexture("broken", 64, 64, 255, 255, 255);
+            broken.version = 2;
+            Renderable::collect(world, wb, sb);
+            canvas.drawFrame(Camera::main(), wb, sb);
+            EXPECT_EQ(canvas.drawCallsLastFrame(), 1);
+        }
+        SDL_DestroyRenderer(r);
+        SDL_FreeSurface(surface);
+    }
     Log::setEcho(true);
-    EXPECT_TRUE(near(img, 960, 540, {0, 0, 0}));
+    EXPECT_EQ(Log::lines().size(), 1u);
     EXPECT_TRUE(Log::contains("texture 'broken'"));
+    broken.rgba.resize(16);
+    ++broken.version;
+    const Image img = renderOffscreen(world);
+    EXPECT_TRUE(near(img, 960, 540, {0, 0, 0}));
 }
