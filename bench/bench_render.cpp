@@ -98,6 +98,30 @@ void BM_BatchedFrame(benchmark::State& state) {
     state.counters["sprites"] = n;
 }
 
+/// Our own share of a frame: gathering, sorting and building the triangles, without SDL.
+void BM_GatherAndBuild(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    Scene scene(n);
+    World world;
+    auto& camera = world.createObject("Main Camera").addComponent<Camera>();
+    for (int i = 0; i < n; ++i) {
+        auto& r = world.createObject("sprite").addComponent<SpriteRenderer>();
+        r.sprite = &scene.atlas.sprite("kind" + std::to_string(scene.kinds[i]));
+        r.sortingOrder = i % 3;   // mixed orders: the sort does real work
+        const Vector3 w = camera.screenToWorldPoint({scene.canvasPositions[i].x, scene.canvasPositions[i].y, 0});
+        r.transform().setPosition({w.x, w.y, 0});
+    }
+    SpriteBatch worldBatch, screenBatch;
+    BatchGeometry geometry;
+    for (auto _ : state) {
+        Renderable::collect(world, worldBatch, screenBatch);
+        worldBatch.sort();
+        geometry.build(worldBatch, CanvasView::world(camera));
+        benchmark::DoNotOptimize(geometry.vertices.data());
+    }
+    state.counters["sprites"] = n;
+}
+
 void BM_PlainCopyLoop(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     Offscreen target;
@@ -130,6 +154,7 @@ void BM_PlainCopyLoop(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_BatchedFrame)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GatherAndBuild)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainCopyLoop)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

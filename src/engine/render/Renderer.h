@@ -1,6 +1,13 @@
 #pragma once
 // The drawing System: every frame it gathers the live Renderables of its World into a world
 // batch and a screen batch and draws them on an SDL_Renderer (the window's), then presents.
+//
+//   Input input(world.time());           Window window(input, windowed);   // throws if it cannot open
+//   Renderer renderer(world, window.sdlRenderer());
+//   world.addSystem(input); world.addSystem(window); world.addSystem(renderer);
+//   while (!window.quitRequested()) world.runFrame(dt);
+//
+// Headless runs add neither; a Screenshot system draws offscreen on its own.
 #include <SDL.h>
 
 #include "engine/core/World.h"

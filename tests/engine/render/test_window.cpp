@@ -217,6 +217,19 @@ TEST_F(WindowTest, KeysReachInputAndClosingTheWindowAsksToQuit) {
     EXPECT_TRUE(input.getKey(Key::Space));
     EXPECT_FALSE(input.getKey(Key::W));
 
+    // Leaving the window (alt-tab) while a key and the mouse are held must not leave them stuck.
+    key(SDL_KEYDOWN, SDL_SCANCODE_D, 0);
+    input.pointerDown({10, 10});
+    window->pollEvents();
+    SDL_Event focus{};
+    focus.type = SDL_WINDOWEVENT;
+    focus.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    focus.window.windowID = SDL_GetWindowID(window->sdlWindow());
+    window->handleEvent(focus);
+    EXPECT_FALSE(input.getKey(Key::D));
+    EXPECT_FALSE(input.getKey(Key::Space));
+    EXPECT_FALSE(input.getMouseButton());
+
     EXPECT_FALSE(window->quitRequested());
     SDL_Event quit{};
     quit.type = SDL_QUIT;
