@@ -25,7 +25,6 @@ struct CanvasView {
     float originY = static_cast<float>(kCanvasHeight);
     SDL_FPoint map(Vector2 p) const { return {p.x * scale + originX, originY - p.y * scale}; }
 
-
     static CanvasView screen();                      // UI: canvas pixels, bottom-left origin
     static CanvasView world(const Camera& camera);   // the camera's own world-to-screen mapping
 };

@@ -212,3 +212,27 @@ TEST(Screenshot, BrokenTextureIsLeftOutNotACrash) {
     const Image img = renderOffscreen(world);
     EXPECT_TRUE(near(img, 960, 540, {0, 0, 0}));
 }
+
+TEST_F(ScreenshotScene, TexturesUploadOnceAndAgainOnlyAfterAVersionBump) {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kCanvasWidth, kCanvasHeight, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Renderer* r = SDL_CreateSoftwareRenderer(surface);
+    ASSERT_NE(r, nullptr);
+    {
+        SdlCanvas canvas(r);
+        SpriteBatch wb, sb;
+        auto frame = [&] {
+            Renderable::collect(world, wb, sb);
+            canvas.drawFrame(camera, wb, sb);
+        };
+        for (int i = 0; i < 3; ++i) frame();
+        EXPECT_EQ(canvas.textures().uploads(), 3u);   // red, blue, the split atlas; the white one aside
+        ++blue.version;
+        frame();
+        frame();
+        EXPECT_EQ(canvas.textures().uploads(), 4u);
+        // Runs by order: the blue under, red, the split atlas, the blue on top; then the UI bar.
+        EXPECT_EQ(canvas.drawCallsLastFrame(), 5);
+    }
+    SDL_DestroyRenderer(r);
+    SDL_FreeSurface(surface);
+}
