@@ -269,3 +269,20 @@ TEST(WindowKeys, GameKeysMapAndOthersDoNot) {
                           {SDL_SCANCODE_F1, Key::Count}};
     for (const Case& c : cases) EXPECT_EQ(keyFromSdl(c.code), c.key) << SDL_GetScancodeName(c.code);
 }
+
+TEST(WindowFullScreen, TheGameOpensDesktopFullScreenWithTheCanvasLetterboxed) {
+    World world;
+    Input input(world.time());
+    std::unique_ptr<Window> window;
+    try {
+        window = std::make_unique<Window>(input, false);
+    } catch (const std::runtime_error& e) {
+        GTEST_SKIP() << "no display to open a window on (" << e.what() << ")";
+    }
+    EXPECT_TRUE(window->isFullscreen());
+    EXPECT_FALSE(SDL_GetWindowFlags(window->sdlWindow()) & SDL_WINDOW_RESIZABLE);
+    int lw = 0, lh = 0;
+    SDL_RenderGetLogicalSize(window->sdlRenderer(), &lw, &lh);
+    EXPECT_EQ(lw, 1920);
+    EXPECT_EQ(lh, 1080);
+}
