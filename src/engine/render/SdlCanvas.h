@@ -2,7 +2,6 @@
 // Draws sprite batches on any SDL_Renderer (a window's, or a software one on a surface):
 // textures upload lazily, quads become triangles, and each run of one texture is one
 // SDL_RenderGeometry call. Only SDL's portable 2D renderer is used, so the web build works too.
-#include <cmath>
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
@@ -100,6 +99,13 @@ private:
 
 // --- template body ---
 
+/// Nearest whole pixel, inline (std::round is a library call, ten per quad). Far off-canvas
+/// values that an int cannot hold pass through unchanged; they are clipped anyway.
+inline float snapToPixel(float v) {
+    if (!(v > -1e9f && v < 1e9f)) return v;
+    return static_cast<float>(static_cast<int>(v < 0 ? v - 0.5f : v + 0.5f));
+}
+
 template <class Skip>
 void BatchGeometry::build(const SpriteBatch& sortedBatch, const CanvasView& view, Skip&& skip) {
     vertices.clear();
@@ -125,10 +131,10 @@ void BatchGeometry::build(const SpriteBatch& sortedBatch, const CanvasView& view
         // it. So a sprite keeps one pixel size wherever it stands (pixel art does not wobble
         // while it moves), and SDL's software renderer can copy an upright one unscaled.
         const SDL_FPoint first = view.map(q.corners[0]);
-        const SDL_FPoint anchor{std::round(first.x), std::round(first.y)};
+        const SDL_FPoint anchor{snapToPixel(first.x), snapToPixel(first.y)};
         for (int i = 0; i < 4; ++i) {
             const SDL_FPoint p = view.map(q.corners[i]);
-            const SDL_FPoint snapped{anchor.x + std::round(p.x - first.x), anchor.y + std::round(p.y - first.y)};
+            const SDL_FPoint snapped{anchor.x + snapToPixel(p.x - first.x), anchor.y + snapToPixel(p.y - first.y)};
             const SDL_FPoint uv = q.texture ? SDL_FPoint{q.uv[i].x, q.uv[i].y} : SDL_FPoint{0.5f, 0.5f};
             vertices.push_back(SDL_Vertex{snapped, color, uv});
         }

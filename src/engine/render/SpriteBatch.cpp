@@ -41,7 +41,8 @@ void SpriteBatch::drawSprite(const Sprite& s, Vector2 position, float degreesZ, 
     const float w = s.worldWidth() * scale.x, h = s.worldHeight() * scale.y;
     const float left = -s.pivot.x * w, bottom = -s.pivot.y * h;
     const Vector2 local[4] = {{left, bottom}, {left + w, bottom}, {left + w, bottom + h}, {left, bottom + h}};
-    const float rad = degreesZ * Mathf::Deg2Rad, c = std::cos(rad), sn = std::sin(rad);
+    const float rad = degreesZ * Mathf::Deg2Rad;
+    const float c = degreesZ == 0 ? 1.0f : std::cos(rad), sn = degreesZ == 0 ? 0.0f : std::sin(rad);
     Vector2 corners[4];
     for (int i = 0; i < 4; ++i)
         corners[i] = {position.x + local[i].x * c - local[i].y * sn, position.y + local[i].x * sn + local[i].y * c};
