@@ -1,6 +1,7 @@
 // A frame of N sprites of 64x64 pixels on the 1920x1080 canvas, offscreen on SDL's software
 // renderer: our batched path (gather the Renderables, sort, one SDL_RenderGeometry per atlas
-// run) against a plain SDL2 loop that copies the same sprites one by one.
+// run) against a plain SDL2 loop that copies the same sprites one by one, both from the scene's
+// objects and, as a floor, from rectangles worked out beforehand.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -122,7 +123,51 @@ void BM_GatherAndBuild(benchmark::State& state) {
     state.counters["sprites"] = n;
 }
 
+/// The same sprites as game objects, drawn the plain way: for each one read its transform,
+/// work out its rectangle and SDL_RenderCopyEx it (the flip needs the Ex form).
 void BM_PlainCopyLoop(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    Offscreen target;
+    Scene scene(n);
+    World world;
+    auto& camera = world.createObject("Main Camera").addComponent<Camera>();
+    std::vector<SpriteRenderer*> sprites;
+    for (int i = 0; i < n; ++i) {
+        auto& r = world.createObject("sprite").addComponent<SpriteRenderer>();
+        r.sprite = &scene.atlas.sprite("kind" + std::to_string(scene.kinds[i]));
+        const Vector3 w = camera.screenToWorldPoint({scene.canvasPositions[i].x, scene.canvasPositions[i].y, 0});
+        r.transform().setPosition({w.x, w.y, 0});
+        sprites.push_back(&r);
+    }
+    const Texture& atlas = scene.atlas.texture();
+    SDL_Texture* tex = SDL_CreateTexture(target.renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                                         atlas.width, atlas.height);
+    SDL_UpdateTexture(tex, nullptr, atlas.rgba.data(), atlas.width * 4);
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    const float pixelsPerUnit = static_cast<float>(kCanvasHeight) / (2 * camera.orthographicSize);
+    for (auto _ : state) {
+        SDL_SetRenderDrawColor(target.renderer, 26, 26, 31, 255);
+        SDL_RenderClear(target.renderer);
+        for (const SpriteRenderer* r : sprites) {
+            if (!r->isActiveAndEnabled()) continue;
+            const Sprite& s = *r->sprite;
+            const Vector3 p = camera.worldToScreenPoint(r->transform().position());
+            const float w = s.worldWidth() * pixelsPerUnit, h = s.worldHeight() * pixelsPerUnit;
+            const SDL_Rect src{s.x, s.y, s.w, s.h};
+            const SDL_Rect dst{static_cast<int>(p.x - w * s.pivot.x), static_cast<int>(kCanvasHeight - p.y - h * (1 - s.pivot.y)),
+                               static_cast<int>(w + 0.5f), static_cast<int>(h + 0.5f)};
+            SDL_RenderCopyEx(target.renderer, tex, &src, &dst, 0, nullptr, r->flipX ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+        }
+        SDL_RenderFlush(target.renderer);
+        benchmark::ClobberMemory();
+    }
+    SDL_DestroyTexture(tex);
+    state.counters["draw_calls"] = n;
+    state.counters["sprites"] = n;
+}
+
+/// The floor: rectangles worked out once, outside the frame, then copied one by one.
+void BM_PlainCopyLoopPrecomputed(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     Offscreen target;
     Scene scene(n);
@@ -156,5 +201,6 @@ void BM_PlainCopyLoop(benchmark::State& state) {
 BENCHMARK(BM_BatchedFrame)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GatherAndBuild)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainCopyLoop)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainCopyLoopPrecomputed)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();
