@@ -105,9 +105,11 @@ void Renderable::collect(const World& world, SpriteBatch& worldBatch, SpriteBatc
         list.items.resize(out);
         list.holes = 0;
     }
-    for (Renderable* r : list.items) {
+    // By index: a Renderable made while submitting joins the list without invalidating the walk.
+    for (std::size_t i = 0; i < list.items.size(); ++i) {
+        Renderable* r = list.items[i];
         // Live means attached, active in the hierarchy and enabled.
-        if (!r->isActiveAndEnabled() || &r->world() != &world) continue;
+        if (!r || !r->isActiveAndEnabled() || &r->world() != &world) continue;
         r->submit(r->isScreenSpace() ? screenBatch : worldBatch);
     }
 }
