@@ -41,7 +41,7 @@ void appendBytes(void* context, void* data, int size) {
 
 }  // namespace
 
-Image renderOffscreen(const World& world) {
+Picture renderOffscreen(const World& world) {
     SurfaceRenderer sr;
     sr.surface = SDL_CreateRGBSurfaceWithFormat(0, kCanvasWidth, kCanvasHeight, 32, SDL_PIXELFORMAT_RGBA32);
     if (!sr.surface) throw std::runtime_error(std::string("cannot make an offscreen surface: ") + SDL_GetError());
@@ -56,7 +56,7 @@ Image renderOffscreen(const World& world) {
         SDL_RenderFlush(sr.renderer);
     }
 
-    Image image;
+    Picture image;
     image.width = kCanvasWidth;
     image.height = kCanvasHeight;
     image.rgba.resize(static_cast<std::size_t>(kCanvasWidth) * kCanvasHeight * 4);
@@ -69,7 +69,7 @@ Image renderOffscreen(const World& world) {
     return image;
 }
 
-void savePng(const Image& image, const std::string& path) {
+void savePng(const Picture& image, const std::string& path) {
     if (image.width <= 0 || image.height <= 0 ||
         image.rgba.size() != static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 4)
         throw std::runtime_error("cannot write screenshot " + path + ": the image has no pixels");

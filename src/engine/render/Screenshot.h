@@ -9,15 +9,15 @@
 
 namespace engine {
 
-struct Image {
+struct Picture {
     int width = 0, height = 0;
     std::vector<std::uint8_t> rgba;   // top row first
     /// One pixel's channels (x from the left, y from the top).
     const std::uint8_t* at(int x, int y) const { return &rgba[(static_cast<std::size_t>(y) * width + x) * 4]; }
 };
 
-Image renderOffscreen(const World& world);                 // this frame's live Renderables, 1920x1080
-void savePng(const Image& image, const std::string& path); // whole or not at all; throws std::runtime_error
+Picture renderOffscreen(const World& world);               // this frame's live Renderables, 1920x1080
+void savePng(const Picture& image, const std::string& path);  // whole or not at all; throws std::runtime_error
 
 /// Takes one picture at the first frame whose game time reaches `atSeconds`.
 class Screenshot : public System {

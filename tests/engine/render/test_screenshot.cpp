@@ -34,7 +34,7 @@ struct Rgb {
     int r, g, b;
 };
 
-::testing::AssertionResult near(const Image& img, int x, int yFromBottom, Rgb want, int tolerance = 3) {
+::testing::AssertionResult near(const Picture& img, int x, int yFromBottom, Rgb want, int tolerance = 3) {
     const std::uint8_t* p = img.at(x, kCanvasHeight - 1 - yFromBottom);
     if (std::abs(p[0] - want.r) <= tolerance && std::abs(p[1] - want.g) <= tolerance &&
         std::abs(p[2] - want.b) <= tolerance)
@@ -93,7 +93,7 @@ struct ScreenshotScene : ::testing::Test {
 
 TEST_F(ScreenshotScene, OffscreenFrameHasTheSpritesWhereTheCameraPutsThem) {
     world.runFrame(1.0f / 60);
-    const Image img = renderOffscreen(world);
+    const Picture img = renderOffscreen(world);
     ASSERT_EQ(img.width, 1920);
     ASSERT_EQ(img.height, 1080);
 
@@ -119,7 +119,7 @@ TEST_F(ScreenshotScene, TextureChangesShowAfterAVersionBump) {
     world.runFrame(1.0f / 60);
     for (std::size_t i = 0; i < red.rgba.size(); i += 4) red.rgba[i + 1] = 255;   // red becomes yellow
     ++red.version;
-    const Image img = renderOffscreen(world);
+    const Picture img = renderOffscreen(world);
     EXPECT_TRUE(near(img, 900, 540, {255, 255, 0}));
 }
 
@@ -145,7 +145,7 @@ TEST_F(ScreenshotScene, SystemWritesAPngAtTheFirstFrameAtOrPastItsTime) {
     int w = 0, h = 0, n = 0;
     unsigned char* png = stbi_load(path.c_str(), &w, &h, &n, 4);
     ASSERT_NE(png, nullptr) << stbi_failure_reason();
-    Image decoded;
+    Picture decoded;
     decoded.width = w;
     decoded.height = h;
     decoded.rgba.assign(png, png + static_cast<std::size_t>(w) * h * 4);
@@ -209,7 +209,7 @@ TEST(Screenshot, BrokenTextureIsLeftOutNotACrash) {
     EXPECT_TRUE(Log::contains("texture 'broken'"));
     broken.rgba.resize(16);
     ++broken.version;
-    const Image img = renderOffscreen(world);
+    const Picture img = renderOffscreen(world);
     EXPECT_TRUE(near(img, 960, 540, {0, 0, 0}));
 }
 
