@@ -88,7 +88,13 @@ void Animator::leaveSystem() {
 }
 
 void Animator::update() {
-    if (!system_) advance(world().time().deltaTime);
+    if (system_) return;
+    // A system added to the World after this Animator became active takes it from here on.
+    if (auto* s = world().system<AnimationSystem>()) {
+        s->add(*this);
+        return;
+    }
+    advance(world().time().deltaTime);
 }
 
 void Animator::enter(int state) {

@@ -54,7 +54,7 @@ public:
     void awake() override;
     void onEnable() override;      // every activation starts the first state again
     void onDisable() override;
-    void update() override;        // only when the World has no AnimationSystem
+    void update() override;        // advances only while the World has no AnimationSystem
 
 private:
     friend class AnimationSystem;

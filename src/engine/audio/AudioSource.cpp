@@ -39,6 +39,9 @@ void AudioSource::leaveMixer() {
 }
 
 void AudioSource::update() {
+    // A mixer added to the World after this source became active takes it from here on.
+    if (!mixer_)
+        if (Mixer* m = world().system<Mixer>()) m->add(*this);
     if (mixer_ && mixer_->drivesPlayback()) return;
     if (!playing_ || !clip) return;
     playbackPosition += world().time().deltaTime;

@@ -31,7 +31,7 @@ public:
     double playbackPosition = 0;        // seconds into the clip; advanced by the mixer or by time
 
     void onEnable() override;           // joins the World's Mixer, if it has one
-    void update() override;             // advances the position when no mixer does
+    void update() override;             // advances the position when no mixer does; joins a late mixer
     void onDisable() override;          // stops and leaves the mixer
 
 private:

@@ -8,7 +8,8 @@
 //
 /// A note is NAME:BEATS; NAME is a letter A-G, an optional # or b and an octave (A4 = 440 Hz),
 /// or r for a rest. Every note fades in and out over a few milliseconds, so tunes start and end
-/// on silence and loop without a click.
+/// on silence and loop without a click. Tracks play together; the tune lasts as long as the
+/// longest, and shorter ones fall silent until its end.
 #include <cstdint>
 #include <filesystem>
 #include <string>

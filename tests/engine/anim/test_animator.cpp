@@ -360,3 +360,24 @@ TEST(Animator, EventWithNoOperationIsReportedOnce) {
     EXPECT_EQ(said, 1);
     Log::setEcho(true);
 }
+
+TEST(Animator, AnimatorsMadeBeforeTheSystemWasAddedJoinIt) {
+    World w;
+    AnimatorController ctrl;
+    std::vector<Sprite> s(2);
+    AnimationClip clip;
+    clip.frames = {&s[0], &s[1]};
+    clip.frameRate = 10;
+    ctrl.addState({"a", clip, ""});
+    auto& ob = w.createObject("X");
+    auto& sr = ob.addComponent<SpriteRenderer>();
+    auto& ani = ob.addComponent<Animator>();
+    ani.setController(&ctrl);
+    AnimationSystem sys;
+    w.addSystem(sys);
+    for (int i = 0; i < 6; ++i) w.runFrame(kFrame);
+    EXPECT_EQ(sys.animatorCount(), 1u);
+    EXPECT_EQ(sr.sprite, &s[1]) << "advanced once a frame, by the system";
+    for (int i = 0; i < 6; ++i) w.runFrame(kFrame);
+    EXPECT_EQ(sr.sprite, &s[0]) << "not twice a frame";
+}

@@ -217,3 +217,22 @@ TEST(Mixer, RealDeviceCallbackAdvancesSourcesOnItsOwnThread) {
     r.mixer.close();
     EXPECT_FALSE(r.mixer.drivesPlayback());
 }
+
+TEST(Mixer, SourcesMadeBeforeTheMixerWasAddedJoinIt) {
+    World w;
+    auto& src = w.createObject("Early").addComponent<AudioSource>();
+    AudioClip clip;
+    clip.sampleRate = 100;
+    clip.samples.assign(100, 0.5f);
+    src.clip = &clip;
+    src.loop = true;
+    src.play();
+    Mixer m;
+    w.addSystem(m);
+    m.openOffline(100);
+    w.runFrame(1.0f / 60);
+    EXPECT_EQ(m.sourceCount(), 1u);
+    std::vector<float> out(4);
+    m.mix(out.data(), 2);
+    EXPECT_FLOAT_EQ(out[0], 0.5f);
+}
