@@ -15,6 +15,8 @@ namespace {
 constexpr float kGainStep = 1.0f / 256.0f;
 }  // namespace
 
+Mixer::Mixer() { tails_.reserve(kMaxTails); }
+
 Mixer::~Mixer() {
     close();
     for (AudioSource* s : sources_) s->mixer_ = nullptr;
@@ -102,6 +104,7 @@ void Mixer::remove(AudioSource& s) {
         const auto i = static_cast<std::size_t>(it - sources_.begin());
         sources_[i] = sources_.back();
         sources_.pop_back();
+        addTail(voices_[i]);
         voices_[i] = voices_.back();
         voices_.pop_back();
     }
@@ -118,6 +121,7 @@ void Mixer::sync() {
         const float target = std::clamp(s.volume, 0.0f, 1.0f) * busGain(s.bus);
         if (v.serial != s.serial_) {
             // play() or stop() since the last sync: the logic's state wins.
+            addTail(v);
             v.serial = s.serial_;
             v.clip = s.clip;
             v.loop = s.loop;
@@ -128,8 +132,7 @@ void Mixer::sync() {
                 v.playing = true;
                 v.stopping = false;
             } else {
-                v.target = 0;      // fade out what still sounds, then fall silent
-                v.stopping = true;
+                v.playing = false;   // what still sounded fades out as a tail
             }
             continue;
         }
@@ -149,40 +152,53 @@ void Mixer::sync() {
     unlock();
 }
 
-void Mixer::mix(float* out, int frames) {
-    std::fill(out, out + 2 * static_cast<std::ptrdiff_t>(std::max(frames, 0)), 0.0f);
-    if (sampleRate_ <= 0) return;
-    for (Voice& v : voices_) {
-        if (!v.playing || !v.clip || v.clip->samples.empty()) {
-            v.playing = v.playing && v.clip && !v.clip->samples.empty();
-            continue;
+void Mixer::addTail(const Voice& v) {
+    if (!v.playing || !v.clip || v.gain <= 0 || tails_.size() >= kMaxTails) return;
+    Voice tail = v;
+    tail.target = 0;
+    tail.stopping = true;
+    tails_.push_back(tail);   // within the reserved capacity: no allocation under the lock
+}
+
+void Mixer::mixVoice(Voice& v, float* out, int frames, int outRate) {
+    if (!v.playing || !v.clip || v.clip->samples.empty()) {
+        v.playing = false;
+        return;
+    }
+    const std::vector<float>& s = v.clip->samples;
+    const std::size_t n = s.size();
+    const double step = static_cast<double>(v.clip->sampleRate) / outRate;
+    for (int f = 0; f < frames; ++f) {
+        const auto i = static_cast<std::size_t>(v.cursor);
+        const auto frac = static_cast<float>(v.cursor - static_cast<double>(i));
+        const float a = s[i];
+        const float b = i + 1 < n ? s[i + 1] : (v.loop ? s[0] : 0.0f);
+        v.gain += std::clamp(v.target - v.gain, -kGainStep, kGainStep);
+        const float sample = (a + (b - a) * frac) * v.gain;
+        out[2 * f] += sample;
+        out[2 * f + 1] += sample;
+        if (v.stopping && v.gain <= 0) {
+            v.playing = false;
+            return;
         }
-        const std::vector<float>& s = v.clip->samples;
-        const std::size_t n = s.size();
-        const double step = static_cast<double>(v.clip->sampleRate) / sampleRate_;
-        for (int f = 0; f < frames; ++f) {
-            const auto i = static_cast<std::size_t>(v.cursor);
-            const auto frac = static_cast<float>(v.cursor - static_cast<double>(i));
-            const float a = s[i];
-            const float b = i + 1 < n ? s[i + 1] : (v.loop ? s[0] : 0.0f);
-            v.gain += std::clamp(v.target - v.gain, -kGainStep, kGainStep);
-            const float sample = (a + (b - a) * frac) * v.gain;
-            out[2 * f] += sample;
-            out[2 * f + 1] += sample;
-            if (v.stopping && v.gain <= 0) {
+        v.cursor += step;
+        if (v.cursor >= static_cast<double>(n)) {
+            if (!v.loop) {
                 v.playing = false;
-                break;
+                return;
             }
-            v.cursor += step;
-            if (v.cursor >= static_cast<double>(n)) {
-                if (!v.loop) {
-                    v.playing = false;
-                    break;
-                }
-                v.cursor = std::fmod(v.cursor, static_cast<double>(n));
-            }
+            v.cursor = std::fmod(v.cursor, static_cast<double>(n));
         }
     }
+}
+
+void Mixer::mix(float* out, int frames) {
+    frames = std::max(frames, 0);
+    std::fill(out, out + 2 * static_cast<std::ptrdiff_t>(frames), 0.0f);
+    if (sampleRate_ <= 0) return;
+    for (Voice& v : voices_) mixVoice(v, out, frames, sampleRate_);
+    for (Voice& v : tails_) mixVoice(v, out, frames, sampleRate_);
+    std::erase_if(tails_, [](const Voice& v) { return !v.playing; });
     for (int k = 0; k < 2 * frames; ++k) out[k] = std::clamp(out[k], -1.0f, 1.0f);
 }
 

@@ -8,6 +8,11 @@
 /// Threads: the device callback reads only the mixer's voices, one per source; the logic thread
 /// copies sources to voices and playback positions back once a frame (afterFrame), under the
 /// device lock. So sources are touched by the logic thread alone.
+///
+/// Clicks: a sound cut off mid-wave clicks. Stopping, restarting or switching off a source that
+/// still sounds fades the old sound out over about 5 ms (a "tail") instead of cutting it.
+///
+/// Lifetime: voices point at clips, so close() the mixer (or destroy it) before freeing clips.
 #include <cstdint>
 #include <vector>
 
@@ -18,7 +23,7 @@ namespace engine {
 
 class Mixer : public System {
 public:
-    Mixer() = default;
+    Mixer();
     ~Mixer() override;
     Mixer(const Mixer&) = delete;
     Mixer& operator=(const Mixer&) = delete;
@@ -42,7 +47,7 @@ public:
     // Frame
     void afterFrame() override { sync(); }
     void sync();                               // sources -> voices, positions and ends -> sources
-    void mix(float* stereo, int frames);       // interleaved L R; adds nothing for silent voices
+    void mix(float* stereo, int frames);       // writes interleaved L R, clamped to -1..1
     std::size_t sourceCount() const { return sources_.size(); }
 
 private:
@@ -65,9 +70,14 @@ private:
         bool stopping = false;      // stopped by the logic: silent once the gain reaches 0
     };
     float busGain(AudioBus bus) const;
+    void addTail(const Voice& v);         // fades out on its own; dropped when too many already fade
+    static void mixVoice(Voice& v, float* out, int frames, int outRate);
+
+    static constexpr std::size_t kMaxTails = 32;
 
     std::vector<AudioSource*> sources_;   // logic thread only
     std::vector<Voice> voices_;           // same index as sources_; shared with the callback
+    std::vector<Voice> tails_;            // fading out without a source; capacity reserved up front
     std::uint32_t device_ = 0;
     int sampleRate_ = 0;
     float master_ = 1, music_ = 1;

@@ -236,3 +236,27 @@ TEST(Mixer, SourcesMadeBeforeTheMixerWasAddedJoinIt) {
     m.mix(out.data(), 2);
     EXPECT_FLOAT_EQ(out[0], 0.5f);
 }
+
+TEST(Mixer, RestartingOrSwitchingOffASoundingSourceFadesTheOldSoundOut) {
+    Rig r;
+    AudioClip high, low;
+    high.sampleRate = low.sampleRate = 100;
+    high.samples.assign(1000, 0.5f);
+    low.samples.assign(1000, 0.25f);
+    r.src->clip = &high;
+    r.src->play();
+    r.pull(10);
+    // A pooled sound player taken again for a new clip while the old one still sounds.
+    r.src->clip = &low;
+    r.src->play();
+    const auto both = Rig::left(r.pull(300));
+    EXPECT_NEAR(both[0], 0.5f * (1 - 1.0f / 256) + 0.25f, 1e-5f) << "the old sound fades under the new one";
+    EXPECT_NEAR(both[299], 0.25f, 1e-6f);
+    EXPECT_TRUE(r.src->isPlaying());
+
+    r.src->gameObject().setActive(false);   // leaves the mixer while sounding
+    EXPECT_EQ(r.mixer.sourceCount(), 0u);
+    const auto tail = Rig::left(r.pull(300));
+    EXPECT_GT(tail[0], 0.24f) << "not cut off";
+    EXPECT_EQ(tail[299], 0.0f);
+}
