@@ -17,6 +17,8 @@ constexpr float kMinFade = 0.002f;
 /// longer so legato notes do not crackle where they meet.
 constexpr float kNoteFadeIn = 0.004f;
 constexpr float kNoteFadeOut = 0.012f;
+/// Longest clip a description may ask for: a typo in a tempo must not eat the memory.
+constexpr double kMaxSeconds = 600;
 
 [[noreturn]] void fail(const std::string& what) { throw std::runtime_error(what); }
 
@@ -153,6 +155,7 @@ AudioClip synthesize(const SoundParams& p, std::string name, int sampleRate) {
     clip.sampleRate = sampleRate;
     const float attack = std::max(p.attack, kMinFade), release = std::max(p.release, kMinFade);
     const float total = std::max(p.duration, 0.0f) + release;
+    if (!(total <= kMaxSeconds)) fail("sound: longer than 600 seconds");
     const auto count = static_cast<std::size_t>(std::lround(total * static_cast<float>(sampleRate)));
     clip.samples.resize(count);
     Oscillator osc(p.wave, p.seed);
@@ -176,6 +179,9 @@ AudioClip synthesize(const TuneParams& p, std::string name, int sampleRate) {
     const int fadeOut = std::max(1, static_cast<int>(kNoteFadeOut * static_cast<float>(sampleRate)));
     for (const TuneTrack& track : p.tracks) {
         const std::vector<Note> notes = parseNotes(track.notes);
+        double beats = 0;
+        for (const Note& n : notes) beats += n.beats;
+        if (beats * 60.0 / p.tempo > kMaxSeconds) fail("tune: longer than 600 seconds");
         const float volume = std::clamp(track.volume, 0.0f, 1.0f);
         double beat = 0;
         for (const Note& n : notes) {

@@ -147,7 +147,9 @@ TEST(Synth, DescriptionsFromJson) {
                         Bad{R"({"tempo":0,"tracks":[]})", "\"tempo\" must be above 0"},
                         Bad{R"({"tracks":[{"notes":"C4:1 X9:1"}]})", "note 2 \"X9:1\" is not a note name"},
                         Bad{R"({"tracks":[{"notes":"C4"}]})", "needs NAME:BEATS"},
-                        Bad{R"({"tracks":[{"notes":"C4:0"}]})", "no positive beat count"}}) {
+                        Bad{R"({"tracks":[{"notes":"C4:0"}]})", "no positive beat count"},
+                        Bad{R"({"tempo":0.001,"tracks":[{"notes":"C4:1"}]})", "tune: longer than 600 seconds"},
+                        Bad{R"({"duration":1e9})", "sound: longer than 600 seconds"}}) {
         const std::string msg = errorOf([&] { clipFromJson("hit", nlohmann::json::parse(b.json), kRate); });
         EXPECT_NE(msg.find(b.message), std::string::npos) << b.json << " gave: " << msg;
         EXPECT_EQ(msg.find('\n'), std::string::npos) << "one line";
