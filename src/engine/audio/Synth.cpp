@@ -304,4 +304,10 @@ std::vector<AudioClip> loadSoundBank(const std::filesystem::path& file, int samp
     return clips;
 }
 
+const AudioClip* findClip(const std::vector<AudioClip>& bank, std::string_view name) {
+    for (const AudioClip& c : bank)
+        if (c.name == name) return &c;
+    return nullptr;
+}
+
 }  // namespace engine

@@ -61,6 +61,8 @@ SoundParams soundFromJson(const nlohmann::json& j);
 TuneParams tuneFromJson(const nlohmann::json& j);
 AudioClip clipFromJson(std::string name, const nlohmann::json& j, int sampleRate = 44100);   // tune if it has "tracks"
 /// A file holding {"name": description, ...}; the clips in file order.
+/// Sources point at the clips: keep the bank in place while they play.
 std::vector<AudioClip> loadSoundBank(const std::filesystem::path& file, int sampleRate = 44100);
+const AudioClip* findClip(const std::vector<AudioClip>& bank, std::string_view name);   // null when none
 
 }  // namespace engine

@@ -166,6 +166,8 @@ TEST(Synth, SoundBankKeepsFileOrderAndNamesTheFileInErrors) {
     EXPECT_EQ(clips[0].name, "zeta");
     EXPECT_EQ(clips[1].name, "alpha");
     EXPECT_EQ(clips[1].samples.size(), 2000u);
+    EXPECT_EQ(findClip(clips, "alpha"), &clips[1]);
+    EXPECT_EQ(findClip(clips, "beta"), nullptr);
 
     std::ofstream(file) << R"({"zeta":{"duration":0.01},)";
     EXPECT_NE(errorOf([&] { loadSoundBank(file, kRate); }).find("sounds.json: not valid JSON"), std::string::npos);
