@@ -168,6 +168,15 @@ void Mixer::mixVoice(Voice& v, float* out, int frames, int outRate) {
     const std::vector<float>& s = v.clip->samples;
     const std::size_t n = s.size();
     const double step = static_cast<double>(v.clip->sampleRate) / outRate;
+    if (!(v.cursor >= 0)) v.cursor = 0;
+    if (v.cursor >= static_cast<double>(n)) {
+        // The clip was swapped for a shorter one while it played.
+        if (!v.loop) {
+            v.playing = false;
+            return;
+        }
+        v.cursor = std::fmod(v.cursor, static_cast<double>(n));
+    }
     for (int f = 0; f < frames; ++f) {
         const auto i = static_cast<std::size_t>(v.cursor);
         const auto frac = static_cast<float>(v.cursor - static_cast<double>(i));

@@ -260,3 +260,24 @@ TEST(Mixer, RestartingOrSwitchingOffASoundingSourceFadesTheOldSoundOut) {
     EXPECT_GT(tail[0], 0.24f) << "not cut off";
     EXPECT_EQ(tail[299], 0.0f);
 }
+
+TEST(Mixer, ClipSwappedForAShorterOneWhilePlayingEndsCleanly) {
+    Rig r;
+    const AudioClip longClip = ramp(50, 100), shortClip = ramp(3, 100);
+    r.src->clip = &longClip;
+    r.src->play();
+    r.pull(20);
+    r.src->clip = &shortClip;   // no play(): the position is past the new clip's end
+    const auto out = Rig::left(r.pull(5));
+    for (float s : out) EXPECT_EQ(s, 0.0f);
+    EXPECT_FALSE(r.src->isPlaying());
+
+    r.src->clip = &longClip;
+    r.src->loop = true;
+    r.src->play();
+    r.pull(20);
+    r.src->clip = &shortClip;
+    r.pull(2);
+    EXPECT_TRUE(r.src->isPlaying()) << "a looping source wraps into the new clip";
+    EXPECT_LT(r.src->playbackPosition, shortClip.length());
+}
