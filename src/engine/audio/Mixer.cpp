@@ -161,7 +161,7 @@ void Mixer::addTail(const Voice& v) {
 }
 
 void Mixer::mixVoice(Voice& v, float* out, int frames, int outRate) {
-    if (!v.playing || !v.clip || v.clip->samples.empty()) {
+    if (!v.playing || !v.clip || v.clip->samples.empty() || v.clip->sampleRate <= 0) {
         v.playing = false;
         return;
     }
