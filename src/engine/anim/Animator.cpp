@@ -59,6 +59,11 @@ bool Animator::isInState(std::string_view state) const {
     return controller_ && state_ >= 0 && controller_->state(state_).name == state;
 }
 
+const std::string& Animator::stateName() const {
+    static const std::string none;
+    return controller_ && state_ >= 0 ? controller_->state(state_).name : none;
+}
+
 int Animator::frameIndex() const {
     if (!controller_ || state_ < 0) return -1;
     const AnimationClip& clip = controller_->state(state_).clip;

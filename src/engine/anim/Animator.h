@@ -44,6 +44,7 @@ public:
     void play(std::string_view state);           // enters a state now, from its start
     int stateIndex() const { return state_; }    // -1 without a controller
     bool isInState(std::string_view state) const;
+    const std::string& stateName() const;                  // empty without a controller
     double stateTime() const { return elapsed_; }          // seconds since the state began
     int frameIndex() const;                                 // of the current clip, -1 without frames
     bool isFinished() const { return finished_; }          // a clip that does not loop has ended

@@ -130,6 +130,7 @@ TEST(Animator, TriggersMoveBetweenStatesInTheOrderFired) {
     EXPECT_TRUE(r.ani->isInState("idle")) << "taken at the next advance, not at once";
     r.frames(1);
     EXPECT_TRUE(r.ani->isInState("run"));
+    EXPECT_EQ(r.ani->stateName(), "run");
     r.frames(5);
     const double t = r.ani->stateTime();
     r.ani->setTrigger("run");
