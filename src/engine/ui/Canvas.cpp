@@ -17,10 +17,6 @@ void drawTree(const GameObject& o, SpriteBatch& batch, int order) {
 }
 }  // namespace
 
-void Canvas::awake() {
-    if (renderMode == CanvasMode::ScreenSpaceOverlay) fitToScreen();
-}
-
 void Canvas::fitToScreen() {
     UIRect* r = gameObject().getComponent<UIRect>();
     if (!r) r = &gameObject().addComponent<UIRect>();

@@ -21,9 +21,9 @@ public:
     CanvasMode renderMode = CanvasMode::ScreenSpaceOverlay;
     int sortingOrder = 0;                    // overlay: higher canvases draw over lower ones; world: the quads' order
 
-    /// Overlay canvases take the whole screen: the UIRect on the object is set to it (added if missing).
-    void awake() override;
-    void fitToScreen();                      // the overlay layout; the UISystem repeats it every frame
+    /// Overlay canvases take the whole screen: the UIRect on the object is set to it (added if
+    /// missing). The UISystem does this every frame; call it to lay a canvas out before the first.
+    void fitToScreen();
     bool isScreenSpace() const override { return renderMode == CanvasMode::ScreenSpaceOverlay; }
     /// World space: draws every active graphic below it, parents first. Overlay: nothing (its
     /// graphics draw themselves with the orders the UISystem gives them).

@@ -14,10 +14,8 @@ struct Font {
     /// The loaded face. A FontLibrary loads it up front (and fails loudly); a Font made by hand
     /// opens its file on first use, and when it cannot, logs one line and draws nothing.
     FontFace* face() const;
-    mutable std::shared_ptr<FontFace> loaded;   // set by FontLibrary::load, or by face() on first use
-
-private:
-    mutable bool triedOpen_ = false;
+    mutable std::shared_ptr<FontFace> loaded{}; // set by FontLibrary::load, or by face() on first use
+    mutable bool openTried = false;             // face() tries the file once (public: Font stays an aggregate)
 };
 
 }  // namespace engine

@@ -4,7 +4,6 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 
 // stb_truetype is private to this file (static functions), so another module may use it too.
 #define STB_TRUETYPE_IMPLEMENTATION
@@ -41,7 +40,14 @@ std::unique_ptr<FontFace> FontFace::open(const std::string& name, const std::str
     face->name_ = name;
     face->d_ = std::make_unique<Data>();
     auto& bytes = face->d_->bytes;
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    in.seekg(0, std::ios::beg);
+    if (size > 0) {
+        bytes.resize(static_cast<std::size_t>(size));
+        in.read(reinterpret_cast<char*>(bytes.data()), size);
+        if (!in) bytes.clear();
+    }
     const int offset = bytes.size() >= 12 ? stbtt_GetFontOffsetForIndex(bytes.data(), 0) : -1;
     if (offset < 0 || !stbtt_InitFont(&face->d_->info, bytes.data(), offset)) {
         error = "font \"" + name + "\": " + path + " is not a TrueType font";

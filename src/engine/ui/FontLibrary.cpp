@@ -9,8 +9,8 @@
 namespace engine {
 
 FontFace* Font::face() const {
-    if (!loaded && !triedOpen_) {
-        triedOpen_ = true;
+    if (!loaded && !openTried) {
+        openTried = true;
         std::string error;
         auto opened = FontFace::open(name, path, error);
         if (opened)

@@ -1,0 +1,166 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "UiScene.h"
+#include "engine/core/Log.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/PointerHandler.h"
+#include "engine/ui/Text.h"
+
+using namespace engine;
+using uitest::UiScene;
+
+namespace {
+struct Recorder : Component, PointerHandler {
+    std::vector<std::string> events;
+    const char* typeName() const override { return "Recorder"; }
+    void onPointerDown(const PointerEvent& e) override { log("down", e); }
+    void onDrag(const PointerEvent& e) override { log("drag", e); }
+    void onPointerUp(const PointerEvent& e) override { log("up", e); }
+    void onPointerClick(const PointerEvent& e) override { log("click", e); }
+    void log(const char* what, const PointerEvent& e) {
+        events.push_back(std::string(what) + " " + std::to_string(static_cast<int>(e.position.x)));
+    }
+};
+
+struct Target : Component {
+    int calls = 0, lastArg = -1;
+    const char* typeName() const override { return "Target"; }
+    Target() {
+        publish("pick", [this](const OpArg& a) {
+            ++calls;
+            lastArg = a.value;
+        });
+    }
+};
+
+using Events = std::vector<std::string>;
+}  // namespace
+
+TEST(UIRouting, DownGoesToTheTopmostTargetAndDragAndUpFollowIt) {
+    UiScene s;
+    auto& back = s.image("Back", nullptr, {0, 0}, {200, 200}).gameObject().addComponent<Recorder>();
+    auto& front = s.image("Front", nullptr, {100, 100}, {200, 200}).gameObject().addComponent<Recorder>();
+
+    s.input.pointerDown({150, 150});
+    s.frame();
+    s.input.pointerMove({50, 50});   // over the back element now: the drag still goes to the front one
+    s.frame();
+    s.input.pointerMove({900, 900});
+    s.input.pointerUp({900, 900});
+    s.frame();
+    EXPECT_EQ(front.events, (Events{"down 150", "drag 50", "drag 900", "up 900"}));
+    EXPECT_TRUE(back.events.empty());
+    EXPECT_EQ(s.ui.pressedObject(), nullptr);
+
+    // Where only the back element lies, it takes the press; a release over it is a click.
+    s.tap({50, 50});
+    EXPECT_EQ(back.events, (Events{"down 50", "up 50", "click 50"}));
+}
+
+TEST(UIRouting, ElementsThatAreNotRaycastTargetsOrInactiveAreIgnored) {
+    UiScene s;
+    auto& back = s.image("Back", nullptr, {0, 0}, {200, 200}).gameObject().addComponent<Recorder>();
+    auto& frontImage = s.image("Front", nullptr, {0, 0}, {200, 200});
+    auto& front = frontImage.gameObject().addComponent<Recorder>();
+    auto& label = s.rect("Label", nullptr, {0, 0}, {200, 200}).gameObject().addComponent<Text>();
+    (void)label;   // texts let pointers through by default
+
+    frontImage.raycastTarget = false;
+    s.tap({10, 10});
+    EXPECT_EQ(back.events.size(), 3u);
+    EXPECT_TRUE(front.events.empty());
+
+    frontImage.raycastTarget = true;
+    frontImage.gameObject().setActive(false);
+    s.tap({10, 10});
+    EXPECT_EQ(back.events.size(), 6u);
+    EXPECT_TRUE(front.events.empty());
+
+    frontImage.gameObject().setActive(true);
+    s.tap({10, 10});
+    EXPECT_EQ(front.events.size(), 3u);
+    EXPECT_EQ(back.events.size(), 6u);
+}
+
+TEST(UIRouting, APressOnAChildGraphicReachesTheHandlerAboveItAndBlocksWhatLiesBelow) {
+    UiScene s;
+    auto& behind = s.image("Behind", nullptr, {0, 0}, {400, 400}).gameObject().addComponent<Recorder>();
+    // A stick: the handler on the container, the knob a child image without a handler.
+    auto& container = s.image("Stick", nullptr, {100, 100}, {200, 200});
+    auto& stick = container.gameObject().addComponent<Recorder>();
+    s.image("Knob", &container.gameObject(), {75, 75}, {50, 50});
+    // A plain panel with no handler still hides what is under it.
+    s.image("Blocker", nullptr, {350, 350}, {50, 50});
+
+    s.input.pointerDown({200, 200});   // on the knob
+    s.input.pointerMove({250, 200});
+    s.input.pointerUp({250, 200});
+    s.frame();
+    EXPECT_EQ(stick.events, (Events{"down 200", "drag 250", "up 250", "click 250"}));
+
+    s.tap({375, 375});
+    EXPECT_TRUE(behind.events.empty()) << "the blocker took the press and nobody handles it";
+    s.tap({10, 10});
+    EXPECT_EQ(behind.events.size(), 3u);
+}
+
+TEST(UIRouting, ACardSeenEdgeOnCannotBePressed) {
+    UiScene s;
+    auto& card = s.image("Card", nullptr, {100, 100}, {200, 300});
+    auto& rec = card.gameObject().addComponent<Recorder>();
+    card.transform().setLocalEulerAngles({0, 90, 0});
+    s.tap({200, 200});
+    EXPECT_TRUE(rec.events.empty());
+    card.transform().setLocalEulerAngles({0, 60, 0});
+    s.tap({200, 200});   // the centre: still on the narrowed card
+    EXPECT_EQ(rec.events.size(), 3u);
+}
+
+TEST(Button, AClickCallsItsBindingsAndAPressShowsTheTint) {
+    UiScene s;
+    Log::setEcho(false);
+    Log::clear();
+    auto& img = s.image("Card0", nullptr, {0, 0}, {100, 100}, {0.2f, 0.4f, 0.6f, 1});
+    auto& button = img.gameObject().addComponent<Button>();
+    auto& target = s.world.createObject("Manager").addComponent<Target>();
+    int plain = 0;
+    button.bind(target, "pick", OpArg::integer(2));
+    button.addListener([&] { ++plain; });
+
+    s.input.pointerDown({50, 50});
+    s.frame();
+    EXPECT_TRUE(button.isPressed());
+    EXPECT_EQ(img.tint, button.pressedColor);
+    EXPECT_EQ(img.color, (Color{0.2f, 0.4f, 0.6f, 1})) << "the authored colour is left alone";
+    EXPECT_EQ(target.calls, 0) << "a button acts on release";
+    s.input.pointerUp({50, 50});
+    s.frame();
+    EXPECT_EQ(target.calls, 1);
+    EXPECT_EQ(target.lastArg, 2);
+    EXPECT_EQ(plain, 1);
+    EXPECT_EQ(img.tint, Color::white());
+
+    // Pressed, then released elsewhere: no click.
+    s.input.pointerDown({50, 50});
+    s.input.pointerMove({500, 500});
+    s.input.pointerUp({500, 500});
+    s.frame();
+    EXPECT_EQ(target.calls, 1);
+    EXPECT_FALSE(button.isPressed());
+
+    // Not interactable: no click, the disabled tint.
+    button.interactable = false;
+    s.tap({50, 50});
+    EXPECT_EQ(target.calls, 1);
+    EXPECT_EQ(img.tint, button.disabledColor);
+
+    // A binding to an operation that does not exist is reported, not fatal.
+    button.interactable = true;
+    button.removeAllListeners();
+    button.bind(target, "nope");
+    s.tap({50, 50});
+    EXPECT_TRUE(Log::contains("button \"Card0\": Target has no operation \"nope\""));
+}
