@@ -17,16 +17,38 @@ void drawTree(const GameObject& o, SpriteBatch& batch, int order) {
 }
 }  // namespace
 
+Canvas* Canvas::rootOf(const GameObject& o) {
+    Canvas* found = nullptr;
+    for (const GameObject* p = &o; p; p = p->parent())
+        if (auto* c = p->getComponent<Canvas>()) found = c;
+    return found;
+}
+
+const Camera* Canvas::eventCamera() const {
+    if (renderMode != CanvasMode::ScreenSpaceCamera) return nullptr;
+    return worldCamera ? worldCamera : Camera::main();
+}
+
 void Canvas::fitToScreen() {
+    if (!isScreenCanvas()) return;
     UIRect* r = gameObject().getComponent<UIRect>();
     if (!r) r = &gameObject().addComponent<UIRect>();
     r->anchorMin = r->anchorMax = {0, 0};
     r->pivot = {0.5f, 0.5f};
     r->sizeDelta = {kWidth, kHeight};
     Transform& t = gameObject().transform();
-    t.setPosition({kWidth * 0.5f, kHeight * 0.5f, 0});
     t.setRotation(Quaternion::identity());
-    t.setLocalScale({1, 1, 1});
+    const Camera* cam = eventCamera();
+    if (!cam) {
+        t.setPosition({kWidth * 0.5f, kHeight * 0.5f, 0});
+        t.setLocalScale({1, 1, 1});
+        return;
+    }
+    // One canvas pixel covers as much of the world as one screen pixel of the camera.
+    const Vector3 c = cam->transform().position();
+    const float unitsPerPixel = 2 * cam->orthographicSize / static_cast<float>(cam->pixelHeight);
+    t.setPosition({c.x, c.y, c.z + planeDistance});
+    t.setLocalScale({unitsPerPixel, unitsPerPixel, unitsPerPixel});
 }
 
 void Canvas::submit(SpriteBatch& batch) const {

@@ -18,16 +18,15 @@ public:
     UIRect* rectTransform() const;     // the UIRect on the same object, or null
     Color drawColor() const;           // color × tint
     int drawOrder() const { return drawOrder_; }
-    bool isScreenSpace() const override { return !inWorldCanvas_; }
-    /// Draws itself with its draw order. In a world-space canvas the canvas draws it instead.
+    bool isScreenSpace() const override;   // false in a world-space canvas
+    /// Draws itself with its draw order, in canvas pixels. In a world-space canvas the canvas draws it instead.
     void submit(SpriteBatch& batch) const override;
-    /// Draws its quads with the given order through the given mapping (the canvas uses this).
+    /// Draws its quads with the given order through the given mapping from its local pixels.
     virtual void draw(SpriteBatch& batch, const RectMapping& toCanvas, int order) const = 0;
 
 private:
     friend class UISystem;
     int drawOrder_ = 0;
-    bool inWorldCanvas_ = false;
 };
 
 }  // namespace engine

@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "engine/core/GameObject.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Canvas.h"
 
 namespace engine {
 namespace {
@@ -100,7 +102,13 @@ void UIRect::worldCorners(Vector2 out[4]) const {
 }
 
 bool UIRect::screenPointToLocalPoint(Vector2 screen, Vector2& local) const {
+    const Canvas* canvas = Canvas::rootOf(gameObject());
+    return screenPointToLocalPoint(screen, canvas ? canvas->eventCamera() : nullptr, local);
+}
+
+bool UIRect::screenPointToLocalPoint(Vector2 screen, const Camera* camera, Vector2& local) const {
     local = {};
+    if (camera) screen = camera->screenToWorldPoint({screen.x, screen.y, 0}).xy();
     localToCanvas({});   // lays the chain out
     const Transform& t = transform();
     const Quaternion inv = conjugate(t.rotation());

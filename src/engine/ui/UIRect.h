@@ -15,6 +15,8 @@
 
 namespace engine {
 
+class Camera;
+
 /// A plane mapping from a rectangle's local pixels (pivot origin) to the canvas or the world.
 /// UI transforms are linear, so one origin and two axis vectors place every point.
 struct RectMapping {
@@ -59,7 +61,10 @@ public:
     /// A screen point to this rectangle's local space (pivot origin, before scale), looking down
     /// the z axis onto the rectangle's plane. False when the plane is seen edge on (a card turned
     /// by 90 degrees); `local` is then (0, 0).
+    /// The camera is the one of the rectangle's canvas (none for an overlay); the overload takes it
+    /// from the caller ("the camera of the press event").
     bool screenPointToLocalPoint(Vector2 screen, Vector2& local) const;
+    bool screenPointToLocalPoint(Vector2 screen, const Camera* camera, Vector2& local) const;
     bool containsScreenPoint(Vector2 screen) const;   // the point falls inside rect()
 
 private:

@@ -21,21 +21,20 @@ bool underAnotherCanvas(const GameObject& o) {
 }  // namespace
 
 /// Parents before children; inactive branches are skipped (they draw nothing, take nothing).
-void UISystem::walk(GameObject& o, bool overlay, int worldOrder, int& next, std::vector<Graphic*>& out) {
+void UISystem::walk(GameObject& o, bool screen, int worldOrder, int& next, std::vector<Graphic*>& out) {
     if (!o.activeInHierarchy()) return;
     if (UIRect* r = o.getComponent<UIRect>()) r->applyLayout();
     for (const auto& c : o.components()) {
         auto* g = dynamic_cast<Graphic*>(c.get());
         if (!g) continue;
-        g->inWorldCanvas_ = !overlay;
-        if (overlay) {
+        if (screen) {
             g->drawOrder_ = next++;
             out.push_back(g);
         } else {
             g->drawOrder_ = worldOrder;
         }
     }
-    for (std::size_t i = 0; i < o.childCount(); ++i) walk(o.getChild(i), overlay, worldOrder, next, out);
+    for (std::size_t i = 0; i < o.childCount(); ++i) walk(o.getChild(i), screen, worldOrder, next, out);
 }
 
 void UISystem::refresh() {
@@ -48,19 +47,19 @@ void UISystem::refresh() {
     }
     std::stable_sort(canvases_.begin(), canvases_.end(),
                      [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
-    overlay_.clear();
+    screen_.clear();
     int next = 0;
     for (Canvas* canvas : canvases_) {
         if (!canvas->isActiveAndEnabled()) continue;
-        const bool overlay = canvas->renderMode == CanvasMode::ScreenSpaceOverlay;
-        if (overlay) canvas->fitToScreen();
-        walk(canvas->gameObject(), overlay, canvas->sortingOrder, next, overlay_);
+        const bool screen = canvas->isScreenCanvas();
+        if (screen) canvas->fitToScreen();
+        walk(canvas->gameObject(), screen, canvas->sortingOrder, next, screen_);
     }
 }
 
 Graphic* UISystem::raycast(Vector2 screen) {
     refresh();
-    for (auto it = overlay_.rbegin(); it != overlay_.rend(); ++it) {
+    for (auto it = screen_.rbegin(); it != screen_.rend(); ++it) {
         Graphic* g = *it;
         if (!g->raycastTarget || !g->isActiveAndEnabled()) continue;
         const UIRect* r = g->rectTransform();
@@ -69,14 +68,14 @@ Graphic* UISystem::raycast(Vector2 screen) {
     return nullptr;
 }
 
-const std::vector<Graphic*>& UISystem::overlayGraphics() {
+const std::vector<Graphic*>& UISystem::screenGraphics() {
     refresh();
-    return overlay_;
+    return screen_;
 }
 
-void UISystem::submitOverlay(SpriteBatch& batch) {
+void UISystem::submitScreen(SpriteBatch& batch) {
     refresh();
-    for (Graphic* g : overlay_) g->submit(batch);
+    for (Graphic* g : screen_) g->submit(batch);
 }
 
 GameObject* UISystem::handlerFor(Graphic* hit) const {

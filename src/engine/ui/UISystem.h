@@ -2,13 +2,14 @@
 // The UI service: lays the canvases out, gives every graphic its draw order and routes the
 // frame's pointer events to the elements under the pointer.
 //
-//   draw order   overlay canvases by sortingOrder (then creation), each tree parents first,
+//   draw order   screen canvases by sortingOrder (then creation), each tree parents first,
 //                children in order: so children draw over parents, later siblings over earlier
 //   routing      in beginUpdate, after Input has collected the frame's events (add the Input
 //                system to the World before this one): down to the topmost raycast target under
 //                the pointer, drag and up to the object that took the down (see PointerHandler)
 //
-/// Only overlay canvases take pointer events; world-space canvases (bars over units) only draw.
+/// Only screen canvases (overlay and camera) take pointer events; world-space canvases (bars over
+/// units) only draw.
 #include <vector>
 
 #include "engine/core/World.h"
@@ -28,8 +29,8 @@ public:
     // Queries (each lays the UI out first, so they may be called at any time)
     void refresh();                                       // layout and draw orders, now
     Graphic* raycast(Vector2 screen);                     // topmost raycast target under a point, or null
-    const std::vector<Graphic*>& overlayGraphics();       // every drawn overlay graphic, in draw order
-    void submitOverlay(SpriteBatch& batch);               // the overlay pass, for offscreen drawing
+    const std::vector<Graphic*>& screenGraphics();        // every drawn screen-canvas graphic, in draw order
+    void submitScreen(SpriteBatch& batch);                // the UI pass in canvas pixels, for offscreen drawing
     GameObject* pressedObject() const { return pressed_; }   // the object holding the pointer, or null
 
     // Frame hooks
@@ -37,7 +38,7 @@ public:
     void afterFrame() override;                           // orders for this frame's drawing
 
 private:
-    static void walk(GameObject& o, bool overlay, int worldOrder, int& next, std::vector<Graphic*>& out);
+    static void walk(GameObject& o, bool screen, int worldOrder, int& next, std::vector<Graphic*>& out);
     void route(const PointerEvent& e);
     GameObject* handlerFor(Graphic* hit) const;
     template <class Fn>
@@ -45,7 +46,7 @@ private:
 
     World& world_;
     Input& input_;
-    std::vector<Graphic*> overlay_;                       // valid until the end of the frame
+    std::vector<Graphic*> screen_;                       // valid until the end of the frame
     std::vector<Canvas*> canvases_;
     GameObject* pressed_ = nullptr;
 };

@@ -35,7 +35,7 @@ TEST(Image, AFilledImageCutsItsQuadAndItsTextureRangeFromTheLeft) {
     img.setFillAmount(0.25f);
 
     SpriteBatch batch;
-    s.ui.submitOverlay(batch);
+    s.ui.submitScreen(batch);
     ASSERT_EQ(batch.quads().size(), 1u);
     const Quad& q = batch.quads()[0];
     EXPECT_FLOAT_EQ(q.corners[0].x, 100);
@@ -47,11 +47,11 @@ TEST(Image, AFilledImageCutsItsQuadAndItsTextureRangeFromTheLeft) {
     // Empty: nothing drawn. A simple image ignores the fill.
     img.setFillAmount(0);
     batch.clear();
-    s.ui.submitOverlay(batch);
+    s.ui.submitScreen(batch);
     EXPECT_TRUE(batch.quads().empty());
     img.type = ImageType::Simple;
     batch.clear();
-    s.ui.submitOverlay(batch);
+    s.ui.submitScreen(batch);
     ASSERT_EQ(batch.quads().size(), 1u);
     EXPECT_FLOAT_EQ(batch.quads()[0].corners[1].x, 300);
 }

@@ -8,6 +8,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/PointerHandler.h"
 #include "engine/ui/Text.h"
+#include "engine/render/Camera.h"
 
 using namespace engine;
 using uitest::UiScene;
@@ -163,4 +164,49 @@ TEST(Button, AClickCallsItsBindingsAndAPressShowsTheTint) {
     button.bind(target, "nope");
     s.tap({50, 50});
     EXPECT_TRUE(Log::contains("button \"Card0\": Target has no operation \"nope\""));
+}
+
+TEST(UIRouting, ACameraCanvasFollowsItsCameraAndElementsMovedToWorldPointsLandUnderTheFinger) {
+    UiScene s;
+    auto& camObject = s.world.createObject("Main Camera");
+    auto& cam = camObject.addComponent<Camera>();
+    camObject.transform().setPosition({10, 5, -10});
+    auto& game = s.world.createObject("GameCanvas");
+    auto& canvas = game.addComponent<Canvas>();
+    canvas.renderMode = CanvasMode::ScreenSpaceCamera;
+    canvas.worldCamera = &cam;
+    canvas.fitToScreen();
+    // A stick container, pivot at its centre.
+    auto& stickRect = s.rect("Stick", &game, {300, 300}, {200, 200}, {0, 0}, {0.5f, 0.5f});
+    auto& stick = stickRect.gameObject().addComponent<Image>();
+    auto& rec = stickRect.gameObject().addComponent<Recorder>();
+    s.frame();
+
+    // Laid out in canvas pixels, drawn where a player sees it.
+    SpriteBatch batch;
+    stick.submit(batch);
+    ASSERT_EQ(batch.quads().size(), 1u);
+    EXPECT_NEAR(batch.quads()[0].corners[0].x, 200, 1e-2f);
+    EXPECT_NEAR(batch.quads()[0].corners[2].y, 400, 1e-2f);
+    EXPECT_NEAR(stickRect.transform().position().x, cam.screenToWorldPoint({300, 300, 0}).x, 1e-4f)
+        << "its world position is in world units";
+
+    // The run moves the stick base to the world point under a press: it is drawn there and takes it.
+    const Vector2 touch{700, 250};
+    const Vector3 world = cam.screenToWorldPoint({touch.x, touch.y, 0});
+    stickRect.transform().setPosition({world.x, world.y, stickRect.transform().position().z});
+    s.tap(touch);
+    EXPECT_EQ(rec.events.size(), 3u);
+    Vector2 local;
+    ASSERT_TRUE(stickRect.screenPointToLocalPoint({touch.x + 100, touch.y}, local));
+    EXPECT_NEAR(local.x, 100, 1e-2f) << "the container's right edge, in canvas pixels";
+    EXPECT_NEAR(local.y, 0, 1e-2f);
+
+    // The camera follows the hero: the canvas goes with it, the stick stays on the same pixels.
+    camObject.transform().setPosition({-40, 12, -10});
+    s.frame();
+    batch.clear();
+    stick.submit(batch);
+    EXPECT_NEAR(batch.quads()[0].corners[0].x, touch.x - 100, 0.05f);
+    EXPECT_NEAR(batch.quads()[0].corners[0].y, touch.y - 100, 0.05f);
 }

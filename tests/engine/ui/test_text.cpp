@@ -75,7 +75,7 @@ TEST_F(TextTest, EnglishJapaneseAndKoreanAllDraw) {
     scene.frame();
 
     SpriteBatch batch;
-    scene.ui.submitOverlay(batch);
+    scene.ui.submitScreen(batch);
     SoftwareCanvas px(800, 380);
     px.clear(paper);
     px.draw(batch);
@@ -111,7 +111,7 @@ TEST_F(TextTest, GlyphsAreRasterisedOnceAndTheAtlasIsReused) {
     const int before = atlas.rasterisedCount();
 
     SpriteBatch batch;
-    scene.ui.submitOverlay(batch);
+    scene.ui.submitScreen(batch);
     const int afterFirst = atlas.rasterisedCount();
     EXPECT_GE(afterFirst - before, 0);
     ASSERT_FALSE(atlas.pages().empty());
@@ -120,15 +120,15 @@ TEST_F(TextTest, GlyphsAreRasterisedOnceAndTheAtlasIsReused) {
 
     batch.clear();
     t.color = Color::red();   // a new colour needs no new glyphs
-    scene.ui.submitOverlay(batch);
+    scene.ui.submitScreen(batch);
     EXPECT_EQ(atlas.rasterisedCount(), afterFirst) << "the second draw rasterises nothing";
     EXPECT_EQ(atlas.pages()[0].version, version) << "and leaves the page alone";
 
     t.text = "Level";   // letters already in the atlas
-    scene.ui.submitOverlay(batch);
+    scene.ui.submitScreen(batch);
     EXPECT_EQ(atlas.rasterisedCount(), afterFirst);
     t.text = "Levels";  // one new letter
-    scene.ui.submitOverlay(batch);
+    scene.ui.submitScreen(batch);
     EXPECT_EQ(atlas.rasterisedCount(), afterFirst + 1);
     EXPECT_GT(atlas.pages()[0].version, version) << "a new glyph bumps the page for the back end";
 
@@ -248,8 +248,8 @@ TEST(Fonts, AMissingOrBrokenFontIsOneClearError) {
     t.font = &lost;
     t.text = "hello";
     SpriteBatch batch;
-    s.ui.submitOverlay(batch);
-    s.ui.submitOverlay(batch);
+    s.ui.submitScreen(batch);
+    s.ui.submitScreen(batch);
     EXPECT_TRUE(batch.quads().empty());
     EXPECT_EQ(std::count_if(Log::lines().begin(), Log::lines().end(),
                             [](const std::string& l) { return l.find("/nonexistent/ipag.ttf") != std::string::npos; }),
