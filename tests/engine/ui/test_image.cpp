@@ -130,3 +130,34 @@ TEST(Image, AWorldSpaceCanvasDrawsItsTreeInTheWorldPass) {
     EXPECT_NEAR(q.corners[2].y, 4.05f, 1e-4f);
     EXPECT_EQ(s.ui.raycast({3, 4}), nullptr) << "world-space canvases take no pointer";
 }
+
+TEST(Image, HigherCanvasesDrawOverLowerOnesAndTurnedCardsDrawNarrowed) {
+    UiScene s;
+    auto& top = s.world.createObject("Cover");
+    top.addComponent<Canvas>().sortingOrder = 5;
+    auto& coverRect = top.addComponent<UIRect>();   // the canvas keeps its own rectangle
+    (void)coverRect;
+    auto& cover = s.image("Fade", &top, {0, 0}, {50, 50}, {0, 0, 0, 1});
+    s.image("Panel", nullptr, {0, 0}, {100, 100}, Color::red());   // on the canvas made first, order 0
+    auto& card = s.image("Card", nullptr, {500, 100}, {200, 100}, {0, 1, 0, 1});
+    card.rectTransform()->pivot = {0.5f, 0.5f};
+    card.rectTransform()->setAnchoredPosition({600, 150});
+    card.transform().setLocalEulerAngles({0, 60, 0});
+
+    SoftwareCanvas px(800, 300);
+    px.clear({1, 1, 1, 1});
+    SpriteBatch batch;
+    s.ui.submitScreen(batch);
+    batch.sort();
+    px.draw(batch);
+    EXPECT_EQ(px.pixel(10, 10), (Color{0, 0, 0, 1})) << "the higher canvas covers the lower one";
+    EXPECT_EQ(px.pixel(80, 80), Color::red());
+    EXPECT_GT(cover.drawOrder(), 0);
+
+    int row = 0;
+    for (int x = 0; x < px.width(); ++x) row += px.pixel(x, 150) == Color{0, 1, 0, 1};
+    EXPECT_NEAR(row, 100, 1) << "200 pixels wide, turned 60 degrees: cos 60 of it";
+    EXPECT_EQ(px.pixel(600, 150), (Color{0, 1, 0, 1}));
+    EXPECT_EQ(px.pixel(540, 150), (Color{1, 1, 1, 1})) << "left of the narrowed card";
+    EXPECT_EQ(px.pixel(660, 150), (Color{1, 1, 1, 1})) << "right of it";
+}

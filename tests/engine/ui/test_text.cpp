@@ -104,36 +104,51 @@ TEST_F(TextTest, EnglishJapaneseAndKoreanAllDraw) {
     EXPECT_GT(solid, 500);
 }
 
-TEST_F(TextTest, GlyphsAreRasterisedOnceAndTheAtlasIsReused) {
-    Text& t = text("Title", {0, 0}, {800, 100}, "Level Up", "BMJUA_ttf", 40);
-    FontFace& face = *fonts->get("BMJUA_ttf").face();
-    GlyphAtlas& atlas = face.atlas(40);
-    const int before = atlas.rasterisedCount();
+TEST(TextAtlas, GlyphsAreRasterisedOnceAndTheAtlasIsReused) {
+    FontLibrary lib;   // its own, so the counts start from nothing
+    const Font& font = lib.load("BMJUA_ttf", kRounded);
+    UiScene s;
+    auto& t = s.rect("Title", nullptr, {0, 0}, {800, 100}).gameObject().addComponent<Text>();
+    t.font = &font;
+    t.fontSize = 40;
+    t.text = "Level Up";
+    GlyphAtlas& atlas = font.face()->atlas(40);
+    EXPECT_EQ(atlas.rasterisedCount(), 0);
 
     SpriteBatch batch;
-    scene.ui.submitScreen(batch);
-    const int afterFirst = atlas.rasterisedCount();
-    EXPECT_GE(afterFirst - before, 0);
-    ASSERT_FALSE(atlas.pages().empty());
-    const auto version = atlas.pages()[0].version;
+    s.ui.submitScreen(batch);
+    EXPECT_EQ(atlas.rasterisedCount(), 7) << "L e v l U p and the space, each once";
     EXPECT_EQ(batch.quads().size(), 7u);
+    ASSERT_EQ(atlas.pages().size(), 1u);
+    const auto version = atlas.pages()[0].version;
 
     batch.clear();
     t.color = Color::red();   // a new colour needs no new glyphs
-    scene.ui.submitScreen(batch);
-    EXPECT_EQ(atlas.rasterisedCount(), afterFirst) << "the second draw rasterises nothing";
+    t.rectTransform()->setAnchoredPosition({300, 300});
+    s.ui.submitScreen(batch);
+    EXPECT_EQ(atlas.rasterisedCount(), 7) << "the second draw rasterises nothing";
     EXPECT_EQ(atlas.pages()[0].version, version) << "and leaves the page alone";
+    EXPECT_EQ(batch.quads().size(), 7u);
 
-    t.text = "Level";   // letters already in the atlas
-    scene.ui.submitScreen(batch);
-    EXPECT_EQ(atlas.rasterisedCount(), afterFirst);
-    t.text = "Levels";  // one new letter
-    scene.ui.submitScreen(batch);
-    EXPECT_EQ(atlas.rasterisedCount(), afterFirst + 1);
+    t.text = "lvl Level";   // letters already in the atlas
+    s.ui.submitScreen(batch);
+    EXPECT_EQ(atlas.rasterisedCount(), 7);
+    t.text = "Levels";      // one new letter
+    s.ui.submitScreen(batch);
+    EXPECT_EQ(atlas.rasterisedCount(), 8);
     EXPECT_GT(atlas.pages()[0].version, version) << "a new glyph bumps the page for the back end";
 
-    // Another size has its own atlas.
-    EXPECT_NE(&face.atlas(41), &atlas);
+    // Another size has its own atlas; many glyphs spill onto new pages, and the first page stays.
+    GlyphAtlas& other = font.face()->atlas(20);
+    EXPECT_NE(&other, &atlas);
+    const Texture* first = nullptr;
+    for (char32_t c = U'가'; c < U'가' + 600; ++c) {
+        const GlyphSlot& g = other.glyph(font.face()->glyphIndex(c));
+        if (!first) first = g.page;
+    }
+    EXPECT_GT(other.pages().size(), 1u);
+    EXPECT_EQ(&other.pages()[0], first) << "pages never move: quads may point into them";
+    EXPECT_EQ(other.rasterisedCount(), 600);
 }
 
 TEST_F(TextTest, LinesBreakAtNewlinesAndWrapWithinTheRectangle) {
@@ -210,7 +225,7 @@ TEST_F(TextTest, SizesOutsideTheUsualRangeStaySafe) {
     Text& t = text("Big", {0, 0}, {1920, 1080}, "A", "BMJUA_ttf", 2000);
     t.wrap = false;
     const Bounds b = boundsOf(t.layout());
-    EXPECT_GT(b.y1 - b.y0, 1000.0f) << "drawn big, from a glyph rasterised at a bounded size";
+    EXPECT_GT(b.y1 - b.y0, 1000.0f) << "drawn other, from a glyph rasterised at a bounded size";
     EXPECT_LE(t.layout().glyphs[0].page->width, 2048);
     t.fontSize = 0;
     EXPECT_TRUE(t.layout().glyphs.empty());
