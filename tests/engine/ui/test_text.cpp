@@ -225,7 +225,7 @@ TEST_F(TextTest, SizesOutsideTheUsualRangeStaySafe) {
     Text& t = text("Big", {0, 0}, {1920, 1080}, "A", "BMJUA_ttf", 2000);
     t.wrap = false;
     const Bounds b = boundsOf(t.layout());
-    EXPECT_GT(b.y1 - b.y0, 1000.0f) << "drawn other, from a glyph rasterised at a bounded size";
+    EXPECT_GT(b.y1 - b.y0, 1000.0f) << "drawn big, from a glyph rasterised at a bounded size";
     EXPECT_LE(t.layout().glyphs[0].page->width, 2048);
     t.fontSize = 0;
     EXPECT_TRUE(t.layout().glyphs.empty());
