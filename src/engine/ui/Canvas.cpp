@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/UILookup.h"
 #include "engine/ui/UIRect.h"
 
 namespace engine {
@@ -20,7 +21,7 @@ void drawTree(const GameObject& o, SpriteBatch& batch, int order) {
 Canvas* Canvas::rootOf(const GameObject& o) {
     Canvas* found = nullptr;
     for (const GameObject* p = &o; p; p = p->parent())
-        if (auto* c = p->getComponent<Canvas>()) found = c;
+        if (auto* c = ui_detail::findByName<Canvas>(*p, "Canvas")) found = c;
     return found;
 }
 
@@ -31,7 +32,7 @@ const Camera* Canvas::eventCamera() const {
 
 void Canvas::fitToScreen() {
     if (!isScreenCanvas()) return;
-    UIRect* r = gameObject().getComponent<UIRect>();
+    UIRect* r = ui_detail::findByName<UIRect>(gameObject(), "UIRect");
     if (!r) r = &gameObject().addComponent<UIRect>();
     r->anchorMin = r->anchorMax = {0, 0};
     r->pivot = {0.5f, 0.5f};

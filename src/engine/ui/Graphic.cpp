@@ -2,11 +2,12 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/UILookup.h"
 #include "engine/ui/UIRect.h"
 
 namespace engine {
 
-UIRect* Graphic::rectTransform() const { return gameObject().getComponent<UIRect>(); }
+UIRect* Graphic::rectTransform() const { return ui_detail::findByName<UIRect>(gameObject(), "UIRect"); }
 
 Color Graphic::drawColor() const { return {color.r * tint.r, color.g * tint.g, color.b * tint.b, color.a * tint.a}; }
 

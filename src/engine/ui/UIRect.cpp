@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/UILookup.h"
 
 namespace engine {
 namespace {
@@ -14,7 +15,7 @@ float safeDivide(float v, float s) { return s != 0 ? v / s : 0.0f; }
 
 UIRect* UIRect::parentRect() const {
     GameObject* p = gameObject().parent();
-    return p ? p->getComponent<UIRect>() : nullptr;
+    return p ? ui_detail::findByName<UIRect>(*p, "UIRect") : nullptr;
 }
 
 Vector2 UIRect::parentSize() const {
@@ -85,11 +86,13 @@ Vector2 UIRect::localToCanvas(Vector2 local) const {
 }
 
 RectMapping UIRect::mapping() const {
-    const Vector2 o = localToCanvas({});
+    const_cast<UIRect*>(this)->layoutChain();
     const Transform& t = transform();
+    const Quaternion r = t.rotation();
+    const Vector3 s = t.lossyScale();
     // Orthographic view down z: dropping z keeps the mapping linear, and a turn about y narrows
     // the x axis by the cosine of the angle.
-    return {o, t.transformPoint({1, 0, 0}).xy() - o, t.transformPoint({0, 1, 0}).xy() - o};
+    return {t.position().xy(), r.rotate({s.x, 0, 0}).xy(), r.rotate({0, s.y, 0}).xy()};
 }
 
 void UIRect::worldCorners(Vector2 out[4]) const {

@@ -7,6 +7,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/PointerHandler.h"
+#include "engine/ui/UILookup.h"
 #include "engine/ui/UIRect.h"
 
 namespace engine {
@@ -14,7 +15,7 @@ namespace {
 
 bool underAnotherCanvas(const GameObject& o) {
     for (const GameObject* p = o.parent(); p; p = p->parent())
-        if (p->getComponent<Canvas>()) return true;
+        if (ui_detail::findByName<Canvas>(*p, "Canvas")) return true;
     return false;
 }
 
@@ -23,7 +24,7 @@ bool underAnotherCanvas(const GameObject& o) {
 /// Parents before children; inactive branches are skipped (they draw nothing, take nothing).
 void UISystem::walk(GameObject& o, bool screen, int worldOrder, int& next, std::vector<Graphic*>& out) {
     if (!o.activeInHierarchy()) return;
-    if (UIRect* r = o.getComponent<UIRect>()) r->applyLayout();
+    if (UIRect* r = ui_detail::findByName<UIRect>(o, "UIRect")) r->applyLayout();
     for (const auto& c : o.components()) {
         auto* g = dynamic_cast<Graphic*>(c.get());
         if (!g) continue;
@@ -41,8 +42,7 @@ void UISystem::refresh() {
     canvases_.clear();
     for (Component* c : world_.components()) {
         // The name first: cheaper than a cast for every component of the world.
-        if (!c || std::strcmp(c->typeName(), "Canvas") != 0) continue;
-        auto* canvas = dynamic_cast<Canvas*>(c);
+        auto* canvas = ui_detail::asNamed<Canvas>(c, "Canvas");
         if (canvas && !underAnotherCanvas(canvas->gameObject())) canvases_.push_back(canvas);
     }
     std::stable_sort(canvases_.begin(), canvases_.end(),

@@ -210,3 +210,38 @@ TEST(UIRouting, ACameraCanvasFollowsItsCameraAndElementsMovedToWorldPointsLandUn
     EXPECT_NEAR(batch.quads()[0].corners[0].x, touch.x - 100, 0.05f);
     EXPECT_NEAR(batch.quads()[0].corners[0].y, touch.y - 100, 0.05f);
 }
+
+namespace {
+/// Moves the stick under a new press in the physics step, as the run does with its stick base.
+struct StickMover : Component {
+    Input* input = nullptr;
+    UIRect* stick = nullptr;
+    const char* typeName() const override { return "StickMover"; }
+    void fixedUpdate() override {
+        if (!input->getMouseButtonDown()) return;
+        const Vector2 p = input->mousePosition();
+        stick->transform().setPosition({p.x, p.y, 0});
+    }
+};
+}  // namespace
+
+TEST(UIRouting, APressThatAPhysicsStepAnswersByMovingAnElementLandsOnItInTheSameFrame) {
+    UiScene s;
+    auto& stickRect = s.rect("Stick", nullptr, {200, 200}, {100, 100}, {0, 0}, {0.5f, 0.5f});
+    stickRect.gameObject().addComponent<Image>();
+    auto& rec = stickRect.gameObject().addComponent<Recorder>();
+    auto& mover = s.world.createObject("Run").addComponent<StickMover>();
+    mover.input = &s.input;
+    mover.stick = &stickRect;
+
+    // A frame of 1/60 s runs no step: the press waits, and nothing is routed yet.
+    s.input.pointerDown({800, 600});
+    s.world.runFrame(1.0f / 60);
+    EXPECT_TRUE(rec.events.empty());
+    s.world.runFrame(1.0f / 60);
+    EXPECT_EQ(rec.events, (Events{"down 800"})) << "moved by the step, then pressed in the same frame";
+    Vector2 local;
+    ASSERT_TRUE(stickRect.screenPointToLocalPoint({800, 600}, local));
+    EXPECT_NEAR(local.x, 0, 1e-3f);
+    EXPECT_NEAR(local.y, 0, 1e-3f);
+}
