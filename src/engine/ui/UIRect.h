@@ -53,16 +53,16 @@ public:
     Rect rect() const;                                // this rectangle around its pivot, local pixels
     UIRect* parentRect() const;                       // the rectangle of the parent object, or null
 
-    // Canvas space
-    /// Corners in canvas pixels: bottom-left, bottom-right, top-right, top-left (the Quad order).
+    // World space: canvas pixels on an overlay canvas, world units on camera and world canvases
+    /// Corners: bottom-left, bottom-right, top-right, top-left (the Quad order).
     void worldCorners(Vector2 out[4]) const;
-    Vector2 localToCanvas(Vector2 local) const;       // a local point (pivot origin) to canvas pixels
-    RectMapping mapping() const;                      // local pixels to canvas pixels, laid out now
+    Vector2 localToCanvas(Vector2 local) const;       // a local point (pivot origin) to world space
+    RectMapping mapping() const;                      // local pixels to world space, laid out now
     /// A screen point to this rectangle's local space (pivot origin, before scale), looking down
     /// the z axis onto the rectangle's plane. False when the plane is seen edge on (a card turned
     /// by 90 degrees); `local` is then (0, 0).
-    /// The camera is the one of the rectangle's canvas (none for an overlay); the overload takes it
-    /// from the caller ("the camera of the press event").
+    /// The camera is the one of the rectangle's canvas (none for an overlay); the overload takes
+    /// it from the caller.
     bool screenPointToLocalPoint(Vector2 screen, Vector2& local) const;
     bool screenPointToLocalPoint(Vector2 screen, const Camera* camera, Vector2& local) const;
     bool containsScreenPoint(Vector2 screen) const;   // the point falls inside rect()
