@@ -37,9 +37,11 @@ std::u32string decodeUtf8(std::string_view s) {
 
 namespace {
 
-bool isCjk(char32_t c) {
-    return (c >= 0x1100 && c <= 0x11FF) || (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xAC00 && c <= 0xD7AF) ||
-           (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFF00 && c <= 0xFFEF);
+/// Chinese and Japanese may break between any two characters. Korean puts spaces between words
+/// and breaks there, like Latin; a word longer than the line is still cut.
+bool breaksAnywhere(char32_t c) {
+    return (c >= 0x2E80 && c <= 0x9FFF && !(c >= 0x3130 && c <= 0x318F)) || (c >= 0xF900 && c <= 0xFAFF) ||
+           (c >= 0xFF00 && c <= 0xFFEF);
 }
 
 struct Item {
@@ -112,7 +114,7 @@ TextLayoutResult layoutText(FontFace& face, std::string_view utf8, const UIRect:
         std::size_t i = start, lastBreak = start;
         bool broke = false;
         for (; i < items.size() && items[i].cp != U'\n'; ++i) {
-            if (i > start && (items[i - 1].cp == U' ' || isCjk(items[i].cp) || isCjk(items[i - 1].cp)))
+            if (i > start && (items[i - 1].cp == U' ' || breaksAnywhere(items[i].cp) || breaksAnywhere(items[i - 1].cp)))
                 lastBreak = i;
             const float step = (i > start ? items[i].kernBefore : 0) + items[i].advance;
             const bool fits = maxWidth <= 0 || items[i].cp == U' ' || x + step <= maxWidth + 0.01f;

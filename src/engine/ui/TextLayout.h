@@ -1,6 +1,6 @@
 #pragma once
 // Lays a UTF-8 string out in a rectangle: lines broken at "\n" and, when wrapping, at spaces and
-// between CJK characters (a word longer than the line is cut); each line aligned, the block placed
+// between Chinese or Japanese characters (a word longer than the line is cut); each line aligned, the block placed
 // by the nine anchors. Glyphs come from the face or its fallbacks and are rasterised on demand.
 #include <string>
 #include <string_view>

@@ -177,6 +177,15 @@ TEST_F(TextTest, LinesBreakAtNewlinesAndWrapWithinTheRectangle) {
     EXPECT_GE(cjk.lines, 3);
     EXPECT_EQ(cjk.glyphs.size(), 18u);
     EXPECT_LE(boundsOf(cjk).x1, 231.0f);
+
+    // Korean breaks at its spaces, not inside a word.
+    t.font = &fonts->get("BMJUA_ttf");
+    t.text = "칼날 칼날 칼날 칼날";
+    const TextLayoutResult& ko = t.layout();
+    EXPECT_GE(ko.lines, 2);
+    EXPECT_EQ(ko.glyphs.size(), 8u);
+    for (std::size_t i = 0; i + 1 < ko.glyphs.size(); i += 2)
+        EXPECT_NEAR(ko.glyphs[i].y0, ko.glyphs[i + 1].y0, 4.0f) << "the two syllables of a word share a line";
 }
 
 TEST_F(TextTest, TheNineAlignmentsPlaceTheBlockInTheRectangle) {
@@ -279,6 +288,13 @@ TEST(Fonts, AFontMapLoadsEveryNamedFont) {
     lib.loadMap(path.string());
     EXPECT_EQ(lib.get("BMJUA_ttf").path, kRounded[0]);
     EXPECT_EQ(lib.get("Arial").path, kJapanese[0]);
+    // A relative file is looked for beside the map.
+    const auto copy = std::filesystem::temp_directory_path() / "hordeline-round.ttf";
+    std::filesystem::copy_file(kRounded[0], copy, std::filesystem::copy_options::overwrite_existing);
+    std::ofstream(path) << R"({"Relative": "hordeline-round.ttf"})";
+    lib.loadMap(path.string());
+    EXPECT_EQ(lib.get("Relative").path, copy.string());
+    std::filesystem::remove(copy);
     std::ofstream(path) << R"({"Arial": 3})";
     EXPECT_THROW(lib.loadMap(path.string()), FontError);
     std::ofstream(path) << "not json";
