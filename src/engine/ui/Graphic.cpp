@@ -19,7 +19,7 @@ bool Graphic::isScreenSpace() const {
 void Graphic::submit(SpriteBatch& batch) const {
     if (!isActiveAndEnabled()) return;
     const Canvas* canvas = Canvas::rootOf(gameObject());
-    if (canvas && !canvas->isScreenCanvas()) return;
+    if (canvas && (!canvas->isScreenCanvas() || !canvas->isActiveAndEnabled())) return;
     const UIRect* rect = rectTransform();
     if (!rect) return;
     RectMapping m = rect->mapping();

@@ -7,10 +7,13 @@ namespace engine {
 const TextLayoutResult& Text::layout() const {
     FontFace* face = font ? font->face() : nullptr;
     const UIRect* rt = rectTransform();
-    Key key{text, face, fontSize, lineSpacing, alignment, wrap, rt ? rt->rect() : UIRect::Rect{}};
-    if (cached_ && key == key_) return layout_;
-    layout_ = face ? layoutText(*face, text, key.area, {fontSize, alignment, wrap, lineSpacing}) : TextLayoutResult{};
-    key_ = std::move(key);
+    const UIRect::Rect area = rt ? rt->rect() : UIRect::Rect{};
+    // Compared field by field: a frame with nothing changed copies no string.
+    if (cached_ && key_.face == face && key_.fontSize == fontSize && key_.lineSpacing == lineSpacing &&
+        key_.alignment == alignment && key_.wrap == wrap && key_.area == area && key_.text == text)
+        return layout_;
+    layout_ = face ? layoutText(*face, text, area, {fontSize, alignment, wrap, lineSpacing}) : TextLayoutResult{};
+    key_ = {text, face, fontSize, lineSpacing, alignment, wrap, area};
     cached_ = true;
     return layout_;
 }

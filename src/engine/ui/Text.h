@@ -37,7 +37,6 @@ private:
         TextAlign alignment = TextAlign::MiddleCenter;
         bool wrap = true;
         UIRect::Rect area;
-        bool operator==(const Key&) const = default;
     };
     mutable Key key_;
     mutable bool cached_ = false;

@@ -5,6 +5,8 @@
 
 #include "UiScene.h"
 #include "engine/ui/SoftwareCanvas.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UIState.h"
 
 using namespace engine;
 using uitest::UiScene;
@@ -160,4 +162,24 @@ TEST(Image, HigherCanvasesDrawOverLowerOnesAndTurnedCardsDrawNarrowed) {
     EXPECT_EQ(px.pixel(600, 150), (Color{0, 1, 0, 1}));
     EXPECT_EQ(px.pixel(540, 150), (Color{1, 1, 1, 1})) << "left of the narrowed card";
     EXPECT_EQ(px.pixel(660, 150), (Color{1, 1, 1, 1})) << "right of it";
+}
+
+TEST(UIState, DescribesActivityTextColourAndFill) {
+    UiScene s;
+    auto& bar = s.image("ExpBar", nullptr, {0, 0}, {100, 10}, {1, 0.5f, 0, 1});
+    bar.type = ImageType::Filled;
+    bar.setFillAmount(1.5f);
+    auto j = describeUiObject(bar.gameObject());
+    EXPECT_EQ(j["active"], true);
+    EXPECT_EQ(j["fillAmount"], 1.0) << "the clamped amount, as the player sees it";
+    EXPECT_EQ(j["color"], nlohmann::json::array({1.0, 0.5, 0.0, 1.0}));
+    EXPECT_FALSE(j.contains("text"));
+
+    auto& label = s.rect("Score", nullptr, {0, 0}, {100, 10}).gameObject().addComponent<Text>();
+    label.text = "레벨 업";
+    s.canvas->setActive(false);
+    j = describeUiObject(label.gameObject());
+    EXPECT_EQ(j["active"], false) << "inactive through its canvas";
+    EXPECT_EQ(j["text"], "레벨 업");
+    EXPECT_FALSE(j.contains("fillAmount"));
 }
