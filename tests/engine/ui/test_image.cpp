@@ -183,3 +183,18 @@ TEST(UIState, DescribesActivityTextColourAndFill) {
     EXPECT_EQ(j["text"], "레벨 업");
     EXPECT_FALSE(j.contains("fillAmount"));
 }
+
+TEST(Image, ADisabledCanvasHidesItsGraphicsAndTakesNoPointer) {
+    UiScene s;
+    auto& img = s.image("Panel", nullptr, {0, 0}, {100, 100});
+    SpriteBatch batch;
+    img.submit(batch);
+    EXPECT_EQ(batch.quads().size(), 1u);
+    EXPECT_EQ(s.ui.raycast({50, 50}), &img);
+
+    s.canvas->getComponent<Canvas>()->setEnabled(false);
+    batch.clear();
+    img.submit(batch);
+    EXPECT_TRUE(batch.quads().empty());
+    EXPECT_EQ(s.ui.raycast({50, 50}), nullptr);
+}
