@@ -8,7 +8,6 @@
 
 namespace engine {
 
-
 class Graphic : public Renderable {
 public:
     Color color = Color::white();      // the authored colour; game code reads and writes it
