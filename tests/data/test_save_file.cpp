@@ -1,6 +1,7 @@
 #include <sys/stat.h>
 
 #include "DataFixture.h"
+#include "engine/app/Screen.h"
 
 namespace {
 const char* kFirstStart =
@@ -29,7 +30,12 @@ TEST_F(SaveFile, PathIsTheFolderTextFollowedByUserDataTxt) {
 }
 
 TEST_F(SaveFile, FirstStartWritesTheExactFileAndReadsItBack) {
+    engine::Screen screen;
+    world.addSystem(screen);
     DB& db = makeDB();
+    EXPECT_EQ(screen.requested().width, 1920);
+    EXPECT_EQ(screen.requested().height, 1080);
+    EXPECT_TRUE(screen.requested().fullScreen);
     EXPECT_EQ(DB::ins, &db);
     ASSERT_TRUE(engine::Files::exists(saveFile()));
     EXPECT_EQ(savedJson(), kFirstStart);
