@@ -3,6 +3,8 @@
 #include <SDL.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <cstring>
 #include <thread>
 
 namespace engine {
@@ -36,10 +38,20 @@ private:
 }  // namespace
 
 std::unique_ptr<FrameSource> openWindowed(World&, const Options&, std::string& error) {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        error = "no display found; run with --headless";
+    error = "no display found; run with --headless";
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    // Without a display to name, SDL's probing only prints noise (libwayland complains on stderr).
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") && !asked) return nullptr;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return nullptr;
+    // SDL falls back to its off-screen driver when there is no display; that is no display to
+    // play on unless it was asked for by name (SDL_VIDEODRIVER).
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const bool offscreen = driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+    if (offscreen && !(asked && std::strcmp(asked, driver) == 0)) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
+    error.clear();
     return std::make_unique<SdlFrames>();
 }
 
