@@ -7,9 +7,7 @@
 #include "data/EnumNames.h"
 #include "engine/app/FrameDriver.h"
 #include "engine/app/Options.h"
-#include "engine/app/Screen.h"
-#include "engine/app/Windowed.h"
-#include "engine/automation/Dump.h"
+#include "engine/app/Platform.h"
 #include "engine/io/DataFolder.h"
 #include "engine/io/Files.h"
 #include "scene/Content.h"
@@ -21,14 +19,6 @@ namespace {
 int fail(const std::string& line) {
     std::fprintf(stderr, "hordeline: %s\n", line.c_str());
     return 2;
-}
-
-void addEngineSections(engine::World& world, engine::Dump& dump, engine::Screen& screen) {
-    dump.addSection("time", [&world] { return nlohmann::json(world.time().time); });
-    dump.addSection("screen", [&screen] {
-        const auto& s = screen.requested();
-        return nlohmann::json{{"width", s.width}, {"height", s.height}, {"fullScreen", s.fullScreen}};
-    });
 }
 
 }  // namespace
@@ -50,37 +40,36 @@ int run(int argc, const char* const* argv) {
     if (!opt.dataDir.empty()) engine::DataFolder::setOverride(opt.dataDir);
 
     engine::World world(opt.seed);
-    engine::Screen screen;
-    engine::Dump dump;
-    world.addSystem(screen);
-    world.addSystem(dump);
-    addEngineSections(world, dump, screen);
-
     // The front end first: a start without a display must leave no trace.
-    std::unique_ptr<engine::FrameSource> frames;
-    if (opt.headless) {
-        frames = std::make_unique<engine::HeadlessFrames>();
-    } else {
-        std::string error;
-        frames = engine::openWindowed(world, opt, error);
-        if (!frames) return fail(error);
+    std::unique_ptr<engine::Platform> platform;
+    try {
+        platform = std::make_unique<engine::Platform>(world, opt);
+    } catch (const engine::PlatformError& e) {
+        return fail(e.what());
     }
 
     try {
         GameScene::build(world, opt.assets.empty() ? Content::defaultAssetsDir() : opt.assets);
+        platform->startScript();
     } catch (const ContentError& e) {
+        return fail(e.what());
+    } catch (const engine::PlatformError& e) {
         return fail(e.what());
     }
 
-    engine::FrameDriver driver(world, *frames);
+    engine::FrameDriver driver(world, platform->frames());
     driver.setTimeLimit(opt.seconds);
+    driver.setStopWhen([&platform] { return !platform->failure().empty(); });
     engine::FrameDriver::installSignalHandlers();
-    driver.run();
-
-    if (!opt.dump.empty() && !dump.write(opt.dump)) {
-        std::fprintf(stderr, "hordeline: cannot write the dump %s\n", opt.dump.c_str());
-        return 1;
+    try {
+        driver.run();
+    } catch (const std::runtime_error& e) {   // a screenshot that cannot be written
+        return fail(e.what());
     }
+    if (auto failure = platform->failure(); !failure.empty()) return fail(failure);
+
+    std::string error;
+    if (!platform->finish(error)) return fail(error);
     return 0;
 }
 
