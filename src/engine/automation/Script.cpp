@@ -1,0 +1,225 @@
+#include "engine/automation/Script.h"
+
+#include <array>
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <utility>
+
+namespace engine {
+namespace {
+
+constexpr std::array<std::pair<std::string_view, Key>, 12> kKeyNames{{
+    {"space", Key::Space}, {"left", Key::Left}, {"right", Key::Right}, {"up", Key::Up},
+    {"down", Key::Down}, {"w", Key::W}, {"a", Key::A}, {"s", Key::S}, {"d", Key::D},
+    {"escape", Key::Escape}, {"enter", Key::Enter}, {"f11", Key::F11},
+}};
+
+std::string keyList() {
+    std::string out;
+    for (const auto& [name, key] : kKeyNames) {
+        if (!out.empty()) out += ", ";
+        out += name;
+    }
+    return out;
+}
+
+/// Words of a line, up to a word that starts a comment.
+std::vector<std::string_view> words(std::string_view line) {
+    std::vector<std::string_view> out;
+    std::size_t i = 0;
+    auto space = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; };
+    while (i < line.size()) {
+        while (i < line.size() && space(line[i])) ++i;
+        if (i >= line.size() || line[i] == '#') break;
+        std::size_t start = i;
+        while (i < line.size() && !space(line[i])) ++i;
+        out.push_back(line.substr(start, i - start));
+    }
+    return out;
+}
+
+// Appends rather than chains operator+: g++ 12 warns falsely (-Wrestrict) on the chained form.
+std::string quoted(std::string_view word) {
+    std::string out;
+    out.reserve(word.size() + 2);
+    out.append(1, '\'').append(word).append(1, '\'');
+    return out;
+}
+
+std::string located(const std::string& file, int line, const std::string& message) {
+    std::string out = file;
+    if (line > 0) out.append(":").append(std::to_string(line));
+    out.append(": ").append(message);
+    return out;
+}
+
+bool parseNumber(std::string_view word, double& out) {
+    const char* end = word.data() + word.size();
+    auto [ptr, ec] = std::from_chars(word.data(), end, out);
+    return ec == std::errc() && ptr == end && std::isfinite(out);
+}
+
+bool parseInt(std::string_view word, int& out) {
+    const char* end = word.data() + word.size();
+    auto [ptr, ec] = std::from_chars(word.data(), end, out);
+    return ec == std::errc() && ptr == end;
+}
+
+bool isIdentifier(std::string_view s) {
+    if (s.empty() || std::isdigit(static_cast<unsigned char>(s[0]))) return false;
+    for (char c : s)
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_') return false;
+    return true;
+}
+
+/// "Component.member" into its two names.
+bool splitMember(std::string_view word, std::string& component, std::string& member) {
+    auto dot = word.find('.');
+    if (dot == std::string_view::npos) return false;
+    std::string_view c = word.substr(0, dot), m = word.substr(dot + 1);
+    if (!isIdentifier(c) || !isIdentifier(m)) return false;
+    component = c;
+    member = m;
+    return true;
+}
+
+class LineParser {
+public:
+    LineParser(const std::string& file, int line, std::vector<std::string_view> w)
+        : file_(file), line_(line), w_(std::move(w)) {}
+
+    ScriptAction parse() {
+        ScriptAction a;
+        a.line = line_;
+        if (w_[0] != "at") fail("expected 'at SECONDS ACTION', found " + quoted(w_[0]));
+        if (w_.size() < 2) fail("missing the time after 'at'");
+        if (!parseNumber(w_[1], a.time)) fail("bad time " + quoted(w_[1]) + " (seconds, e.g. 1.5)");
+        if (a.time < 0) fail("time " + quoted(w_[1]) + " is negative");
+        if (w_.size() < 3) fail("missing the action after the time");
+
+        std::string_view action = w_[2];
+        if (action == "tap" || action == "down" || action == "drag" || action == "up") {
+            a.type = action == "tap" ? ScriptAction::Type::Tap
+                   : action == "down" ? ScriptAction::Type::Down
+                   : action == "drag" ? ScriptAction::Type::Drag
+                                      : ScriptAction::Type::Up;
+            expectArgs(action, 2, 2, "X Y");
+            a.position = {coordinate("X", w_[3], kScriptWindowWidth), coordinate("Y", w_[4], kScriptWindowHeight)};
+        } else if (action == "key") {
+            a.type = ScriptAction::Type::Key;
+            expectArgs(action, 1, 1, "a key name");
+            if (!keyFromName(w_[3], a.key)) fail("unknown key " + quoted(w_[3]) + " (" + keyList() + ")");
+        } else if (action == "call") {
+            a.type = ScriptAction::Type::Call;
+            expectArgs(action, 1, 2, "Component.operation [ARG]");
+            if (!splitMember(w_[3], a.component, a.operation))
+                fail("bad call target " + quoted(w_[3]) + " (Component.operation)");
+            if (w_.size() == 5) {
+                if (parseInt(w_[4], a.intArg))
+                    a.arg = ScriptAction::Arg::Int;
+                else if (splitMember(w_[4], a.refComponent, a.refField))
+                    a.arg = ScriptAction::Arg::Ref;
+                else
+                    fail("bad argument " + quoted(w_[4]) + " (an integer or Component.field)");
+            }
+        } else if (action == "dump") {
+            a.type = ScriptAction::Type::Dump;
+            expectArgs(action, 1, 1, "a file name");
+            a.file = w_[3];
+        } else {
+            fail("unknown action " + quoted(action) + " (tap, down, drag, up, key, call, dump)");
+        }
+        return a;
+    }
+
+    [[noreturn]] void fail(const std::string& message) const { throw ScriptError(file_, line_, message); }
+
+private:
+    void expectArgs(std::string_view action, std::size_t min, std::size_t max, const char* usage) const {
+        std::size_t n = w_.size() - 3;
+        if (n < min || n > max) fail(std::string(action) + " takes " + usage + ", found " + std::to_string(n) +
+                                     (n == 1 ? " word" : " words"));
+    }
+
+    float coordinate(const char* axis, std::string_view word, float limit) const {
+        double v = 0;
+        if (!parseNumber(word, v)) fail(std::string("bad ") + axis + " " + quoted(word) + " (window pixels)");
+        if (v < 0 || v > limit) {
+            std::ostringstream s;
+            s << axis << " " << word << " is outside the " << kScriptWindowWidth << "x" << kScriptWindowHeight
+              << " window";
+            fail(s.str());
+        }
+        return static_cast<float>(v);
+    }
+
+    const std::string& file_;
+    int line_;
+    std::vector<std::string_view> w_;
+};
+
+}  // namespace
+
+ScriptError::ScriptError(std::string file, int line, const std::string& message)
+    : std::runtime_error(located(file, line, message)),
+      file_(std::move(file)), line_(line), message_(message) {}
+
+bool keyFromName(std::string_view name, Key& out) {
+    std::string lower(name);
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (const auto& [n, key] : kKeyNames)
+        if (n == lower) {
+            out = key;
+            return true;
+        }
+    return false;
+}
+
+Script parseScript(std::string_view text, const std::string& file) {
+    Script script;
+    script.file = file;
+    // Editors on some systems open a UTF-8 file with a byte order mark; it is not part of line 1.
+    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+    int lineNo = 0;
+    double previous = 0;
+    int previousLine = 0;
+    while (!text.empty() || lineNo == 0) {
+        ++lineNo;
+        auto nl = text.find('\n');
+        std::string_view line = text.substr(0, nl);
+        text = nl == std::string_view::npos ? std::string_view{} : text.substr(nl + 1);
+        if (line.find('\0') != std::string_view::npos) throw ScriptError(file, lineNo, "the line holds a NUL byte");
+
+        auto w = words(line);
+        if (w.empty()) continue;
+        LineParser parser(file, lineNo, std::move(w));
+        ScriptAction action = parser.parse();
+        if (previousLine > 0 && action.time < previous) {
+            std::ostringstream s;
+            s << "time " << action.time << " is before " << previous << " on line " << previousLine
+              << " (lines must be in time order)";
+            parser.fail(s.str());
+        }
+        previous = action.time;
+        previousLine = lineNo;
+        script.actions.push_back(std::move(action));
+    }
+    return script;
+}
+
+Script loadScript(const std::string& path) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) throw ScriptError(path, 0, "is a folder, not a script");
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw ScriptError(path, 0, "cannot open the script");
+    std::ostringstream buffer;
+    buffer << in.rdbuf();
+    if (in.bad()) throw ScriptError(path, 0, "cannot read the script");
+    return parseScript(buffer.str(), path);
+}
+
+}  // namespace engine

@@ -1,0 +1,75 @@
+#pragma once
+// Input scripts for headless runs: one action per line, `at SECONDS ACTION`.
+//
+//   at 0.5 tap 960 540            down and up at a window pixel (origin bottom left, 1920x1080)
+//   at 1   down 300 300           the pointer goes down ...
+//   at 1.2 drag 420 300           ... moves while held ...
+//   at 2   up 420 300             ... and is released
+//   at 3   key space              a key goes down and up (space left right up down w a s d
+//                                 escape enter f11)
+//   at 4   call InGameManager.sellectCard 1         a published operation, with an integer
+//   at 4   call MenuManager.select MenuManager.startCard   ... or the object a field references
+//   at 9   dump out/state.json    the application writes a state dump there
+//
+// Blank lines and `#` comments (whole lines, or from a word that starts with `#`) are skipped;
+// times never decrease from one line to the next.
+///
+/// A script only feeds input, calls operations the scene already publishes and names dump
+/// files: no line can run anything else.
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/input/Input.h"
+
+namespace engine {
+
+/// A script that cannot be read or has a bad line. what() is one line, "FILE:LINE: what is wrong"
+/// ("FILE: ..." when no line is to blame), ready to print before exiting with status 2.
+class ScriptError : public std::runtime_error {
+public:
+    ScriptError(std::string file, int line, const std::string& message);
+    const std::string& file() const { return file_; }
+    int line() const { return line_; }              // 1-based; 0 for the whole file
+    const std::string& message() const { return message_; }
+
+private:
+    std::string file_;
+    int line_;
+    std::string message_;
+};
+
+struct ScriptAction {
+    enum class Type { Tap, Down, Drag, Up, Key, Call, Dump };
+    enum class Arg { None, Int, Ref };
+
+    int line = 0;                  // where it came from, for run-time errors
+    double time = 0;               // game seconds
+    Type type = Type::Tap;
+    Vector2 position{};            // Tap, Down, Drag, Up: window pixels, origin bottom left
+    Key key = Key::Space;          // Key
+    std::string component;         // Call: "InGameManager"
+    std::string operation;         // Call: "sellectCard"
+    Arg arg = Arg::None;           // Call
+    int intArg = 0;                // Arg::Int
+    std::string refComponent;      // Arg::Ref: "MenuManager"
+    std::string refField;          // Arg::Ref: "startCard"
+    std::string file;              // Dump
+};
+
+struct Script {
+    std::string file;                      // as named to the parser, for messages
+    std::vector<ScriptAction> actions;     // in time order
+};
+
+// The window a script's pixels refer to: the logical canvas of every run.
+constexpr float kScriptWindowWidth = 1920;
+constexpr float kScriptWindowHeight = 1080;
+
+Script parseScript(std::string_view text, const std::string& file);   // throws ScriptError
+Script loadScript(const std::string& path);                           // reads and parses; throws ScriptError
+bool keyFromName(std::string_view name, Key& out);                    // "space" -> Key::Space, any case
+
+}  // namespace engine
