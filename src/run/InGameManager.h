@@ -8,6 +8,8 @@
 //
 /// `isStop` pauses the whole run: every moving part of a run reads it first on its physics step.
 #include <deque>
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "data/Aud.h"
@@ -24,9 +26,11 @@ class Transform;
 class Image;
 class Text;
 struct AudioClip;
+struct Sprite;
 }  // namespace engine
 
 class PlayerController;
+struct StatInSkill;
 
 class InGameManager : public engine::Component {
 public:
@@ -88,6 +92,8 @@ public:
     engine::GameObject* title = nullptr;              // shown at run start; switches itself off
     float obtainGold = 0;                             // gold collected in this run
     float targetExp = 0;                              // where the experience bar eases to
+    /// Resolves a look record's sprite name (cards' pictures, pickups); set by the scene.
+    std::function<const engine::Sprite*(const std::string&)> findSprite;
 
     InGameManager();
 
@@ -116,6 +122,7 @@ public:
     void sellectCard(int n);                          // pick card n (0, 1, 2)
     engine::Routine cardSpin(int n);                  // turns the picked card, then hides the panel
     const std::vector<SkillData*>& offeredSkills() const { return cardSkills; }
+    bool isOfferOpen() const { return offerOpen_; }   // cards shown and not yet picked
 
     // Missions and score
     void sellectMission();                            // time mission; starts the run clock, resumes
@@ -130,9 +137,12 @@ public:
 private:
     engine::Routine startSequence();
     engine::Routine spin(engine::GameObject* card, engine::GameObject* panel);
-    template <class Skill>
-    void applySkillStats(Skill& c);                   // a pick's stat changes on the hero
+    void setCard(engine::GameObject& card, const SkillData& s, const std::string& text, const std::string& label,
+                 const engine::Sprite* picture);
+    void applyHeroStat(const StatInSkill& x);         // one stat change of an upgrade, on the hero
 
     int stageNum = 0;
     std::vector<SkillData*> cardSkills;               // the authored records on offer, in card order
+    engine::RoutineHandle starting_;                  // the start sequence while it plays
+    bool offerOpen_ = false;                          // an offer is shown and not yet picked
 };
