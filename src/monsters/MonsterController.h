@@ -40,4 +40,9 @@ public:
     void Flip();                              // face the hero; touches the sprite only on a turn
 
     void awake() override;
+
+protected:
+    /// Followers and archers hurt by touch: the hero (behind its own cool-down) or an undead
+    /// ally (on every step of contact). Called from their collision stay.
+    void hurtByTouch(const engine::Contact& contact);
 };
