@@ -27,6 +27,7 @@ class Image;
 class Text;
 struct AudioClip;
 struct Sprite;
+class AnimatorController;
 }  // namespace engine
 
 class PlayerController;
@@ -94,6 +95,9 @@ public:
     float targetExp = 0;                              // where the experience bar eases to
     /// Resolves a look record's sprite name (cards' pictures, pickups); set by the scene.
     std::function<const engine::Sprite*(const std::string&)> findSprite;
+    /// Resolves a look record's animation controller name (`rc`) for the units the run sets up
+    /// (hero, monsters, pickups, allies); set by the scene. Null for an unknown name.
+    std::function<const engine::AnimatorController*(const std::string&)> findController;
 
     InGameManager();
 
