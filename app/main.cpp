@@ -1,1 +1,3 @@
-int main() { return 0; }
+#include "scene/Game.h"
+
+int main(int argc, char** argv) { return Game::run(argc, argv); }

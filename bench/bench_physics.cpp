@@ -1,0 +1,257 @@
+// A crowd of solid circles (radius 0.3) closing on one point at 1 unit per second, positions set
+// by logic each step, with one trigger sweeping through it: ms per step for our physics and for
+// Box2D 2.4 on the same crowd, and heap allocations per step once warm.
+#include <benchmark/benchmark.h>
+#include <box2d/box2d.h>
+
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <new>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "engine/core/World.h"
+#include "engine/physics/CircleCollider2D.h"
+#include "engine/physics/Contact.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody2D.h"
+
+// Every allocation through operator new is counted. Box2D takes its memory from malloc through
+// its own block allocators, which this does not see.
+namespace {
+std::atomic<long long> g_allocations{0};
+}
+void* operator new(std::size_t n) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t n) { return operator new(n); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+constexpr float kRadius = 0.3f;
+constexpr float kSpeed = 1.0f;          // units per second, towards the origin
+constexpr float kStep = 0.02f;
+constexpr float kSweepRadius = 1.0f;
+constexpr float kSweepSpeed = 6.0f;     // the trigger crosses the crowd back and forth
+constexpr int kWarmSteps = 25;
+constexpr int kTimedSteps = 250;
+
+std::map<std::pair<int, std::string>, double> g_results;   // (N, engine) -> ms per step
+
+struct Crowd {
+    std::vector<float> x, y;
+    float spread;
+    explicit Crowd(int n) {
+        // A disk about half covered, so the crowd is loose at first and packs as it closes.
+        spread = std::sqrt(static_cast<float>(n) / 3.14159f) * 0.75f;
+        std::mt19937 rng(12345);
+        std::uniform_real_distribution<float> u(-1.0f, 1.0f);
+        while (static_cast<int>(x.size()) < n) {
+            float px = u(rng), py = u(rng);
+            if (px * px + py * py > 1) continue;
+            x.push_back(px * spread);
+            y.push_back(py * spread);
+        }
+    }
+};
+
+/// The logic of one unit for one step: closer to the origin by speed × step.
+void closeIn(float& px, float& py) {
+    const float d = std::sqrt(px * px + py * py), stepLen = kSpeed * kStep;
+    if (d <= stepLen) {
+        px = py = 0;
+        return;
+    }
+    px -= px / d * stepLen;
+    py -= py / d * stepLen;
+}
+
+/// Where the sweeping trigger stands at a step.
+float sweepX(int step, float spread) {
+    const float span = 2 * spread, travelled = std::fmod(static_cast<float>(step) * kStep * kSweepSpeed, 2 * span);
+    return -spread + (travelled < span ? travelled : 2 * span - travelled);
+}
+
+void report(benchmark::State& state, const char* engine, double seconds, long long allocations, long long begins) {
+    const double msPerStep = seconds * 1000.0 / kTimedSteps;
+    state.counters["ms_per_step"] = msPerStep;
+    state.counters["allocs_per_step"] = static_cast<double>(allocations) / kTimedSteps;
+    state.counters["trigger_begins"] = static_cast<double>(begins);
+    g_results[{static_cast<int>(state.range(0)), engine}] = msPerStep;
+}
+
+// --- ours -------------------------------------------------------------------------------------
+
+struct Sweeper : engine::Component {
+    long long begins = 0;
+    const char* typeName() const override { return "Sweeper"; }
+    void onTriggerEnter(const engine::Contact& c) override { begins += c.compareTag("mon"); }
+};
+
+/// What a monster does with contacts: looks at the tag, and here ignores the others.
+struct Toucher : engine::Component {
+    int hits = 0;
+    const char* typeName() const override { return "Toucher"; }
+    void onCollisionStay(const engine::Contact& c) override { hits += c.compareTag("player"); }
+};
+
+void Ours(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    Crowd crowd(n);
+    engine::World world;
+    engine::PhysicsWorld physics(world);
+    world.addSystem(physics);
+    std::vector<engine::Transform*> units;
+    for (int i = 0; i < n; ++i) {
+        auto& o = world.createObject("mon");
+        o.setTag("mon");
+        o.transform().setPosition({crowd.x[static_cast<std::size_t>(i)], crowd.y[static_cast<std::size_t>(i)], 0});
+        o.addComponent<engine::CircleCollider2D>().radius = kRadius;
+        o.addComponent<engine::Rigidbody2D>();
+        o.addComponent<Toucher>();
+        units.push_back(&o.transform());
+    }
+    auto& sweepObject = world.createObject("sweep");
+    auto& sweepCollider = sweepObject.addComponent<engine::CircleCollider2D>();
+    sweepCollider.radius = kSweepRadius;
+    sweepCollider.isTrigger = true;
+    sweepObject.addComponent<engine::Rigidbody2D>().bodyType = engine::Rigidbody2D::BodyType::Kinematic;
+    auto& sweeper = sweepObject.addComponent<Sweeper>();
+
+    int stepIndex = 0;
+    auto oneStep = [&] {
+        for (auto* t : units) {
+            engine::Vector3 p = t->position();
+            closeIn(p.x, p.y);
+            t->setPosition(p);
+        }
+        sweepObject.transform().setPosition({sweepX(stepIndex++, crowd.spread), 0, 0});
+        physics.step();
+    };
+    for (int i = 0; i < kWarmSteps; ++i) oneStep();
+
+    double seconds = 0;
+    long long allocations = 0;
+    for (auto _ : state) {
+        const long long before = g_allocations.load();
+        const auto t0 = std::chrono::steady_clock::now();
+        for (int i = 0; i < kTimedSteps; ++i) oneStep();
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        allocations += g_allocations.load() - before;
+    }
+    report(state, "ours", seconds / static_cast<double>(state.iterations()), allocations / state.iterations(),
+           sweeper.begins / state.iterations());
+    state.counters["pairs"] = physics.pairCount();
+}
+
+// --- Box2D --------------------------------------------------------------------------------------
+
+struct SensorListener : b2ContactListener {
+    long long begins = 0;
+    void BeginContact(b2Contact* c) override { begins += c->GetFixtureA()->IsSensor() || c->GetFixtureB()->IsSensor(); }
+};
+
+/// teleport: positions set by logic each step (as the game does); else velocities towards the point.
+void runBox2D(benchmark::State& state, bool teleport) {
+    const int n = static_cast<int>(state.range(0));
+    Crowd crowd(n);
+    b2World world(b2Vec2(0, 0));
+    SensorListener listener;
+    world.SetContactListener(&listener);
+    b2CircleShape circle;
+    circle.m_radius = kRadius;
+    b2FixtureDef fixture;
+    fixture.shape = &circle;
+    fixture.density = 1;
+    fixture.friction = 0;
+    std::vector<b2Body*> bodies;
+    for (int i = 0; i < n; ++i) {
+        b2BodyDef def;
+        def.type = b2_dynamicBody;
+        def.fixedRotation = true;
+        def.position.Set(crowd.x[static_cast<std::size_t>(i)], crowd.y[static_cast<std::size_t>(i)]);
+        b2Body* body = world.CreateBody(&def);
+        body->CreateFixture(&fixture);
+        bodies.push_back(body);
+    }
+    b2BodyDef sweepDef;
+    sweepDef.type = b2_kinematicBody;
+    b2Body* sweep = world.CreateBody(&sweepDef);
+    b2CircleShape sweepShape;
+    sweepShape.m_radius = kSweepRadius;
+    b2FixtureDef sweepFixture;
+    sweepFixture.shape = &sweepShape;
+    sweepFixture.isSensor = true;
+    sweep->CreateFixture(&sweepFixture);
+
+    int stepIndex = 0;
+    auto oneStep = [&] {
+        for (b2Body* b : bodies) {
+            b2Vec2 p = b->GetPosition();
+            if (teleport) {
+                closeIn(p.x, p.y);
+                b->SetTransform(p, 0);
+                b->SetLinearVelocity(b2Vec2(0, 0));
+            } else {
+                const float d = p.Length();
+                b->SetLinearVelocity(d > 1e-4f ? b2Vec2(-p.x / d * kSpeed, -p.y / d * kSpeed) : b2Vec2(0, 0));
+            }
+        }
+        sweep->SetTransform(b2Vec2(sweepX(stepIndex++, crowd.spread), 0), 0);
+        world.Step(kStep, 8, 3);
+    };
+    for (int i = 0; i < kWarmSteps; ++i) oneStep();
+    listener.begins = 0;
+
+    double seconds = 0;
+    long long allocations = 0;
+    for (auto _ : state) {
+        const long long before = g_allocations.load();
+        const auto t0 = std::chrono::steady_clock::now();
+        for (int i = 0; i < kTimedSteps; ++i) oneStep();
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        allocations += g_allocations.load() - before;
+    }
+    report(state, teleport ? "box2d" : "box2d_velocity", seconds / static_cast<double>(state.iterations()),
+           allocations / state.iterations(), listener.begins / state.iterations());
+    state.counters["pairs"] = world.GetContactCount();
+}
+
+void Box2D(benchmark::State& state) { runBox2D(state, true); }
+void Box2DVelocity(benchmark::State& state) { runBox2D(state, false); }
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    for (int n : {500, 2000, 5000, 10000}) {
+        for (auto [name, fn] : {std::pair{"Ours", &Ours}, {"Box2D", &Box2D}, {"Box2DVelocity", &Box2DVelocity}})
+            benchmark::RegisterBenchmark(name, fn)->Arg(n)->Iterations(1)->Unit(benchmark::kMillisecond);
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+
+    std::printf("\n%8s %12s %12s %16s %10s\n", "crowd", "ours ms", "Box2D ms", "Box2D vel. ms", "speed-up");
+    for (int n : {500, 2000, 5000, 10000}) {
+        auto get = [&](const char* e) {
+            auto it = g_results.find({n, e});
+            return it == g_results.end() ? NAN : it->second;
+        };
+        const double ours = get("ours"), box = get("box2d"), vel = get("box2d_velocity");
+        if (std::isnan(ours) && std::isnan(box)) continue;
+        std::printf("%8d %12.3f %12.3f %16.3f %9.1fx\n", n, ours, box, vel, box / ours);
+    }
+    return 0;
+}

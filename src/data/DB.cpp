@@ -1,0 +1,26 @@
+#include "data/DB.h"
+
+#include "data/Data.h"
+#include "engine/app/Screen.h"
+#include "engine/core/World.h"
+
+DB* DB::ins = nullptr;
+
+DB::~DB() {
+    if (ins == this) ins = nullptr;
+}
+
+void DB::awake() {
+    if (auto* screen = world().system<engine::Screen>()) screen->setResolution(1920, 1080, true);
+    ins = this;
+    auto loaded = Data::load<UserData>(Data::What::UserData);
+    if (!loaded) {
+        UserData fresh;
+        fresh.heroSavers.push_back(HeroSaver{HeroData::Name::Warrior, 0});
+        Data::save(fresh, Data::What::UserData);
+        loaded = Data::load<UserData>(Data::What::UserData);
+        // Should the folder be unwritable, play on with the fresh data rather than with none.
+        if (!loaded) loaded = std::make_shared<UserData>(fresh);
+    }
+    userData = loaded;
+}

@@ -1,0 +1,43 @@
+#pragma once
+// The game database: every authored table and the user's data, reachable as DB::ins.
+// The scene fills the tables before the object is first activated; on creation the database
+// asks for the screen, publishes itself and loads the user's data (or writes the first save).
+#include <memory>
+#include <vector>
+
+#include "data/AniData.h"
+#include "data/ItemData.h"
+#include "data/SkillData.h"
+#include "data/StatData.h"
+#include "data/UnitData.h"
+#include "data/UserData.h"
+#include "engine/core/Component.h"
+#include "engine/ui/Font.h"
+
+class TransText;
+
+class DB : public engine::Component {
+public:
+    const char* typeName() const override { return "DB"; }
+
+    std::shared_ptr<UserData> userData;                 // loaded on creation
+    static DB* ins;                                     // the single instance; set on creation
+
+    std::vector<HeroData> heroDatas;                    // roster order
+    std::vector<MonsterData> monsterDatas;
+    std::vector<ItemData> itemDatas;                    // a run changes only their spawn clocks
+    std::vector<UniqueSKillData> uniqueSkillDatas;
+    std::vector<UpgradeSkillData> upgradeSkillDatas;
+    std::vector<AutoSkillData> autoSkillDatas;
+    std::vector<AutoSkillAniData> autoAniSkillDatas;
+    std::vector<UpgradeSkillAniData> upgradeAniSkillDatas;
+    std::vector<MonsterAniData> monsterAniDatas;
+    std::vector<ItemAniData> itemAniDatas;
+    std::vector<HeroAniData> heroAniDatas;
+    std::vector<engine::Font> fonts;                    // by asset name; texts point into it, so fill once
+    std::vector<TransText*> texts;                      // every registered translated text
+    std::vector<StatData> statDatas;
+
+    void awake() override;
+    ~DB() override;
+};

@@ -1,0 +1,20 @@
+#include "data/Data.h"
+
+#include "data/EnumNames.h"
+
+std::string_view Data::name(What what) { return enumName(what); }
+
+std::string Data::path(What what) { return engine::DataFolder::path() + std::string(name(what)) + "txt"; }
+
+void Data::setAside(const std::string& file, std::string_view why) {
+    // Two bad files within one second must not overwrite each other's kept copy.
+    std::string suffix = ".corrupt-" + engine::Files::timestamp();
+    for (int n = 2; engine::Files::exists(file + suffix); ++n)
+        suffix = ".corrupt-" + engine::Files::timestamp() + "-" + std::to_string(n);
+    auto moved = engine::Files::moveAside(file, suffix);
+    if (moved)
+        engine::Log::info("save file " + file + " " + std::string(why) + "; kept as " + *moved + ", starting fresh");
+    else
+        engine::Log::info("save file " + file + " " + std::string(why) +
+                          " and could not be moved aside; starting fresh");
+}

@@ -1,0 +1,93 @@
+#include "engine/io/NumberFormat.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string_view>
+
+namespace engine::NumberFormat {
+namespace {
+
+/// A decimal value as significant digits d1 d2 ... and the position of the point: 0.d1d2... x 10^point.
+struct Decimal {
+    bool negative = false;
+    std::string digits;   // no leading or trailing zeros; empty for zero
+    int point = 0;        // number of integer digits
+};
+
+/// Parses "d.ddde+XX" as std::to_chars and printf("%e") write it.
+Decimal fromScientific(std::string_view s) {
+    Decimal d;
+    if (!s.empty() && s[0] == '-') {
+        d.negative = true;
+        s.remove_prefix(1);
+    }
+    auto e = s.find_first_of("eE");
+    for (char c : s.substr(0, e))
+        if (c != '.') d.digits += c;
+    int exp = 0;
+    if (e != std::string_view::npos) exp = std::atoi(std::string(s.substr(e + 1)).c_str());
+    auto firstNonZero = d.digits.find_first_not_of('0');
+    if (firstNonZero == std::string::npos) {
+        d.digits.clear();
+        return d;
+    }
+    d.digits.erase(0, firstNonZero);
+    d.digits.erase(d.digits.find_last_not_of('0') + 1);
+    d.point = exp + 1 - static_cast<int>(firstNonZero);
+    return d;
+}
+
+std::string layout(const Decimal& d, int maxIntegerDigits) {
+    std::string out = d.negative ? "-" : "";
+    if (d.digits.empty()) return out + "0";
+    const int n = static_cast<int>(d.digits.size());
+    if (d.point > maxIntegerDigits || d.point < -3) {
+        out += d.digits[0];
+        if (n > 1) out += "." + d.digits.substr(1);
+        int exp = d.point - 1;
+        char buf[16];
+        std::snprintf(buf, sizeof buf, "E%c%02d", exp < 0 ? '-' : '+', std::abs(exp));
+        return out + buf;
+    }
+    if (d.point <= 0) return out + "0." + std::string(static_cast<std::size_t>(-d.point), '0') + d.digits;
+    if (d.point >= n) return out + d.digits + std::string(static_cast<std::size_t>(d.point - n), '0');
+    return out + d.digits.substr(0, static_cast<std::size_t>(d.point)) + "." +
+           d.digits.substr(static_cast<std::size_t>(d.point));
+}
+
+const char* special(float v) {
+    if (std::isnan(v)) return "NaN";
+    if (std::isinf(v)) return v > 0 ? "Infinity" : "-Infinity";
+    return nullptr;
+}
+
+}  // namespace
+
+std::string roundTrip(float value) {
+    if (const char* s = special(value)) return s;
+    char buf[64];
+    auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific);
+    Decimal d = fromScientific(std::string_view(buf, static_cast<std::size_t>(res.ptr - buf)));
+    return layout(d, std::max(static_cast<int>(d.digits.size()), 9));
+}
+
+std::string jsonFloat(float value) {
+    std::string s = roundTrip(value);
+    if (special(value)) return s;
+    if (s.find_first_of(".E") == std::string::npos) s += ".0";
+    return s;
+}
+
+std::string general(float value) {
+    if (const char* s = special(value)) return s;
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.6e", static_cast<double>(value));
+    Decimal d = fromScientific(buf);
+    if (d.digits.empty()) d.negative = false;   // no "-0" on screen
+    return layout(d, 7);
+}
+
+}  // namespace engine::NumberFormat

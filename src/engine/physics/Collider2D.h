@@ -1,0 +1,50 @@
+#pragma once
+// The base of the 2D collider shapes (CircleCollider2D, BoxCollider2D).
+//
+// A collider takes part in the physics while it is enabled and its object is active in the
+// hierarchy. Its shape follows its object: the offset and the size turn and scale with the object's
+// world rotation about z and its lossy scale. What moves it is the object's Rigidbody2D:
+//   no Rigidbody2D, or a disabled one   fixed: moved only by logic, never pushed
+//   Rigidbody2D, bodyType Kinematic     the same: moved only by logic, never pushed
+//   Rigidbody2D, bodyType Dynamic       a unit: pushed out of every other solid collider it overlaps
+/// Contacts go to the components of the collider's own object (not its parents).
+#include <cstdint>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+
+namespace engine {
+
+class PhysicsWorld;
+class Rigidbody2D;
+
+class Collider2D : public Component {
+public:
+    enum class Shape : std::uint8_t { Circle, Box };
+
+    Vector2 offset{};          // centre in the object's local space
+    bool isTrigger = false;    // triggers report trigger begins; they never push nor are pushed
+
+    Shape shape() const { return shape_; }
+    Rigidbody2D* attachedRigidbody() const { return body_; }   // enabled Rigidbody2D on its object, or null
+    bool isUnit() const;                                       // solid and on a Dynamic body
+    bool inPlay() const { return physics_ != nullptr; }        // registered with a PhysicsWorld
+
+    ~Collider2D() override;
+    void onEnable() override;
+    void onDisable() override;
+
+protected:
+    explicit Collider2D(Shape shape) : shape_(shape) {}
+
+private:
+    friend class PhysicsWorld;
+    friend class Rigidbody2D;
+    Shape shape_;
+    PhysicsWorld* physics_ = nullptr;   // set while registered
+    int slot_ = -1;                     // index in the world's list of colliders
+    std::uint32_t id_ = 0;              // new on every registration, so old contacts never match again
+    Rigidbody2D* body_ = nullptr;
+};
+
+}  // namespace engine

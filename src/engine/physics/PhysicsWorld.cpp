@@ -1,0 +1,509 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/CircleCollider2D.h"
+#include "engine/physics/Contact.h"
+#include "engine/physics/Rigidbody2D.h"
+
+namespace engine {
+namespace {
+
+constexpr std::size_t kFewLargest = 32;   // this many of the widest shapes may skip the grid
+
+bool boxesOverlap(float ax, float ay, float aex, float aey, float bx, float by, float bex, float bey) {
+    return std::abs(ax - bx) < aex + bex && std::abs(ay - by) < aey + bey;
+}
+
+std::uint64_t pairKey(std::uint32_t idA, std::uint32_t idB) {
+    if (idA > idB) std::swap(idA, idB);
+    return (static_cast<std::uint64_t>(idA) << 32) | idB;
+}
+
+bool isCircle(const PhysicsWorld::Body& b) { return b.shape == static_cast<std::uint8_t>(Collider2D::Shape::Circle); }
+
+// Narrow phase. Each gives the unit normal from the first shape towards the second and the depth.
+
+bool circleCircle(const PhysicsWorld::Body& a, const PhysicsWorld::Body& b, float& nx, float& ny, float& depth) {
+    const float dx = b.cx - a.cx, dy = b.cy - a.cy, r = a.hx + b.hx;
+    const float d2 = dx * dx + dy * dy;
+    if (d2 >= r * r) return false;
+    const float d = std::sqrt(d2);
+    if (d > 1e-6f) {
+        nx = dx / d;
+        ny = dy / d;
+    } else {
+        nx = ny = 0;   // same centre: the caller picks a direction
+    }
+    depth = r - d;
+    return depth > 0;
+}
+
+bool circleBox(const PhysicsWorld::Body& c, const PhysicsWorld::Body& b, float& nx, float& ny, float& depth) {
+    const float px = c.cx - b.cx, py = c.cy - b.cy;
+    const float lx = px * b.ux + py * b.uy, ly = -px * b.uy + py * b.ux;   // in the box's frame
+    const float qx = std::clamp(lx, -b.hx, b.hx), qy = std::clamp(ly, -b.hy, b.hy);
+    const float dx = lx - qx, dy = ly - qy, r = c.hx;
+    const float d2 = dx * dx + dy * dy;
+    float ox, oy;   // box towards circle, box frame
+    if (d2 > 0) {
+        if (d2 >= r * r) return false;
+        const float d = std::sqrt(d2);
+        ox = dx / d;
+        oy = dy / d;
+        depth = r - d;
+    } else {   // centre inside: out through the nearest side
+        const float gapX = b.hx - std::abs(lx), gapY = b.hy - std::abs(ly);
+        if (gapX < gapY) {
+            ox = lx < 0 ? -1.0f : 1.0f;
+            oy = 0;
+            depth = r + gapX;
+        } else {
+            ox = 0;
+            oy = ly < 0 ? -1.0f : 1.0f;
+            depth = r + gapY;
+        }
+    }
+    nx = -(ox * b.ux - oy * b.uy);
+    ny = -(ox * b.uy + oy * b.ux);
+    return depth > 0;
+}
+
+bool boxBox(const PhysicsWorld::Body& a, const PhysicsWorld::Body& b, float& nx, float& ny, float& depth) {
+    const float axes[4][2] = {{a.ux, a.uy}, {-a.uy, a.ux}, {b.ux, b.uy}, {-b.uy, b.ux}};
+    const float dx = b.cx - a.cx, dy = b.cy - a.cy;
+    depth = INFINITY;
+    for (const auto& u : axes) {
+        const float ra = a.hx * std::abs(u[0] * a.ux + u[1] * a.uy) + a.hy * std::abs(-u[0] * a.uy + u[1] * a.ux);
+        const float rb = b.hx * std::abs(u[0] * b.ux + u[1] * b.uy) + b.hy * std::abs(-u[0] * b.uy + u[1] * b.ux);
+        const float dist = u[0] * dx + u[1] * dy;
+        const float overlap = ra + rb - std::abs(dist);
+        if (overlap <= 0) return false;
+        if (overlap < depth) {
+            depth = overlap;
+            nx = dist < 0 ? -u[0] : u[0];
+            ny = dist < 0 ? -u[1] : u[1];
+        }
+    }
+    return true;
+}
+
+bool overlap(const PhysicsWorld::Body& a, const PhysicsWorld::Body& b, float& nx, float& ny, float& depth) {
+    if (isCircle(a)) return isCircle(b) ? circleCircle(a, b, nx, ny, depth) : circleBox(a, b, nx, ny, depth);
+    if (!isCircle(b)) return boxBox(a, b, nx, ny, depth);
+    if (!circleBox(b, a, nx, ny, depth)) return false;
+    nx = -nx;
+    ny = -ny;
+    return true;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+
+void PhysicsWorld::PairSet::reset(std::size_t expected) {
+    std::size_t cap = std::bit_ceil(std::max<std::size_t>(64, expected * 2));
+    if (keys.size() < cap) keys.resize(cap);
+    std::fill(keys.begin(), keys.end(), 0);
+    mask = keys.size() - 1;
+    count = 0;
+}
+
+void PhysicsWorld::PairSet::insert(std::uint64_t key) {
+    for (std::uint64_t i = (key * 0x9E3779B97F4A7C15ull) >> 20;; ++i) {
+        std::uint64_t& slot = keys[i & mask];
+        if (slot == key) return;
+        if (slot == 0) {
+            slot = key;
+            ++count;
+            return;
+        }
+    }
+}
+
+bool PhysicsWorld::PairSet::contains(std::uint64_t key) const {
+    if (keys.empty()) return false;
+    for (std::uint64_t i = (key * 0x9E3779B97F4A7C15ull) >> 20;; ++i) {
+        const std::uint64_t slot = keys[i & mask];
+        if (slot == key) return true;
+        if (slot == 0) return false;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+
+PhysicsWorld::PhysicsWorld(World& world) : world_(world) {}
+
+PhysicsWorld::~PhysicsWorld() {
+    // The World may already be gone: touch only the colliders still registered.
+    for (auto* c : colliders_)
+        if (c) {
+            c->physics_ = nullptr;
+            c->slot_ = -1;
+        }
+}
+
+void PhysicsWorld::add(Collider2D& c) {
+    if (c.physics_ == this) return;
+    c.physics_ = this;
+    c.slot_ = static_cast<int>(colliders_.size());
+    c.id_ = nextId_++;
+    if (nextId_ == 0) nextId_ = 1;
+    colliders_.push_back(&c);
+}
+
+void PhysicsWorld::remove(Collider2D& c) {
+    if (c.physics_ != this) return;
+    colliders_[static_cast<std::size_t>(c.slot_)] = nullptr;
+    holes_ = true;
+    c.physics_ = nullptr;
+    c.slot_ = -1;
+    c.id_ = 0;
+}
+
+void PhysicsWorld::physicsStep(float) { step(); }
+
+void PhysicsWorld::step() {
+    if (!scanned_) {
+        // Colliders that came into play before this system was added to the World.
+        scanned_ = true;
+        for (auto* comp : world_.components())
+            if (auto* c = dynamic_cast<Collider2D*>(comp); c && c->isActiveAndEnabled() && !c->physics_) add(*c);
+    }
+    compact();
+    gather();
+    buildGrid();
+    findPairs();
+    push();
+    deliver();
+}
+
+void PhysicsWorld::compact() {
+    if (!holes_) return;
+    holes_ = false;
+    std::erase(colliders_, nullptr);   // stable: the order of coming into play is kept
+    for (std::size_t i = 0; i < colliders_.size(); ++i) colliders_[i]->slot_ = static_cast<int>(i);
+}
+
+void PhysicsWorld::gather() {
+    const std::size_t n = colliders_.size();
+    bodies_.resize(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        Collider2D& c = *colliders_[i];
+        Body& b = bodies_[i];
+        const Transform& t = c.gameObject().transform();
+        const bool plainCircle = c.shape() == Collider2D::Shape::Circle && c.offset.x == 0 && c.offset.y == 0;
+        const Vector3 pos = t.position();
+        const Quaternion q = plainCircle ? Quaternion{} : t.rotation();   // a centred circle needs no turn
+        const Vector3 s = t.lossyScale();
+        b.collider = &c;
+        b.object = &c.gameObject();
+        b.trigger = c.isTrigger;
+        b.unit = c.isUnit();
+        b.shape = static_cast<std::uint8_t>(c.shape());
+        b.cx = pos.x;
+        b.cy = pos.y;
+        if (c.offset.x != 0 || c.offset.y != 0) {
+            const Vector3 off = q.rotate({c.offset.x * s.x, c.offset.y * s.y, 0});
+            b.cx += off.x;
+            b.cy += off.y;
+        }
+        float ex, ey;
+        if (c.shape() == Collider2D::Shape::Circle) {
+            b.ux = 1;
+            b.uy = 0;
+            b.hx = b.hy = static_cast<CircleCollider2D&>(c).radius * std::max(std::abs(s.x), std::abs(s.y));
+            ex = ey = b.hx;
+        } else {
+            // The object's x axis as it lies in the plane.
+            float ax = 1 - 2 * (q.y * q.y + q.z * q.z), ay = 2 * (q.x * q.y + q.w * q.z);
+            const float len = std::sqrt(ax * ax + ay * ay);
+            if (len > 1e-6f) {
+                ax /= len;
+                ay /= len;
+            } else {
+                ax = 1;
+                ay = 0;
+            }
+            const Vector2 size = static_cast<BoxCollider2D&>(c).size;
+            b.ux = ax;
+            b.uy = ay;
+            b.hx = std::abs(size.x * s.x) * 0.5f;
+            b.hy = std::abs(size.y * s.y) * 0.5f;
+            ex = std::abs(ax) * b.hx + std::abs(ay) * b.hy;
+            ey = std::abs(ay) * b.hx + std::abs(ax) * b.hy;
+        }
+        b.ex = ex;
+        b.ey = ey;
+        b.broken = !std::isfinite(b.cx + b.cy + ex + ey);
+        b.big = false;
+    }
+}
+
+std::int32_t PhysicsWorld::column(float x) const {
+    const float c = (x - originX_) * invCell_;   // NaN and far strays land on an edge
+    return c >= 1 ? std::min(static_cast<std::int32_t>(std::min(c, 1e9f)), columns_ - 1) : 0;
+}
+
+std::int32_t PhysicsWorld::row(float y) const {
+    const float r = (y - originY_) * invCell_;
+    return r >= 1 ? std::min(static_cast<std::int32_t>(std::min(r, 1e9f)), rows_ - 1) : 0;
+}
+
+void PhysicsWorld::buildGrid() {
+    // The cell is as wide as the widest shape but the few widest, so a shape in the grid can
+    // touch only shapes whose centres lie in its own or a neighbouring cell.
+    widths_.clear();
+    for (const Body& b : bodies_)
+        if (!b.broken) widths_.push_back(2 * std::max(b.ex, b.ey));
+    float width = 0;
+    if (widths_.size() > kFewLargest) {
+        auto nth = widths_.end() - static_cast<std::ptrdiff_t>(kFewLargest) - 1;
+        std::nth_element(widths_.begin(), nth, widths_.end());
+        width = *nth;
+    } else if (!widths_.empty()) {
+        width = *std::max_element(widths_.begin(), widths_.end());
+    }
+    cell_ = std::max({width, cellSize, 1e-3f});
+    invCell_ = 1.0f / cell_;
+
+    big_.clear();
+    float minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
+    std::size_t total = 0;
+    for (std::uint32_t i = 0; i < bodies_.size(); ++i) {
+        Body& b = bodies_[i];
+        if (b.broken) continue;
+        b.big = 2 * std::max(b.ex, b.ey) > cell_;
+        if (b.big) {
+            big_.push_back(i);
+            continue;
+        }
+        ++total;
+        minX = std::min(minX, b.cx);
+        maxX = std::max(maxX, b.cx);
+        minY = std::min(minY, b.cy);
+        maxY = std::max(maxY, b.cy);
+    }
+
+    // The window: the crowd's bounds, or, when strays make those too wide for the cell budget,
+    // a window of that budget about the middle of the crowd.
+    const double budget = static_cast<double>(std::max<std::size_t>(1024, total * 4));
+    double columns = total ? std::floor((double{maxX} - minX) * invCell_) + 1 : 1;
+    double rows = total ? std::floor((double{maxY} - minY) * invCell_) + 1 : 1;
+    originX_ = total ? minX : 0;
+    originY_ = total ? minY : 0;
+    if (columns * rows > budget) {
+        auto middle = [&](bool x) {
+            widths_.clear();
+            for (const Body& b : bodies_)
+                if (!b.broken && !b.big) widths_.push_back(x ? b.cx : b.cy);
+            auto mid = widths_.begin() + static_cast<std::ptrdiff_t>(widths_.size() / 2);
+            std::nth_element(widths_.begin(), mid, widths_.end());
+            return *mid;
+        };
+        const double side = std::floor(std::sqrt(budget));
+        double newColumns = side, newRows = side;
+        if (rows <= side) {
+            newRows = rows;
+            newColumns = std::floor(budget / rows);
+        } else if (columns <= side) {
+            newColumns = columns;
+            newRows = std::floor(budget / columns);
+        }
+        if (newColumns < columns) originX_ = middle(true) - static_cast<float>(newColumns * 0.5) * cell_;
+        if (newRows < rows) originY_ = middle(false) - static_cast<float>(newRows * 0.5) * cell_;
+        columns = newColumns;
+        rows = newRows;
+    }
+    columns_ = static_cast<std::int32_t>(columns);
+    rows_ = static_cast<std::int32_t>(rows);
+
+    // Counting sort by cell: counts, starts, then entries in body order within each cell.
+    const std::size_t cells = static_cast<std::size_t>(columns_) * static_cast<std::size_t>(rows_);
+    cellStart_.assign(cells + 1, 0);
+    cellOf_.resize(bodies_.size());
+    entries_.resize(total);
+    for (std::uint32_t i = 0; i < bodies_.size(); ++i) {
+        const Body& b = bodies_[i];
+        if (b.broken || b.big) continue;
+        const std::uint32_t c = static_cast<std::uint32_t>(row(b.cy) * columns_ + column(b.cx));
+        cellOf_[i] = c;
+        ++cellStart_[c + 1];
+    }
+    for (std::size_t c = 1; c <= cells; ++c) cellStart_[c] += cellStart_[c - 1];
+    cellFill_.assign(cellStart_.begin(), cellStart_.end() - 1);
+    for (std::uint32_t i = 0; i < bodies_.size(); ++i) {
+        const Body& b = bodies_[i];
+        if (b.broken || b.big) continue;
+        entries_[cellFill_[cellOf_[i]]++] = {b.cx, b.cy, b.ex, b.ey, i};
+    }
+}
+
+void PhysicsWorld::findPairs() {
+    pairs_.clear();
+    pushX_.assign(bodies_.size(), 0.0f);
+    pushY_.assign(bodies_.size(), 0.0f);
+    const auto n = static_cast<std::uint32_t>(bodies_.size());
+    auto scan = [&](const Entry& me, std::uint32_t from, std::uint32_t to) {
+        for (std::uint32_t f = from; f < to; ++f) {
+            const Entry& o = entries_[f];
+            if (!boxesOverlap(me.cx, me.cy, me.ex, me.ey, o.cx, o.cy, o.ex, o.ey)) continue;
+            testPair(std::min(me.body, o.body), std::max(me.body, o.body));
+        }
+    };
+    // Each shape against the later ones in its cell and the cell to its right (one run of
+    // entries), then the three cells above (another): every neighbouring pair exactly once.
+    for (std::int32_t y = 0; y < rows_; ++y)
+        for (std::int32_t x = 0; x < columns_; ++x) {
+            const std::uint32_t c = static_cast<std::uint32_t>(y * columns_ + x);
+            const std::uint32_t begin = cellStart_[c], end = cellStart_[c + 1];
+            if (begin == end) continue;
+            const std::uint32_t sideEnd = cellStart_[x + 1 < columns_ ? c + 2 : c + 1];
+            std::uint32_t aboveBegin = 0, aboveEnd = 0;
+            if (y + 1 < rows_) {
+                const std::uint32_t above = c + static_cast<std::uint32_t>(columns_);
+                aboveBegin = cellStart_[x > 0 ? above - 1 : above];
+                aboveEnd = cellStart_[x + 1 < columns_ ? above + 2 : above + 1];
+            }
+            for (std::uint32_t e = begin; e < end; ++e) {
+                const Entry me = entries_[e];
+                scan(me, e + 1, sideEnd);
+                scan(me, aboveBegin, aboveEnd);
+            }
+        }
+    for (std::size_t k = 0; k < big_.size(); ++k) {
+        const std::uint32_t i = big_[k];
+        const Body& a = bodies_[i];
+        for (std::uint32_t j = 0; j < n; ++j) {
+            const Body& b = bodies_[j];
+            if (j == i || b.broken || (b.big && j < i)) continue;
+            if (!boxesOverlap(a.cx, a.cy, a.ex, a.ey, b.cx, b.cy, b.ex, b.ey)) continue;
+            testPair(std::min(i, j), std::max(i, j));
+        }
+    }
+}
+
+void PhysicsWorld::testPair(std::uint32_t ia, std::uint32_t ib) {
+    const Body& a = bodies_[ia];
+    const Body& b = bodies_[ib];
+    if (a.object == b.object) return;
+    float nx = 0, ny = 0, depth = 0;
+    const bool circles = isCircle(a) && isCircle(b);   // the crowd's case, kept inline
+    if (!(circles ? circleCircle(a, b, nx, ny, depth) : overlap(a, b, nx, ny, depth))) return;
+    if (nx == 0 && ny == 0) {
+        // Same centre: a direction of their own, the same on every run.
+        const std::uint32_t h = (ia * 0x9E3779B1u) ^ (ib * 0x85EBCA77u);
+        const float angle = static_cast<float>(h >> 16) * (6.2831853f / 65536.0f);
+        nx = std::cos(angle);
+        ny = std::sin(angle);
+    }
+    const bool trigger = a.trigger || b.trigger;
+    pairs_.push_back({ia, ib, nx, ny, trigger});
+    if (trigger || !(a.unit || b.unit)) return;
+    const float share = (a.unit && b.unit ? 0.5f : 1.0f) * depth * pushShare;
+    if (a.unit) {
+        pushX_[ia] -= nx * share;
+        pushY_[ia] -= ny * share;
+    }
+    if (b.unit) {
+        pushX_[ib] += nx * share;
+        pushY_[ib] += ny * share;
+    }
+}
+
+void PhysicsWorld::push() {
+    maxPush_ = 0;
+    for (std::size_t i = 0; i < bodies_.size(); ++i) {
+        const float dx = pushX_[i], dy = pushY_[i];
+        if (dx == 0 && dy == 0) continue;
+        Body& b = bodies_[i];
+        Transform& t = b.object->transform();
+        const Vector3 p = t.position();
+        t.setPosition({p.x + dx, p.y + dy, p.z});
+        b.cx += dx;
+        b.cy += dy;
+        maxPush_ = std::max(maxPush_, std::max(std::abs(dx), std::abs(dy)));
+    }
+}
+
+void PhysicsWorld::deliver() {
+    std::size_t triggerPairs = 0;
+    for (const Pair& p : pairs_) triggerPairs += p.trigger;
+    triggersNow_.reset(triggerPairs);
+    for (const Pair& p : pairs_) {
+        if (!stillInPlay(p.a) || !stillInPlay(p.b)) continue;
+        if (p.trigger) {
+            const std::uint64_t key = pairKey(bodies_[p.a].collider->id_, bodies_[p.b].collider->id_);
+            triggersNow_.insert(key);
+            if (triggersBefore_.contains(key)) continue;   // began on an earlier step
+        }
+        if (tell(p.a, p.b, p.nx, p.ny, p.trigger)) tell(p.b, p.a, -p.nx, -p.ny, p.trigger);
+    }
+    std::swap(triggersBefore_, triggersNow_);
+}
+
+bool PhysicsWorld::tell(std::uint32_t self, std::uint32_t other, float nx, float ny, bool trigger) {
+    const Body& me = bodies_[self];
+    const Body& them = bodies_[other];
+    const Contact contact{me.collider, them.collider, them.object, {nx, ny}, trigger};
+    const auto& components = me.object->components();
+    // Index loop and a check after every call: a handler may add components, disable a
+    // collider or take either object out of play.
+    for (std::size_t k = 0; k < components.size(); ++k) {
+        Component* c = components[k].get();
+        if (c == me.collider || !c->isActiveAndEnabled()) continue;   // colliders ignore contacts
+        if (trigger)
+            c->onTriggerEnter(contact);
+        else
+            c->onCollisionStay(contact);
+        if (!stillInPlay(self) || !stillInPlay(other)) return false;
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+
+template <class Fn>
+void PhysicsWorld::query(float minX, float minY, float maxX, float maxY, Fn&& fn) const {
+    if (cellStart_.empty()) return;
+    // A shape in the grid reaches at most half a cell from its centre, and a pushed one has
+    // moved by up to the largest push since it was filed.
+    const float reach = cell_ * 0.5f + maxPush_;
+    const std::int32_t x0 = column(minX - reach), x1 = column(maxX + reach);
+    const std::int32_t y0 = row(minY - reach), y1 = row(maxY + reach);
+    for (std::int32_t y = y0; y <= y1; ++y) {
+        const std::uint32_t c = static_cast<std::uint32_t>(y * columns_);
+        for (std::uint32_t e = cellStart_[c + static_cast<std::uint32_t>(x0)], end = cellStart_[c + static_cast<std::uint32_t>(x1) + 1]; e < end; ++e)
+            fn(entries_[e].body);
+    }
+    for (std::uint32_t i : big_) fn(i);
+}
+
+int PhysicsWorld::overlapCircle(Vector2 center, float radius, std::span<Collider2D*> out, bool withTriggers) const {
+    Body probe{};
+    probe.cx = center.x;
+    probe.cy = center.y;
+    probe.hx = probe.hy = std::max(radius, 0.0f);
+    probe.ux = 1;
+    probe.shape = static_cast<std::uint8_t>(Collider2D::Shape::Circle);
+    int found = 0;
+    query(center.x - probe.hx, center.y - probe.hy, center.x + probe.hx, center.y + probe.hy, [&](std::uint32_t i) {
+        const Body& b = bodies_[i];
+        if (!stillInPlay(i) || (b.trigger && !withTriggers)) return;
+        float nx, ny, depth;
+        if (!overlap(probe, b, nx, ny, depth)) return;
+        if (found < static_cast<int>(out.size())) out[static_cast<std::size_t>(found)] = b.collider;
+        ++found;
+    });
+    return std::min(found, static_cast<int>(out.size()));
+}
+
+int PhysicsWorld::overlapPoint(Vector2 point, std::span<Collider2D*> out, bool withTriggers) const {
+    return overlapCircle(point, 0, out, withTriggers);
+}
+
+}  // namespace engine

@@ -1,0 +1,139 @@
+#pragma once
+// The physics of a World: overlaps, contacts and the pushing apart of units. Added by the
+// application with World::addSystem; one per World.
+//
+// One physicsStep, after every fixedUpdate:
+//   1. gather      every collider in play: its world shape from its object's transform
+//   2. index       a uniform grid over the crowd, rebuilt from flat arrays: each shape in the cell
+//                  of its centre; cells as wide as the widest shape but the few widest, which are
+//                  tested against everyone instead. Shapes beyond the grid's edge (a stray far off
+//                  on an endless field) are filed in the edge cells: slower, never wrong
+//   3. pairs       overlapping pairs, visited in a stable order: cell by cell, within a cell by the
+//                  colliders' places in the list (the order they came into play); the few widest
+//                  shapes come last
+//   4. push        each Dynamic unit is moved out of the solids it overlaps (positional, no velocity)
+//   5. contacts    to the components of both objects, lower collider's object first:
+//                    onTriggerEnter   once, on the step two colliders start to overlap, when either
+//                                     is a trigger
+//                    onCollisionStay  on every step two solid colliders overlap
+//
+/// Overlaps are those found before the push, so a unit that walks into another each step is
+/// in contact each step even though the push parts them again.
+/// A contact ends when the two part, a collider is disabled or an object leaves play; a collider
+/// enabled again, even within the same step, begins new contacts on the next step. Once a
+/// collider leaves play during step 5, no later contact of that step involving it is told to
+/// either side.
+/// Two colliders on the same object never touch each other.
+/// No heap allocation per step once the arrays have grown to the crowd.
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/core/World.h"
+
+namespace engine {
+
+class Collider2D;
+
+class PhysicsWorld final : public System {
+public:
+    explicit PhysicsWorld(World& world);
+    ~PhysicsWorld() override;
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    // Tuning
+    float cellSize = 0;          // least grid cell edge, world units; 0: as wide as the shapes need
+    float pushShare = 0.8f;      // share of an overlap undone per step; the rest waits, so crowds settle calmly
+
+    // Stepping
+    void physicsStep(float dt) override;   // called by the World
+    void step();                           // the same, for tools and tests
+
+    // Queries, over the shapes as they stood after the last step's push; they write up to
+    // out.size() colliders and return how many they wrote
+    int overlapCircle(Vector2 center, float radius, std::span<Collider2D*> out, bool withTriggers = true) const;
+    int overlapPoint(Vector2 point, std::span<Collider2D*> out, bool withTriggers = true) const;
+
+    // The last step, for tools and benchmarks
+    int colliderCount() const { return static_cast<int>(bodies_.size()); }
+    int pairCount() const { return static_cast<int>(pairs_.size()); }
+
+    // Called by colliders as they come into and leave play
+    void add(Collider2D& collider);
+    void remove(Collider2D& collider);
+
+    /// The world shape of one collider, flat, for the hot loops.
+    struct Body {
+        Collider2D* collider;
+        GameObject* object;
+        float cx, cy;            // centre
+        float ux, uy;            // box x axis (unit); the y axis is (-uy, ux)
+        float hx, hy;            // box half size, or the radius in hx for a circle
+        float ex, ey;            // half extents of its bounding box
+        std::uint8_t shape;      // Collider2D::Shape
+        bool trigger;
+        bool unit;
+        bool big;                // wider than a cell: tested against everyone instead
+        bool broken;             // a position or size that is not finite: touches nothing
+    };
+
+private:
+    struct Pair {
+        std::uint32_t a, b;      // places in bodies_, a < b
+        float nx, ny;            // from a towards b
+        bool trigger;
+    };
+    /// An open-addressed set of pair keys; reset keeps its storage, so it stops allocating once grown.
+    struct PairSet {
+        std::vector<std::uint64_t> keys;
+        std::uint64_t mask = 0;
+        std::size_t count = 0;
+        void reset(std::size_t expected);
+        void insert(std::uint64_t key);
+        bool contains(std::uint64_t key) const;
+    };
+
+    void compact();
+    void gather();
+    void buildGrid();
+    void findPairs();
+    void testPair(std::uint32_t a, std::uint32_t b);
+    std::int32_t column(float x) const;
+    std::int32_t row(float y) const;
+    void push();
+    void deliver();
+    bool stillInPlay(std::uint32_t i) const { return colliders_[i] == bodies_[i].collider; }
+    bool tell(std::uint32_t self, std::uint32_t other, float nx, float ny, bool trigger);
+    template <class Fn>
+    void query(float minX, float minY, float maxX, float maxY, Fn&& fn) const;
+
+    World& world_;
+    std::vector<Collider2D*> colliders_;    // in play, in the order they came; null where one left
+    bool holes_ = false;
+    bool scanned_ = false;
+    std::uint32_t nextId_ = 1;
+
+    std::vector<Body> bodies_;              // this step's snapshot, same places as colliders_
+    std::vector<std::uint32_t> big_;        // bodies tested against everyone
+    std::vector<float> widths_;             // scratch for choosing the cell size and the window
+    float cell_ = 1, invCell_ = 1;
+    float originX_ = 0, originY_ = 0;       // low corner of the grid
+    std::int32_t columns_ = 0, rows_ = 0;
+    /// One shape in the grid, with a copy of its box so the scans stay in one array.
+    struct Entry {
+        float cx, cy, ex, ey;
+        std::uint32_t body;
+    };
+    std::vector<Entry> entries_;            // grouped by cell, in body order within one
+    std::vector<std::uint32_t> cellStart_;  // cell -> first entry; one more at the end
+    std::vector<std::uint32_t> cellFill_;
+    std::vector<std::uint32_t> cellOf_;     // body -> its cell
+    std::vector<Pair> pairs_;
+    std::vector<float> pushX_, pushY_;
+    float maxPush_ = 0;
+    PairSet triggersBefore_, triggersNow_;
+};
+
+}  // namespace engine
