@@ -7,12 +7,13 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/input/Input.h"
+#include "engine/ui/PointerHandler.h"
 
 namespace engine {
 class Image;
 }
 
-class Handler : public engine::Component {
+class Handler : public engine::Component, public engine::PointerHandler {
 public:
     const char* typeName() const override { return "Handler"; }
 
@@ -21,15 +22,17 @@ public:
     engine::Vector3 InputDirection{};       // x, y in -1..1, length <= 1, z = 0; zero at rest
 
     // Pointer events routed by the UI (window pixels, origin bottom left)
-    void onPointerDown(const engine::PointerEvent& e);   // the same as a drag
-    void onDrag(const engine::PointerEvent& e);          // direction from the pointer's place
-    void onPointerUp(const engine::PointerEvent& e);     // back to rest
+    void onPointerDown(const engine::PointerEvent& e) override;   // the same as a drag
+    void onDrag(const engine::PointerEvent& e) override;          // direction from the pointer's place
+    void onPointerUp(const engine::PointerEvent& e) override;     // back to rest
 
     void start() override;
     void update() override;                 // keyboard steering
 
 private:
+    void takeImages();                      // the container on this object, the knob on child 0
     void setDirection(engine::Vector2 d);   // clamps to length 1 and places the knob
     bool pointerHeld_ = false;              // a press on the stick is down now
+    engine::Vector2 pointerDirection_{};    // where the finger points, unclamped
     bool keysSteering_ = false;             // the keys set the direction last frame
 };

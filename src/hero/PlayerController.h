@@ -5,13 +5,12 @@
 //
 // Hero object layout, by child index: 0 spawn points, 1 fire position, 2 unused, 3 rush particle,
 // 4 blade ring, 5 fire explosion, 6 sting pivot, 7 hit-point bar holder (its child 1: the bar).
-#include <string>
-
 #include "data/UnitData.h"
 #include "engine/core/Component.h"
 
 namespace engine {
 class Animator;
+class AnimatorController;
 class Image;
 class Transform;
 }
@@ -39,7 +38,7 @@ public:
     engine::Image* uqdBar = nullptr;          // the unique skill's charge bar (scene)
 
     // Called by the run
-    void setting(InGameManager* ig, const HeroData& hd, const std::string& rc);   // once per run; rc: animation controller
+    void setting(InGameManager* ig, const HeroData& hd, const engine::AnimatorController* rc);   // once per run; rc: animation controller
     void getDamage(const UnitData& ud);       // a hit; refused while paused or inside the cool-down
     void getHp(float hp);                     // healing, capped at maxHd.hp; no pause check
     engine::Routine turnRed();                // the red flash: overlay alpha up to 0.2 and back

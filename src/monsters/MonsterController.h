@@ -2,8 +2,6 @@
 // What every monster does, whatever its kind: its own record, plain and skill hits, the red
 // flash, paying experience, gold and a kill on death, facing the hero and leaving play when
 // too far from it. The kinds derive from it and run the physics step.
-#include <string>
-
 #include "data/Fliping.h"
 #include "data/SkillData.h"
 #include "data/UnitData.h"
@@ -11,6 +9,7 @@
 
 namespace engine {
 class Animator;
+class AnimatorController;
 class SpriteRenderer;
 class Transform;
 }
@@ -29,7 +28,7 @@ public:
     Fliping::X curFlipX = Fliping::X::Right;  // facing worked out by the latest Flip
     Fliping::X flipX = Fliping::X::Right;     // facing the sprite shows
 
-    void setting(InGameManager* ig, const MonsterData& md, const std::string& rc);   // rc: animation controller
+    void setting(InGameManager* ig, const MonsterData& md, const engine::AnimatorController* rc);   // rc: animation controller
     virtual void addictiveSetting() {}        // the kind's own set-up, right after setting()
 
     void getDamage(const UnitData& ud);                         // a plain hit of ud.ad
