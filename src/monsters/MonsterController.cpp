@@ -83,15 +83,19 @@ engine::Routine MonsterController::turnRed() {
 }
 
 void MonsterController::outScreen() {
-    if (!target) return;
-    const engine::Vector3 m = transform().position();
-    const engine::Vector3 p = target->position();
-    if (std::fabs(m.x - p.x) > 12 || std::fabs(m.y - p.y) > 10) gameObject().setActive(false);
+    if (target) leaveIfFar(transform().position(), target->position());
+}
+
+void MonsterController::leaveIfFar(engine::Vector3 self, engine::Vector3 hero) {
+    if (std::fabs(self.x - hero.x) > 12 || std::fabs(self.y - hero.y) > 10) gameObject().setActive(false);
 }
 
 void MonsterController::Flip() {
-    if (!target) return;
-    curFlipX = target->position().x < transform().position().x ? Fliping::X::Left : Fliping::X::Right;
+    if (target) faceTowards(target->position().x, transform().position().x);
+}
+
+void MonsterController::faceTowards(float heroX, float selfX) {
+    curFlipX = heroX < selfX ? Fliping::X::Left : Fliping::X::Right;   // equal x faces right
     if (curFlipX != flipX) {
         if (sr) sr->flipX = curFlipX == Fliping::X::Left;
         flipX = curFlipX;

@@ -6,6 +6,7 @@
 #include "data/SkillData.h"
 #include "data/UnitData.h"
 #include "engine/core/Component.h"
+#include "engine/core/Math.h"
 
 namespace engine {
 class Animator;
@@ -41,6 +42,9 @@ public:
     void awake() override;
 
 protected:
+    /// The hot path of a crowd: the kinds read both positions once per step and hand them here.
+    void faceTowards(float heroX, float selfX);                     // Flip, given the two x
+    void leaveIfFar(engine::Vector3 self, engine::Vector3 hero);    // outScreen, given both positions
     /// Followers and archers hurt by touch: the hero (behind its own cool-down) or an undead
     /// ally (on every step of contact). Called from their collision stay.
     void hurtByTouch(const engine::Contact& contact);
