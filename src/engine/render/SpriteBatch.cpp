@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/World.h"
+
 namespace engine {
 
 void SpriteBatch::add(const Quad& q) {
@@ -39,7 +41,8 @@ void SpriteBatch::drawSprite(const Sprite& s, Vector2 position, float degreesZ, 
     const float w = s.worldWidth() * scale.x, h = s.worldHeight() * scale.y;
     const float left = -s.pivot.x * w, bottom = -s.pivot.y * h;
     const Vector2 local[4] = {{left, bottom}, {left + w, bottom}, {left + w, bottom + h}, {left, bottom + h}};
-    const float rad = degreesZ * Mathf::Deg2Rad, c = std::cos(rad), sn = std::sin(rad);
+    const float rad = degreesZ * Mathf::Deg2Rad;
+    const float c = degreesZ == 0 ? 1.0f : std::cos(rad), sn = degreesZ == 0 ? 0.0f : std::sin(rad);
     Vector2 corners[4];
     for (int i = 0; i < 4; ++i)
         corners[i] = {position.x + local[i].x * c - local[i].y * sn, position.y + local[i].x * sn + local[i].y * c};
@@ -55,9 +58,60 @@ void SpriteBatch::drawRect(const Vector2 corners[4], Color color, int order) {
 }
 
 void SpriteBatch::sort() {
-    std::sort(quads_.begin(), quads_.end(), [](const Quad& a, const Quad& b) {
+    auto before = [](const Quad& a, const Quad& b) {
         return a.order != b.order ? a.order < b.order : a.sequence < b.sequence;
-    });
+    };
+    // Most frames submit in order already (one order for a whole crowd): skip the sort then.
+    if (std::is_sorted(quads_.begin(), quads_.end(), before)) return;
+    std::sort(quads_.begin(), quads_.end(), before);
+}
+
+namespace {
+/// Every Renderable ever made and not yet destroyed; a destroyed one leaves a null that the
+/// next collection compacts away, so teardown of thousands stays linear.
+struct RenderableList {
+    std::vector<Renderable*> items;
+    std::size_t holes = 0;
+};
+RenderableList& renderables() {
+    static RenderableList list;
+    return list;
+}
+}  // namespace
+
+Renderable::Renderable() {
+    auto& list = renderables();
+    slot_ = list.items.size();
+    list.items.push_back(this);
+}
+
+Renderable::~Renderable() {
+    auto& list = renderables();
+    list.items[slot_] = nullptr;
+    ++list.holes;
+}
+
+void Renderable::collect(const World& world, SpriteBatch& worldBatch, SpriteBatch& screenBatch) {
+    worldBatch.clear();
+    screenBatch.clear();
+    auto& list = renderables();
+    if (list.holes > 0) {
+        std::size_t out = 0;
+        for (Renderable* r : list.items)
+            if (r) {
+                r->slot_ = out;
+                list.items[out++] = r;
+            }
+        list.items.resize(out);
+        list.holes = 0;
+    }
+    // By index: a Renderable made while submitting joins the list without invalidating the walk.
+    for (std::size_t i = 0; i < list.items.size(); ++i) {
+        Renderable* r = list.items[i];
+        // Live means attached, active in the hierarchy and enabled.
+        if (!r || !r->isActiveAndEnabled() || &r->world() != &world) continue;
+        r->submit(r->isScreenSpace() ? screenBatch : worldBatch);
+    }
 }
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 // What a frame draws: coloured, textured quads with an order. Renderable components add quads;
 // a back end sorts them (order, then submission), groups runs of one texture and draws each run
 // in one call. Coordinates are world units (world pass) or canvas pixels (UI pass).
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -39,10 +40,27 @@ private:
 };
 
 /// A component that draws into a batch every frame (sprites, particles, UI graphics).
+///
+/// Every Renderable joins one list when it is made and leaves it when destroyed, so a frame
+/// walks only the drawables, never every component. The list keeps creation order, which is
+/// the submission order that breaks ties between equal sorting orders. (Registering on enable
+/// would break as soon as a subclass overrides onEnable without calling up.)
 class Renderable : public Component {
 public:
     virtual void submit(SpriteBatch& batch) const = 0;
     virtual bool isScreenSpace() const { return false; }   // UI graphics draw on the canvas pass
+
+    /// Live Renderables of `world`, in creation order: world-space ones into `worldBatch`,
+    /// screen-space ones into `screenBatch`. Both batches are cleared first, not sorted.
+    static void collect(const World& world, SpriteBatch& worldBatch, SpriteBatch& screenBatch);
+
+    ~Renderable() override;
+
+protected:
+    Renderable();
+
+private:
+    std::size_t slot_ = 0;   // index in the list
 };
 
 }  // namespace engine

@@ -1,0 +1,41 @@
+#pragma once
+// Offscreen pictures of a frame: SDL's software renderer on a 1920x1080 surface, so it works
+// headless and with no display at all, and looks the same with or without a window.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/core/World.h"
+
+namespace engine {
+
+struct Picture {
+    int width = 0, height = 0;
+    std::vector<std::uint8_t> rgba;   // top row first
+    /// One pixel's channels (x from the left, y from the top).
+    const std::uint8_t* at(int x, int y) const { return &rgba[(static_cast<std::size_t>(y) * width + x) * 4]; }
+};
+
+Picture renderOffscreen(const World& world);               // this frame's live Renderables, 1920x1080
+void savePng(const Picture& image, const std::string& path);  // whole or not at all; throws std::runtime_error
+
+/// Takes one picture at the first frame whose game time reaches `atSeconds`.
+class Screenshot : public System {
+public:
+    Screenshot(const World& world, std::string path, double atSeconds);
+
+    /// Throws std::runtime_error ("cannot write screenshot FILE: why") when the file cannot be written.
+    void render() override;
+    bool taken() const { return taken_; }         // false at exit: the run ended before atSeconds
+    const std::string& path() const { return path_; }
+    double atSeconds() const { return at_; }
+
+private:
+    const World& world_;
+    std::string path_;
+    double at_;
+    bool attempted_ = false;
+    bool taken_ = false;
+};
+
+}  // namespace engine

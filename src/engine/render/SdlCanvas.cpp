@@ -1,0 +1,128 @@
+#include "engine/render/SdlCanvas.h"
+
+#include <string>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+
+CanvasView CanvasView::screen() { return {}; }
+
+CanvasView CanvasView::world(const Camera& camera) {
+    // Built from the camera's own conversion so that what the game computes with
+    // worldToScreenPoint is exactly where the pixels land.
+    const Vector3 o = camera.worldToScreenPoint({0, 0, 0});
+    const Vector3 one = camera.worldToScreenPoint({1, 0, 0});
+    CanvasView v;
+    v.scale = one.x - o.x;
+    v.originX = o.x;
+    v.originY = static_cast<float>(kCanvasHeight) - o.y;
+    return v;
+}
+
+TextureCache::~TextureCache() {
+    for (auto& [texture, e] : entries_)
+        if (e.sdl) SDL_DestroyTexture(e.sdl);
+    if (white_) SDL_DestroyTexture(white_);
+}
+
+bool TextureCache::drawable(const Texture* t) const {
+    return t->width > 0 && t->height > 0 &&
+           t->rgba.size() == static_cast<std::size_t>(t->width) * static_cast<std::size_t>(t->height) * 4;
+}
+
+void TextureCache::forget(const Texture* t) {
+    auto it = entries_.find(t);
+    if (it == entries_.end()) return;
+    if (it->second.sdl) SDL_DestroyTexture(it->second.sdl);
+    entries_.erase(it);
+}
+
+SDL_Texture* TextureCache::get(const Texture* t) {
+    if (!t) {
+        if (!white_) {
+            const std::uint8_t px[4] = {255, 255, 255, 255};
+            white_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, 1, 1);
+            if (!white_) return nullptr;
+            SDL_UpdateTexture(white_, nullptr, px, 4);
+            SDL_SetTextureBlendMode(white_, SDL_BLENDMODE_BLEND);
+        }
+        return white_;
+    }
+    Entry& e = entries_[t];
+    const bool current = e.version == t->version && e.width == t->width && e.height == t->height;
+    if (current && (e.sdl || e.failed)) return e.sdl;   // a failure is told once per version
+    if (!drawable(t)) {
+        Log::info("texture '" + t->name + "' holds " + std::to_string(t->rgba.size()) + " bytes for " +
+                  std::to_string(t->width) + "x" + std::to_string(t->height) + " pixels; not drawn");
+        if (e.sdl) SDL_DestroyTexture(e.sdl);
+        e = Entry{nullptr, t->version, t->width, t->height, true};
+        return nullptr;
+    }
+    if (!e.sdl || e.width != t->width || e.height != t->height) {
+        if (e.sdl) SDL_DestroyTexture(e.sdl);
+        e.sdl = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, t->width, t->height);
+        if (!e.sdl) {
+            Log::info("texture '" + t->name + "' cannot be uploaded: " + SDL_GetError());
+            e = Entry{nullptr, t->version, t->width, t->height, true};
+            return nullptr;
+        }
+        SDL_SetTextureBlendMode(e.sdl, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(e.sdl, t->pixelArt ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+        e.width = t->width;
+        e.height = t->height;
+    }
+    e.failed = false;
+    SDL_UpdateTexture(e.sdl, nullptr, t->rgba.data(), t->width * 4);
+    e.version = t->version;
+    ++uploads_;
+    return e.sdl;
+}
+
+void SdlCanvas::drawBatch(const SpriteBatch& sortedBatch, const CanvasView& view) {
+    // A texture that cannot be drawn drops out while runs are formed, so its neighbours on
+    // either side still share one call. Quads of one texture come in runs: remember the last.
+    const Texture* last = nullptr;
+    bool lastSkipped = false;
+    geometry_.build(sortedBatch, view, [&](const Texture* t) {
+        if (t != last) {
+            last = t;
+            lastSkipped = cache_.get(t) == nullptr;
+        }
+        return lastSkipped;
+    });
+    for (const DrawRun& run : geometry_.runs) {
+        SDL_Texture* tex = cache_.get(run.texture);
+        if (!tex) continue;
+        SDL_RenderGeometry(renderer_, tex, geometry_.vertices.data() + run.firstVertex, run.vertexCount,
+                           geometry_.indices.data() + run.firstIndex, run.indexCount);
+        ++drawCalls_;
+    }
+}
+
+void SdlCanvas::drawFrame(const Camera* camera, SpriteBatch& worldBatch, SpriteBatch& screenBatch) {
+    drawCalls_ = 0;
+    const Color bg = camera ? camera->backgroundColor : Color{0, 0, 0, 1};
+    auto channel = [](float v) { return static_cast<Uint8>((v < 0 ? 0 : (v > 1 ? 1 : v)) * 255.0f + 0.5f); };
+    // Clearing ignores the viewport: when the canvas is letterboxed into a window, black first
+    // for the bars, then the background over the canvas only. Offscreen, one clear does.
+    int logicalW = 0, logicalH = 0;
+    SDL_RenderGetLogicalSize(renderer_, &logicalW, &logicalH);
+    if (logicalW > 0) {
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+    }
+    SDL_SetRenderDrawColor(renderer_, channel(bg.r), channel(bg.g), channel(bg.b), 255);
+    if (logicalW > 0)
+        SDL_RenderFillRect(renderer_, nullptr);
+    else
+        SDL_RenderClear(renderer_);
+    if (camera) {
+        worldBatch.sort();
+        drawBatch(worldBatch, CanvasView::world(*camera));
+    }
+    screenBatch.sort();
+    drawBatch(screenBatch, CanvasView::screen());
+}
+
+}  // namespace engine

@@ -1,0 +1,160 @@
+#include "engine/render/Window.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <string>
+
+#include "engine/render/SdlCanvas.h"
+
+namespace engine {
+
+Key keyFromSdl(SDL_Scancode key) {
+    switch (key) {
+        case SDL_SCANCODE_SPACE: return Key::Space;
+        case SDL_SCANCODE_LEFT: return Key::Left;
+        case SDL_SCANCODE_RIGHT: return Key::Right;
+        case SDL_SCANCODE_UP: return Key::Up;
+        case SDL_SCANCODE_DOWN: return Key::Down;
+        case SDL_SCANCODE_W: return Key::W;
+        case SDL_SCANCODE_A: return Key::A;
+        case SDL_SCANCODE_S: return Key::S;
+        case SDL_SCANCODE_D: return Key::D;
+        case SDL_SCANCODE_ESCAPE: return Key::Escape;
+        case SDL_SCANCODE_RETURN:
+        case SDL_SCANCODE_KP_ENTER: return Key::Enter;
+        case SDL_SCANCODE_F11: return Key::F11;
+        default: return Key::Count;
+    }
+}
+
+Window::Window(Input& input, bool windowed, const char* title) : input_(input) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        throw std::runtime_error(std::string("cannot open the window: ") + SDL_GetError());
+
+    // With no display SDL quietly falls back to an invisible window; a player would only see
+    // nothing happen. Only an explicit SDL_VIDEODRIVER may choose those drivers.
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    if ((driver == "offscreen" || driver == "dummy") && !SDL_getenv("SDL_VIDEODRIVER")) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        throw std::runtime_error("cannot open the window: no display (use --headless to run without one)");
+    }
+
+    int w = kCanvasWidth, h = kCanvasHeight;
+    Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI;
+    if (windowed) {
+        // The largest 16:9 window up to 1920x1080 that fits the desktop with room to spare.
+        flags |= SDL_WINDOW_RESIZABLE;
+        SDL_Rect usable;
+        if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
+            const float fit = std::min({1.0f, 0.9f * static_cast<float>(usable.w) / static_cast<float>(kCanvasWidth),
+                                        0.9f * static_cast<float>(usable.h) / static_cast<float>(kCanvasHeight)});
+            w = std::max(320, static_cast<int>(static_cast<float>(kCanvasWidth) * fit));
+            h = std::max(180, static_cast<int>(static_cast<float>(kCanvasHeight) * fit));
+        }
+    } else {
+        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    }
+    window_ = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+    if (window_) {
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+        if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (!window_ || !renderer_) {
+        const std::string why = SDL_GetError();
+        if (window_) SDL_DestroyWindow(window_);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        throw std::runtime_error("cannot open the window: " + why);
+    }
+    SDL_RenderSetLogicalSize(renderer_, kCanvasWidth, kCanvasHeight);
+}
+
+Window::~Window() {
+    SDL_DestroyRenderer(renderer_);
+    SDL_DestroyWindow(window_);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+bool Window::isFullscreen() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0; }
+
+void Window::setFullscreen(bool fullscreen) {
+    SDL_SetWindowFullscreen(window_, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
+
+Vector2 Window::windowToCanvas(float x, float y) const {
+    float lx = 0, ly = 0;
+    SDL_RenderWindowToLogical(renderer_, static_cast<int>(x), static_cast<int>(y), &lx, &ly);
+    return {lx, static_cast<float>(kCanvasHeight) - ly};
+}
+
+void Window::pollEvents() {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) handleEvent(e);
+}
+
+void Window::releaseAll() {
+    for (int k = 0; k < static_cast<int>(Key::Count); ++k)
+        if (input_.getKey(static_cast<Key>(k))) input_.keyUp(static_cast<Key>(k));
+    if (input_.getMouseButton()) input_.pointerUp(input_.mousePosition());
+    fingerActive_ = false;
+}
+
+void Window::handleEvent(const SDL_Event& e) {
+    // With a logical size set, SDL has already moved mouse positions into canvas space and
+    // finger positions into 0..1 of the letterboxed canvas (clamped to its edges).
+    const float canvasH = static_cast<float>(kCanvasHeight);
+    switch (e.type) {
+        case SDL_QUIT: quit_ = true; break;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_CLOSE) quit_ = true;
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) releaseAll();
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+            if (e.type == SDL_MOUSEBUTTONDOWN)
+                input_.pointerDown({static_cast<float>(e.button.x), canvasH - static_cast<float>(e.button.y)});
+            else
+                input_.pointerUp({static_cast<float>(e.button.x), canvasH - static_cast<float>(e.button.y)});
+            break;
+        case SDL_MOUSEMOTION:
+            if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+            input_.pointerMove({static_cast<float>(e.motion.x), canvasH - static_cast<float>(e.motion.y)});
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) break;   // made from the mouse, already seen
+            const Vector2 p{e.tfinger.x * static_cast<float>(kCanvasWidth), (1.0f - e.tfinger.y) * canvasH};
+            if (e.type == SDL_FINGERDOWN) {
+                if (fingerActive_) break;   // the pointer follows the first finger only
+                fingerActive_ = true;
+                finger_ = e.tfinger.fingerId;
+                input_.pointerDown(p);
+            } else if (fingerActive_ && e.tfinger.fingerId == finger_) {
+                if (e.type == SDL_FINGERMOTION) {
+                    input_.pointerMove(p);
+                } else {
+                    fingerActive_ = false;
+                    input_.pointerUp(p);
+                }
+            }
+            break;
+        }
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            const Key k = keyFromSdl(e.key.keysym.scancode);
+            if (k == Key::Count) break;
+            if (e.type == SDL_KEYDOWN) {
+                if (e.key.repeat) break;   // held keys repeat; a press is the first one only
+                if (k == Key::F11) toggleFullscreen();
+                input_.keyDown(k);
+            } else {
+                input_.keyUp(k);
+            }
+            break;
+        }
+        default: break;
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,54 @@
+#pragma once
+// The game's window on SDL2: desktop full screen (or a resizable window), a 1920x1080 logical
+// canvas letterboxed into it, and the platform's events turned into engine::Input.
+//
+/// Mouse and the first finger both drive the one pointer. SDL also makes mouse events out of
+/// touches (which == SDL_TOUCH_MOUSEID); those are dropped so a tap is one press, not two.
+/// Every position handed to Input is in canvas pixels, origin bottom left.
+#include <string>
+
+#include <SDL.h>
+
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+
+namespace engine {
+
+class Window : public System {
+public:
+    /// Opens the window and its renderer. Throws std::runtime_error ("cannot open the window: ...").
+    Window(Input& input, bool windowed, const char* title = "Hordeline");
+    ~Window() override;
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    void beginFrame() override { pollEvents(); }   // frame phase 1: collect this frame's events
+    void pollEvents();                             // every pending SDL event
+    void handleEvent(const SDL_Event& event);      // one event
+
+    bool quitRequested() const { return quit_; }   // the window was closed
+    bool isFullscreen() const;
+    void setFullscreen(bool fullscreen);
+    void toggleFullscreen() { setFullscreen(!isFullscreen()); }   // F11
+
+    /// A window position (SDL's points, top-left origin) to canvas pixels (bottom-left origin).
+    Vector2 windowToCanvas(float x, float y) const;
+
+    SDL_Window* sdlWindow() const { return window_; }
+    SDL_Renderer* sdlRenderer() const { return renderer_; }
+
+private:
+    void releaseAll();                              // focus lost: nothing stays held
+
+    Input& input_;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    bool quit_ = false;
+    bool fingerActive_ = false;
+    SDL_FingerID finger_ = 0;
+};
+
+/// The engine key for an SDL key position (WASD stays WASD on any layout), or Key::Count for keys the game does not use.
+Key keyFromSdl(SDL_Scancode key);
+
+}  // namespace engine
