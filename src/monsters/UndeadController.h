@@ -25,4 +25,7 @@ public:
     void awake() override;
     void fixedUpdate() override;
     void onCollisionStay(const engine::Contact& contact) override;
+
+private:
+    engine::RoutineHandle barLoop_;           // the running updateHp
 };
