@@ -1,0 +1,43 @@
+#include "engine/anim/AnimationSystem.h"
+
+#include <algorithm>
+
+#include "engine/anim/Animator.h"
+
+namespace engine {
+
+AnimationSystem::~AnimationSystem() {
+    for (Animator* a : animators_)
+        if (a) a->system_ = nullptr;
+}
+
+void AnimationSystem::add(Animator& a) {
+    a.system_ = this;
+    a.systemIndex_ = animators_.size();
+    animators_.push_back(&a);
+}
+
+void AnimationSystem::remove(Animator& a) {
+    if (a.systemIndex_ < animators_.size() && animators_[a.systemIndex_] == &a) {
+        animators_[a.systemIndex_] = nullptr;   // compacted after the next advance: O(1) here
+        holes_ = true;
+    }
+    a.system_ = nullptr;
+}
+
+std::size_t AnimationSystem::animatorCount() const {
+    return static_cast<std::size_t>(std::count_if(animators_.begin(), animators_.end(), [](Animator* a) { return a; }));
+}
+
+void AnimationSystem::endUpdate(float dt) {
+    const std::size_t n = animators_.size();
+    for (std::size_t i = 0; i < n; ++i)
+        if (Animator* a = animators_[i]) a->advance(dt);
+    if (holes_) {
+        std::erase(animators_, nullptr);
+        for (std::size_t i = 0; i < animators_.size(); ++i) animators_[i]->systemIndex_ = i;
+        holes_ = false;
+    }
+}
+
+}  // namespace engine

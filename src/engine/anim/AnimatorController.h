@@ -1,0 +1,102 @@
+#pragma once
+// An animation controller: shared, read-only data that many Animators play at once (every
+// monster of a kind uses one). States hold a frame clip; named triggers move between states;
+// events at clip times call a named operation on the animated object; curves move it.
+//
+//   {"states": [
+//      {"name": "idle",   "frames": ["hero_0", "hero_1"], "fps": 6},
+//      {"name": "attack", "frames": ["hero_a0", "hero_a1"], "fps": 12, "loop": false, "next": "idle",
+//       "events": [{"time": 0.05, "call": "colliderOn"}, {"time": 0.15, "call": "colliderOff"}]},
+//      {"name": "circle", "duration": 1, "orbit": {"radius": 1.5, "degreesPerSecond": -360},
+//       "spin": {"degreesPerSecond": -360}}],
+//    "transitions": [{"trigger": "attack", "to": "attack"}, {"trigger": "idle", "from": "attack", "to": "idle"}]}
+//
+/// The first state is where an Animator starts. A transition without "from" leaves any state
+/// but its own target, so a trigger fired again while its state plays does not restart it; name
+/// the state in "from" as well when it should ("from": "attack", "to": "attack").
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "engine/core/Math.h"
+#include "engine/render/Sprite.h"
+
+namespace engine {
+
+struct AnimationEvent {
+    float time = 0;              // seconds into the clip; at or past the end fires as it ends
+    std::string operation;       // published by a component on the animated object
+};
+
+/// Local position on a circle about `center`, starting at `phaseDegrees` (0 = right of it).
+struct OrbitCurve {
+    float radius = 1;
+    float degreesPerSecond = 360;   // negative turns clockwise
+    float phaseDegrees = 0;
+    Vector2 center{};
+};
+
+/// Local rotation about z over time.
+struct SpinCurve {
+    float degreesPerSecond = 360;
+    float startDegrees = 0;
+};
+
+struct AnimationClip {
+    std::vector<const Sprite*> frames;   // not owned; none leaves the sprite as it is
+    float frameRate = 12;                // frames a second
+    bool loop = true;
+    float duration = 0;                  // seconds; 0 means frames / frameRate
+    std::vector<AnimationEvent> events;  // kept in time order
+    std::optional<OrbitCurve> orbit;
+    std::optional<SpinCurve> spin;
+    float length() const;                // seconds of one pass
+};
+
+struct AnimatorState {
+    std::string name;
+    AnimationClip clip;
+    std::string next;                    // when a clip that does not loop ends; empty: hold the last frame
+};
+
+class AnimatorController {
+public:
+    static constexpr int kMaxTriggers = 64;   /// one bit each in an Animator's pending set
+
+    std::string name;
+
+    // Building (content loading)
+    int addState(AnimatorState state);        // its index; the first added is the start state
+    void addTransition(std::string_view trigger, std::string_view from, std::string_view to);   // from "": any
+    void check() const;                       // throws when a `next` names no state
+
+    // Reading (Animators)
+    int stateCount() const { return static_cast<int>(states_.size()); }
+    const AnimatorState& state(int index) const { return states_.at(static_cast<std::size_t>(index)); }
+    int stateIndex(std::string_view name) const;   // -1 when there is none
+    int triggerId(std::string_view trigger) const; // -1 when no transition uses it
+    struct Transition {
+        int trigger;
+        int from;                            // -1: any state but `to`
+        int to;
+    };
+    const std::vector<Transition>& transitions() const { return transitions_; }
+
+private:
+    std::vector<AnimatorState> states_;
+    std::vector<std::string> triggers_;
+    std::vector<Transition> transitions_;
+};
+
+/// Looks a sprite up by name for the loaders; returns null when there is none.
+using SpriteLookup = std::function<const Sprite*(std::string_view)>;
+
+/// Throws std::runtime_error with a one-line message naming the controller on bad input.
+AnimatorController controllerFromJson(std::string name, const nlohmann::json& j, const SpriteLookup& sprites);
+
+}  // namespace engine

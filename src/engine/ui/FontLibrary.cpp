@@ -1,0 +1,90 @@
+#include "engine/ui/FontLibrary.h"
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Log.h"
+#include "engine/ui/FontFace.h"
+
+namespace engine {
+
+FontFace* Font::face() const {
+    if (!loaded && !openTried) {
+        openTried = true;
+        std::string error;
+        auto opened = FontFace::open(name, path, error);
+        if (opened)
+            loaded = std::move(opened);
+        else
+            Log::info(error);
+    }
+    return loaded.get();
+}
+
+const Font& FontLibrary::load(const std::string& name, const std::vector<std::string>& paths) {
+    if (paths.empty()) throw FontError("font \"" + name + "\": no file given");
+    // Loaded once: texts hold pointers into its glyph pages.
+    if (const Font* existing = find(name)) return *existing;
+    std::string firstError;
+    for (const auto& path : paths) {
+        std::string error;
+        auto face = FontFace::open(name, path, error);
+        if (!face) {
+            if (firstError.empty()) firstError = error;
+            continue;
+        }
+        Font* font = &fonts_.emplace_back();
+        font->name = name;
+        font->path = path;
+        font->loaded = std::move(face);
+        // Each face falls back on every other, in load order.
+        for (auto& f : fonts_) {
+            f.loaded->fallbacks.clear();
+            for (auto& other : fonts_)
+                if (&other != &f) f.loaded->fallbacks.push_back(other.loaded.get());
+        }
+        return *font;
+    }
+    throw FontError(firstError);
+}
+
+void FontLibrary::loadMap(const std::string& jsonFile) {
+    std::ifstream in(jsonFile);
+    if (!in) throw FontError("font map: cannot open " + jsonFile);
+    nlohmann::json map = nlohmann::json::parse(in, nullptr, false);
+    if (map.is_discarded() || !map.is_object()) throw FontError("font map " + jsonFile + ": not a JSON object");
+    // Relative files are found beside the map, wherever the game was started from.
+    const std::filesystem::path base = std::filesystem::path(jsonFile).parent_path();
+    auto resolve = [&](const std::string& file) {
+        const std::filesystem::path p(file);
+        return (p.is_relative() ? base / p : p).string();
+    };
+    for (auto& [name, files] : map.items()) {
+        std::vector<std::string> paths;
+        if (files.is_string()) {
+            paths.push_back(resolve(files.get<std::string>()));
+        } else if (files.is_array()) {
+            for (auto& f : files) {
+                if (!f.is_string()) throw FontError("font map " + jsonFile + ": \"" + name + "\" lists a non-string");
+                paths.push_back(resolve(f.get<std::string>()));
+            }
+        } else {
+            throw FontError("font map " + jsonFile + ": \"" + name + "\" must be a file or a list of files");
+        }
+        load(name, paths);
+    }
+}
+
+const Font* FontLibrary::find(const std::string& name) const {
+    for (auto& f : fonts_)
+        if (f.name == name) return &f;
+    return nullptr;
+}
+
+const Font& FontLibrary::get(const std::string& name) const {
+    if (const Font* f = find(name)) return *f;
+    throw FontError("font \"" + name + "\" is not loaded");
+}
+
+}  // namespace engine
