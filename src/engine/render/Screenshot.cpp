@@ -8,18 +8,9 @@
 
 #include <SDL.h>
 
+#include "engine/io/Png.h"
 #include "engine/render/SdlCanvas.h"
 
-// Static, so another module that also needs the writer cannot clash with these symbols.
-#define STB_IMAGE_WRITE_STATIC
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wold-style-cast"
-#pragma GCC diagnostic ignored "-Wcast-align"
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#pragma GCC diagnostic ignored "-Wunused-function"
-#include <stb_image_write.h>
-#pragma GCC diagnostic pop
 
 namespace engine {
 namespace {
@@ -32,12 +23,6 @@ struct SurfaceRenderer {
         if (surface) SDL_FreeSurface(surface);
     }
 };
-
-void appendBytes(void* context, void* data, int size) {
-    auto* out = static_cast<std::vector<std::uint8_t>*>(context);
-    const auto* bytes = static_cast<const std::uint8_t*>(data);
-    out->insert(out->end(), bytes, bytes + size);
-}
 
 }  // namespace
 
@@ -70,31 +55,9 @@ Picture renderOffscreen(const World& world) {
 }
 
 void savePng(const Picture& image, const std::string& path) {
-    if (image.width <= 0 || image.height <= 0 ||
-        image.rgba.size() != static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 4)
-        throw std::runtime_error("cannot write screenshot " + path + ": the image has no pixels");
-    // Into a side file first, then renamed over the target: a crash never leaves half a PNG.
-    const std::string temp = path + ".part";
-    std::FILE* f = std::fopen(temp.c_str(), "wb");
-    if (!f) throw std::runtime_error("cannot write screenshot " + path + ": " + std::strerror(errno));
-    std::vector<std::uint8_t> png;
-    if (!stbi_write_png_to_func(appendBytes, &png, image.width, image.height, 4, image.rgba.data(), image.width * 4)) {
-        std::fclose(f);
-        std::remove(temp.c_str());
-        throw std::runtime_error("cannot write screenshot " + path + ": PNG encoding failed");
-    }
-    const bool written = std::fwrite(png.data(), 1, png.size(), f) == png.size();
-    const bool closed = std::fclose(f) == 0;
-    if (!written || !closed) {
-        std::remove(temp.c_str());
-        throw std::runtime_error("cannot write screenshot " + path + ": the disk refused the data");
-    }
-    std::error_code ec;
-    std::filesystem::rename(temp, path, ec);
-    if (ec) {
-        std::remove(temp.c_str());
-        throw std::runtime_error("cannot write screenshot " + path + ": " + ec.message());
-    }
+    std::string error;
+    if (!Png::write(path, image.width, image.height, image.rgba, error))
+        throw std::runtime_error("cannot write screenshot " + path + ": " + error);
 }
 
 Screenshot::Screenshot(const World& world, std::string path, double atSeconds)

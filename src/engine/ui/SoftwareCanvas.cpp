@@ -1,27 +1,12 @@
 #include "engine/ui/SoftwareCanvas.h"
 
+#include "engine/io/Png.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
 
-// stb_image_write is private to this file (static functions), so another module may use it too.
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#define STB_IMAGE_WRITE_STATIC
-#if defined(__GNUC__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wold-style-cast"
-#pragma GCC diagnostic ignored "-Wcast-align"
-#pragma GCC diagnostic ignored "-Wshadow"
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wsign-compare"
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#pragma GCC diagnostic ignored "-Wimplicit-fallthrough"
-#endif
-#include <stb_image_write.h>
-#if defined(__GNUC__)
-#pragma GCC diagnostic pop
-#endif
 
 namespace engine {
 namespace {
@@ -132,11 +117,9 @@ int SoftwareCanvas::countDifferent(Color bg, int x0, int y0, int x1, int y1, flo
 }
 
 bool SoftwareCanvas::writePng(const std::string& path, std::string& error) const {
-    if (!stbi_write_png(path.c_str(), width_, height_, 4, rgba_.data(), width_ * 4)) {
-        error = "cannot write " + path + ": " + std::strerror(errno);
-        return false;
-    }
-    return true;
+    if (Png::write(path, width_, height_, rgba_, error)) return true;
+    error = "cannot write " + path + ": " + error;
+    return false;
 }
 
 }  // namespace engine
