@@ -75,8 +75,8 @@ const engine::Sprite* lookSprite(const InGameManager& ig, const std::vector<Row>
 
 InGameManager::InGameManager() {
     cardSkills.reserve(3);
-    publish("GameStartStored", [this] {
-        // The stored stage with the chosen hero, as the menu's start card does.
+    publish("GameStart", [this] {
+        // From a control or a script: the stored stage with the chosen hero, as the menu's start card does.
         const auto& ud = *DB::ins->userData;
         if (const HeroData* hd = findByName(DB::ins->heroDatas, ud.curHeroName)) GameStart(ud.stageNum, *hd);
     });
