@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorController.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/physics/CircleCollider2D.h"
@@ -51,6 +53,20 @@ protected:
     engine::Image* redWindow = nullptr;
     engine::Image* uqdBar = nullptr;
     GameObject* spearPool = nullptr;
+    engine::Animator* pcAnimator = nullptr;
+    /// idle (first), run and attack, each entered by its own trigger.
+    engine::AnimatorController unitLooks = [] {
+        engine::AnimatorController c;
+        c.name = "unit";
+        for (const char* state : {"idle", "run", "attack"}) {
+            engine::AnimatorState s;
+            s.name = state;
+            s.clip.duration = 1;
+            c.addState(s);
+            c.addTransition(state, "", state);
+        }
+        return c;
+    }();
 
     void SetUp() override {
         InGameManager::isStop = false;
@@ -80,6 +96,7 @@ protected:
         ig->smMonsterObs = pool("SmallMonsters", 12, [](GameObject& o) {
             o.setTag("mon");
             o.addComponent<engine::SpriteRenderer>();
+            o.addComponent<engine::Animator>();
             unit(o, 0.3f);
         });
         ig->monsterObs = ig->smMonsterObs;
@@ -109,7 +126,7 @@ protected:
         hd.speed = 5;
         hd.reload = 100;   // no volleys unless a test asks for them
         hd.bulNum = 1;
-        pc->setting(ig, hd, nullptr);
+        pc->setting(ig, hd, &unitLooks);
         pc->dTime = 1;     // past the damage cool-down
     }
 
@@ -148,8 +165,10 @@ protected:
         world.createObject("HpBack", &holder).addComponent<engine::Image>();
         world.createObject("HpFill", &holder).addComponent<engine::Image>();
         hero->addComponent<engine::SpriteRenderer>();
+        pcAnimator = &hero->addComponent<engine::Animator>();
         js = &hero->addComponent<JoyStick>();
         pc = &hero->addComponent<PlayerController>();
+        pc->ani = pcAnimator;
         auto& body = hero->addComponent<engine::CircleCollider2D>();
         body.radius = 0.4f;
         hero->addComponent<engine::Rigidbody2D>().bodyType = engine::Rigidbody2D::BodyType::Kinematic;
@@ -213,7 +232,7 @@ protected:
         o->transform().setPosition(at);
         if (auto* old = o->getComponent<MonsterController>()) o->removeComponent(*old);
         Kind& k = o->addComponent<Kind>();
-        k.setting(ig, md, nullptr);
+        k.setting(ig, md, &unitLooks);
         k.addictiveSetting();
         return k;
     }
