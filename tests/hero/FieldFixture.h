@@ -10,6 +10,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
+#include "engine/anim/ParticleSystem.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/physics/CircleCollider2D.h"
@@ -54,6 +55,7 @@ protected:
     engine::Image* uqdBar = nullptr;
     GameObject* spearPool = nullptr;
     engine::Animator* pcAnimator = nullptr;
+    engine::ParticleSystem* rushParticle = nullptr;
     /// idle (first), run and attack, each entered by its own trigger.
     engine::AnimatorController unitLooks = [] {
         engine::AnimatorController c;
@@ -161,6 +163,8 @@ protected:
         const char* parts[] = {"Spawners", "FirePos", "Unused", "RushParticle", "BladeRing", "FireExplosion",
                                "StingPivot", "HpBarHolder"};
         for (const char* p : parts) world.createObject(p, hero);
+        rushParticle = &hero->getChild(3).addComponent<engine::ParticleSystem>();
+        rushParticle->setEmissionRate(10);
         GameObject& holder = hero->getChild(7);
         world.createObject("HpBack", &holder).addComponent<engine::Image>();
         world.createObject("HpFill", &holder).addComponent<engine::Image>();

@@ -192,10 +192,12 @@ TEST_F(HeroUniqueSkill, RushDoublesSpeedAndACardInBetweenOutlastsIt) {
     pc->curHd.speed = 4;
     pc->useUniqueSkill();
     EXPECT_FLOAT_EQ(pc->curHd.speed, 8);
+    EXPECT_FLOAT_EQ(rushParticle->emissionRate(), 20);
     pc->curHd.speed *= 1.25f;   // the speed card
     EXPECT_FLOAT_EQ(pc->curHd.speed, 10);
     seconds(1.1f);
     EXPECT_FLOAT_EQ(pc->curHd.speed, 5);
+    EXPECT_FLOAT_EQ(rushParticle->emissionRate(), 10);
 }
 
 TEST_F(HeroUniqueSkill, StealthHidesTheHeroForItsDuration) {
