@@ -12,6 +12,7 @@
 #include "engine/io/Files.h"
 #include "scene/Content.h"
 #include "scene/GameScene.h"
+#include "scene/RunScene.h"
 
 namespace Game {
 namespace {
@@ -49,7 +50,11 @@ int run(int argc, const char* const* argv) {
     }
 
     try {
-        GameScene::build(world, opt.assets.empty() ? Content::defaultAssetsDir() : opt.assets);
+        // Until the menu exists, a run starts at once with the stored hero, or the one asked for.
+        const std::string assets = opt.assets.empty() ? Content::defaultAssetsDir() : opt.assets;
+        DB& db = GameScene::build(world, assets);
+        InGameManager& ig = RunScene::build(world, db, RunScene::loadLayout(assets));
+        if (!RunScene::startRun(ig, db, opt.hero)) return fail("no hero '" + opt.hero + "' in the hero table");
         platform->startScript();
     } catch (const ContentError& e) {
         return fail(e.what());

@@ -1,0 +1,32 @@
+#include "hero/Bullet.h"
+
+#include "data/YieldInstructionCache.h"
+#include "engine/core/GameObject.h"
+#include "engine/physics/Contact.h"
+#include "monsters/MonsterController.h"
+#include "run/InGameManager.h"
+
+void Bullet::setting(const HeroData& ud_, engine::Vector2 dir_) {
+    ud = &ud_;
+    const engine::Vector2 n = dir_.normalized();
+    dir = {n.x, n.y, 0};
+    startRoutine(fade());
+    penetrate = ud_.penetrate;
+}
+
+engine::Routine Bullet::fade() {
+    co_await YieldInstructionCache::WaitForSeconds(2.0f);
+    gameObject().setActive(false);
+}
+
+void Bullet::fixedUpdate() {
+    if (InGameManager::isStop) return;
+    transform().translate(dir * 0.5f);
+}
+
+void Bullet::onTriggerEnter(const engine::Contact& contact) {
+    if (!contact.compareTag("mon") || !ud) return;   // allies ("creature") are never hurt
+    if (auto* monster = contact.otherObject->getComponent<MonsterController>()) monster->getDamage(*ud);
+    penetrate -= 1;
+    if (penetrate == 0) gameObject().setActive(false);
+}

@@ -1,0 +1,66 @@
+#include "hero/Handler.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/UIRect.h"
+
+void Handler::start() {
+    takeImages();
+    InputDirection = {};
+}
+
+void Handler::takeImages() {
+    jsContainer = gameObject().getComponent<engine::Image>();
+    joystick = gameObject().childCount() > 0 ? gameObject().getChild(0).getComponent<engine::Image>() : nullptr;
+}
+
+void Handler::onPointerDown(const engine::PointerEvent& e) {
+    pointerHeld_ = true;
+    onDrag(e);
+}
+
+void Handler::onDrag(const engine::PointerEvent& e) {
+    if (!jsContainer) takeImages();   // a press routed before this component's first frame
+    engine::UIRect* area = jsContainer ? jsContainer->rectTransform() : nullptr;
+    if (!area) return;
+    engine::Vector2 p{};
+    if (!area->screenPointToLocalPoint(e.position, p)) p = {};
+    const engine::Vector2 size = area->size();
+    p.x = size.x != 0 ? p.x / size.x : 0;
+    p.y = size.y != 0 ? p.y / size.y : 0;
+    pointerDirection_ = {2 * p.x, 2 * p.y};   // with the pivot at the centre, the edge is full deflection
+    if (!keysSteering_) setDirection(pointerDirection_);
+}
+
+void Handler::onPointerUp(const engine::PointerEvent&) {
+    pointerHeld_ = false;
+    pointerDirection_ = {};
+    setDirection({});
+}
+
+void Handler::setDirection(engine::Vector2 d) {
+    if (d.magnitude() > 1) d = d.normalized();
+    InputDirection = {d.x, d.y, 0};
+    engine::UIRect* area = jsContainer ? jsContainer->rectTransform() : nullptr;
+    engine::UIRect* knob = joystick ? joystick->rectTransform() : nullptr;
+    if (!area || !knob) return;
+    const engine::Vector2 size = area->size();
+    knob->setAnchoredPosition({d.x * size.x / 2.5f, d.y * size.y / 2.5f});
+}
+
+void Handler::update() {
+    const auto* input = world().system<engine::Input>();
+    if (!input) return;
+    using engine::Key;
+    const auto held = [input](Key a, Key b) { return input->getKey(a) || input->getKey(b) ? 1.0f : 0.0f; };
+    const engine::Vector2 keys{held(Key::Right, Key::D) - held(Key::Left, Key::A),
+                               held(Key::Up, Key::W) - held(Key::Down, Key::S)};
+    if (keys.x != 0 || keys.y != 0) {
+        setDirection(keys.normalized());   // keys always push fully, like a finger at the rim
+        keysSteering_ = true;
+    } else if (keysSteering_) {
+        keysSteering_ = false;
+        setDirection(pointerHeld_ ? pointerDirection_ : engine::Vector2{});   // a finger still on the stick takes over
+    }
+}

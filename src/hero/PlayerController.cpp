@@ -1,0 +1,179 @@
+#include "hero/PlayerController.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "data/DB.h"
+#include "data/Pool.h"
+#include "data/YieldInstructionCache.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Image.h"
+#include "hero/Animation.h"
+#include "hero/Bullet.h"
+#include "hero/JoyStick.h"
+#include "monsters/UndeadController.h"
+#include "run/InGameManager.h"
+
+void PlayerController::awake() {
+    dCool = 0.2f;
+    engine::GameObject& me = gameObject();
+    if (me.childCount() > 1) firePos = &me.getChild(1).transform();
+    js = me.getComponent<JoyStick>();
+    if (me.childCount() > 7 && me.getChild(7).childCount() > 1)
+        hpBar = me.getChild(7).getChild(1).getComponent<engine::Image>();
+}
+
+void PlayerController::setting(InGameManager* ig_, const HeroData& hd, const engine::AnimatorController* rc) {
+    maxHd = hd;
+    ig = ig_;
+    curHd = hd.clone();
+    setAnimatorController(ani, rc);
+    if (js) js->setting(&curHd);
+}
+
+void PlayerController::getDamage(const UnitData& ud) {
+    if (InGameManager::isStop || !(dTime > dCool)) return;
+    const int r = world().random().range(0, 100);
+    const float m = ud.critical >= static_cast<float>(r) ? 2.0f : 1.0f;
+    curHd.hp -= m * ud.ad;
+    if (hpBar) hpBar->setFillAmount(curHd.hp / maxHd.hp);
+    dTime = 0;
+    if (curHd.hp <= 0 && ig) ig->gameOver();
+    if (turningRed) stopRoutine(turningRed);
+    turningRed = startRoutine(turnRed());
+}
+
+void PlayerController::getHp(float hp) {
+    curHd.hp += hp;
+    if (curHd.hp >= maxHd.hp) curHd.hp = maxHd.hp;
+    if (hpBar) hpBar->setFillAmount(curHd.hp / maxHd.hp);
+}
+
+engine::Routine PlayerController::turnRed() {
+    if (!redWindow) co_return;
+    // Only the alpha moves; the overlay keeps its authored red, green and blue.
+    float a = 0.02f;
+    redWindow->color.a = a;
+    co_await YieldInstructionCache::WaitForSeconds(0.01f);
+    for (int i = 1; i <= 19; ++i) {
+        a += i <= 9 ? 0.02f : -0.02f;
+        redWindow->color.a = a;
+        co_await YieldInstructionCache::WaitForSeconds(0.01f);
+    }
+    turningRed = {};
+}
+
+void PlayerController::fixedUpdate() {
+    if (InGameManager::isStop) return;
+    const float dt = world().time().deltaTime;
+    shot();
+    dTime += dt;
+    if (ig) ig->uqd.time += dt;
+    uniqueSkillUpdate();
+    if (auto* input = world().system<engine::Input>(); input && input->getKeyDown(engine::Key::Space))
+        useUniqueSkill();
+}
+
+void PlayerController::shot() {
+    curHd.time += world().time().deltaTime;
+    if (!(curHd.reload < curHd.time)) return;
+    if (ig && firePos) {
+        Pool::Objects candidates = Pool::getAllInActive(ig->monsterObs);
+        const Pool::Objects targets = Pool::getTartgets(&candidates, gameObject(), curHd.bulNum);
+        for (std::size_t i = 0; i < targets.size(); ++i) {
+            if (i == 0) ig->aud(Aud::Name::hit);
+            engine::GameObject* bullet = Pool::getRest(ig->bulObs);
+            if (!bullet) break;
+            bullet->setActive(true);
+            bullet->transform().setPosition(firePos->position());
+            const engine::Vector2 d = (targets[i]->transform().position() - bullet->transform().position()).xy();
+            bullet->transform().setEulerAngles({0, 0, std::atan2(d.y, d.x) * engine::Mathf::Rad2Deg});
+            if (auto* b = bullet->getComponent<Bullet>()) b->setting(curHd, d);
+        }
+    }
+    curHd.time = 0;   // also after a volley that found no target: a full reload before the next try
+}
+
+void PlayerController::uniqueSkillUpdate() {
+    if (ig && uqdBar) uqdBar->setFillAmount(std::min(ig->uqd.time, ig->uqd.cool) / ig->uqd.cool);
+}
+
+void PlayerController::useUniqueSkill() {
+    if (!ig || !(ig->uqd.time > ig->uqd.cool)) return;
+    switch (ig->uqd.name) {
+        case UniqueSKillData::Name::Rush: startRoutine(rush()); break;
+        case UniqueSKillData::Name::Stealth: startRoutine(stealth()); break;
+        case UniqueSKillData::Name::BigBang: bigBang(); break;
+        case UniqueSKillData::Name::Resurrection: ressurrection(); break;
+    }
+    ig->uqd.time = 0;
+    ig->aud(Aud::Name::skill);
+}
+
+engine::Routine PlayerController::rush() {
+    // Doubled and halved rather than saved and restored: a speed card taken meanwhile outlasts it.
+    engine::GameObject* particle = gameObject().childCount() > 3 ? &gameObject().getChild(3) : nullptr;
+    curHd.speed *= 2;
+    if (particle) scaleEmissionRate(*particle, 2.0f);
+    co_await YieldInstructionCache::WaitForSeconds(ig ? ig->uqd.duration : 0.0f);
+    curHd.speed *= 0.5f;
+    if (particle) scaleEmissionRate(*particle, 0.5f);
+}
+
+engine::Routine PlayerController::stealth() {
+    if (!ig) co_return;
+    auto* sr = gameObject().getComponent<engine::SpriteRenderer>();
+    ig->canFind = false;
+    if (sr) sr->color = {1, 1, 1, 0.7f};
+    if (engine::GameObject* fx = Pool::getRest(ig->hitParticles)) {
+        fx->setActive(true);
+        const engine::Vector3 p = transform().position();
+        fx->transform().setPosition({p.x, p.y, 0});
+    }
+    co_await YieldInstructionCache::WaitForSeconds(ig->uqd.duration);
+    ig->canFind = true;
+    if (sr) sr->color = engine::Color::white();
+}
+
+void PlayerController::bigBang() {
+    if (!ig) return;
+    for (AutoSkillData& s : ig->asd) s.time = s.cool;
+}
+
+void PlayerController::ressurrection() {
+    if (!ig) return;
+    ig->score.killS -= 1;   // the ally's death counts a kill again
+    const engine::Vector3 p = transform().position();
+    engine::Random& rnd = world().random();
+    const float x = rnd.range(p.x - 2.0f, p.x + 2.0f);
+    const float y = rnd.range(p.y - 1.5f, p.y + 1.5f);
+
+    engine::GameObject* ally = Pool::getRest(ig->undeadObs);
+    if (!ally) return;
+    ally->transform().setPosition({x, y, 0});
+    ally->setActive(true);
+    if (engine::GameObject* fx = Pool::getRest(ig->hitParticles)) {
+        fx->setActive(true);
+        fx->transform().setPosition({x, y, 0});
+    }
+
+    MonsterData record;
+    record.ad = 2;
+    record.speed = 4;
+    record.hp = 6;
+    record.reload = 1;
+    record.size = UnitData::Size::Small;
+    record.giveExp = 0;
+    record.giveGold = 0;
+    // The fourth row of the monster looks is the ally's.
+    const engine::AnimatorController* rc = nullptr;
+    if (DB::ins && DB::ins->monsterAniDatas.size() > 3 && ig->findController)
+        rc = ig->findController(DB::ins->monsterAniDatas[3].rc);
+    if (auto* undead = ally->getComponent<UndeadController>()) {
+        undead->setting(ig, record, rc);
+        undead->addictiveSetting();
+    }
+}

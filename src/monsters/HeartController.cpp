@@ -1,0 +1,15 @@
+#include "monsters/HeartController.h"
+
+#include "data/Pool.h"
+#include "engine/core/GameObject.h"
+#include "engine/physics/Contact.h"
+#include "hero/PlayerController.h"
+#include "run/InGameManager.h"
+
+void HeartController::onTriggerEnter(const engine::Contact& contact) {
+    if (!contact.compareTag("player") || !ig) return;   // pickups count during a pause too
+    if (ig->pc) ig->pc->getHp(id.giveExp);
+    gameObject().setActive(false);
+    if (engine::GameObject* fx = Pool::getRest(ig->hDrawParticles)) fx->setActive(true);   // plays where it stands
+    ig->aud(Aud::Name::coin);
+}

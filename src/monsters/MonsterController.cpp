@@ -1,0 +1,111 @@
+#include "monsters/MonsterController.h"
+
+#include <cmath>
+
+#include "data/Pool.h"
+#include "data/YieldInstructionCache.h"
+#include "engine/core/GameObject.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Text.h"
+#include "engine/physics/Contact.h"
+#include "hero/Animation.h"
+#include "hero/PlayerController.h"
+#include "run/InGameManager.h"
+
+namespace {
+// Takes a pooled effect, switches it on and puts it where the monster stands.
+void playEffectAt(const std::vector<engine::GameObject*>& pool, engine::Vector3 at) {
+    engine::GameObject* fx = Pool::getRest(pool);
+    if (!fx) return;
+    fx->setActive(true);
+    fx->transform().setPosition(at);
+}
+}  // namespace
+
+void MonsterController::awake() {
+    ani = findAnimator(gameObject());
+    sr = gameObject().getComponent<engine::SpriteRenderer>();
+}
+
+void MonsterController::setting(InGameManager* ig_, const MonsterData& md_, const engine::AnimatorController* rc) {
+    ig = ig_;
+    md = md_;
+    setAnimatorController(ani, rc);
+    target = ig && ig->playerOb ? &ig->playerOb->transform() : nullptr;
+}
+
+void MonsterController::getDamage(const UnitData& ud) {
+    if (InGameManager::isStop) return;
+    md.hp -= ud.ad;
+    damaged(ud);
+}
+
+void MonsterController::getSkillDamage(const UnitData& ud, const SkillData& sd) {
+    if (InGameManager::isStop) return;
+    md.hp -= ud.ad * sd.adRate;
+    damaged(ud);
+}
+
+void MonsterController::damaged(const UnitData& /*ud*/) {
+    if (md.hp > 0) {
+        if (turnRedE) stopRoutine(turnRedE);
+        turnRedE = startRoutine(turnRed());
+        if (ig) playEffectAt(ig->hitParticles, transform().position());
+        return;
+    }
+    // Death: pay, count, leave the object clean for its next use.
+    if (ig) {
+        ig->getExp(md.giveExp);
+        ig->score.upKill();
+        ig->getGold(md.giveGold);
+        if (ig->score.type == Score::Type::Kill && ig->scoreText) ig->scoreText->text = ig->score.getKillText();
+    }
+    if (sr) sr->flipX = false;
+    if (ig) playEffectAt(ig->dieParticles, transform().position());
+    if (turnRedE) {
+        stopRoutine(turnRedE);
+        turnRedE = {};
+    }
+    if (sr) sr->color = engine::Color::white();
+    gameObject().setActive(false);
+}
+
+engine::Routine MonsterController::turnRed() {
+    engine::Color c = engine::Color::white();
+    for (int i = 0; i < 10; ++i) {
+        const float d = i < 5 ? -0.15f : 0.15f;
+        c.g += d;
+        c.b += d;
+        if (sr) sr->color = c;
+        co_await YieldInstructionCache::WaitForSeconds(0.03f);
+    }
+    turnRedE = {};
+}
+
+void MonsterController::outScreen() {
+    if (target) leaveIfFar(transform().position(), target->position());
+}
+
+void MonsterController::leaveIfFar(engine::Vector3 self, engine::Vector3 hero) {
+    if (std::fabs(self.x - hero.x) > 12 || std::fabs(self.y - hero.y) > 10) gameObject().setActive(false);
+}
+
+void MonsterController::Flip() {
+    if (target) faceTowards(target->position().x, transform().position().x);
+}
+
+void MonsterController::faceTowards(float heroX, float selfX) {
+    curFlipX = heroX < selfX ? Fliping::X::Left : Fliping::X::Right;   // equal x faces right
+    if (curFlipX != flipX) {
+        if (sr) sr->flipX = curFlipX == Fliping::X::Left;
+        flipX = curFlipX;
+    }
+}
+
+void MonsterController::hurtByTouch(const engine::Contact& contact) {
+    if (contact.compareTag("player")) {
+        if (auto* pc = contact.otherObject->getComponent<PlayerController>()) pc->getDamage(md);
+    } else if (contact.compareTag("creature")) {
+        if (auto* ally = contact.otherObject->getComponent<MonsterController>()) ally->getDamage(md);
+    }
+}

@@ -1,0 +1,51 @@
+#pragma once
+// What every monster does, whatever its kind: its own record, plain and skill hits, the red
+// flash, paying experience, gold and a kill on death, facing the hero and leaving play when
+// too far from it. The kinds derive from it and run the physics step.
+#include "data/Fliping.h"
+#include "data/SkillData.h"
+#include "data/UnitData.h"
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+
+namespace engine {
+class Animator;
+class AnimatorController;
+class SpriteRenderer;
+class Transform;
+}
+class InGameManager;
+
+class MonsterController : public engine::Component {
+public:
+    const char* typeName() const override { return "MonsterController"; }
+
+    InGameManager* ig = nullptr;              // set by setting()
+    MonsterData md;                           // this monster's own record; hp falls with each hit
+    engine::Animator* ani = nullptr;          // taken on creation
+    engine::SpriteRenderer* sr = nullptr;     // taken on creation
+    engine::RoutineHandle turnRedE;           // the red flash running now
+    engine::Transform* target = nullptr;      // the hero's transform, set by setting()
+    Fliping::X curFlipX = Fliping::X::Right;  // facing worked out by the latest Flip
+    Fliping::X flipX = Fliping::X::Right;     // facing the sprite shows
+
+    void setting(InGameManager* ig, const MonsterData& md, const engine::AnimatorController* rc);   // rc: animation controller
+    virtual void addictiveSetting() {}        // the kind's own set-up, right after setting()
+
+    void getDamage(const UnitData& ud);                         // a plain hit of ud.ad
+    void getSkillDamage(const UnitData& ud, const SkillData& sd);   // ud.ad x sd.adRate
+    void damaged(const UnitData& ud);         // flash and hit particle, or death
+    engine::Routine turnRed();                // 0.3 s: to red and back to white
+    void outScreen();                         // off when more than 12 across or 10 up from the hero
+    void Flip();                              // face the hero; touches the sprite only on a turn
+
+    void awake() override;
+
+protected:
+    /// The hot path of a crowd: the kinds read both positions once per step and hand them here.
+    void faceTowards(float heroX, float selfX);                     // Flip, given the two x
+    void leaveIfFar(engine::Vector3 self, engine::Vector3 hero);    // outScreen, given both positions
+    /// Followers and archers hurt by touch: the hero (behind its own cool-down) or an undead
+    /// ally (on every step of contact). Called from their collision stay.
+    void hurtByTouch(const engine::Contact& contact);
+};

@@ -1,0 +1,538 @@
+#include "run/InGameManager.h"
+
+#include <algorithm>
+#include <string>
+
+#include "data/AudioController.h"
+#include "data/DB.h"
+#include "data/FindByName.h"
+#include "data/Pool.h"
+#include "data/TransText.h"
+#include "data/YieldInstructionCache.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/io/NumberFormat.h"
+#include "engine/render/Camera.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UIRect.h"
+#include "hero/PlayerController.h"
+#include "monsters/ArcherController.h"
+#include "monsters/FollowerController.h"
+#include "monsters/HeartController.h"
+#include "monsters/JewelryController.h"
+#include "monsters/MonsterController.h"
+
+bool InGameManager::isStop = false;
+
+namespace {
+
+using engine::GameObject;
+
+Pool::Objects childrenOf(const GameObject* pool) { return pool ? Pool::getList(*pool) : Pool::Objects{}; }
+
+/// Where the card panel waits while an offer is drawn out of sight, and where it shows.
+constexpr engine::Vector3 kCardsParked{2568, -39.1f, 0};
+constexpr engine::Vector3 kCardsShown{58.8f, -39.1f, 0};
+
+/// The label of an owned skill: the level this pick reaches, or "Max" when it reaches the top.
+std::string levelLabel(const SkillData& owned) {
+    return owned.level < owned.maxLevel - 1 ? "lv" + std::to_string(owned.level + 1) : std::string("Max");
+}
+
+/// +1 when the stat table says a change of this stat raises it, -1 when it lowers it.
+float statSign(StatData::Name name) {
+    const StatData* row = findByName(DB::ins->statDatas, name);
+    return row && row->sign == StatData::Sign::plus ? 1.0f : -1.0f;
+}
+
+template <class List, class NameT>
+auto* owned(List& list, NameT name) {
+    using Row = typename List::value_type;
+    Row* found = nullptr;
+    for (auto& c : list)
+        if (c.name == name) {
+            found = &c;
+            break;
+        }
+    return found;
+}
+
+template <class Row>
+const engine::AnimatorController* lookController(const InGameManager& ig, const Row* row) {
+    return row && ig.findController ? ig.findController(row->rc) : nullptr;
+}
+
+template <class Row, class NameT>
+const engine::Sprite* lookSprite(const InGameManager& ig, const std::vector<Row>& looks, NameT name) {
+    const Row* row = findByName(looks, name);
+    return row && ig.findSprite ? ig.findSprite(row->sprite) : nullptr;
+}
+
+}  // namespace
+
+InGameManager::InGameManager() {
+    cardSkills.reserve(3);
+    publish("GameStart", [this] {
+        // From a control or a script: the stored stage with the chosen hero, as the menu's start card does.
+        const auto& ud = *DB::ins->userData;
+        if (const HeroData* hd = findByName(DB::ins->heroDatas, ud.curHeroName)) GameStart(ud.stageNum, *hd);
+    });
+    publish("gameOver", [this] { gameOver(); });
+    publish("dontstop", [this] { dontstop(); });
+    publish("stopNShow", [this](const engine::OpArg& a) { stopNShow(a.ref); });
+    publish("stopNFade", [this](const engine::OpArg& a) { stopNFade(a.ref); });
+    publish("updateRanking", [this] { updateRanking(); });
+    publish("showCards", [this] { showCards(); });
+    publish("sellectCard", [this](const engine::OpArg& a) { sellectCard(a.value); });
+    publish("updateScore", [this] { updateScore(); });
+    publish("sellectMission", [this] { sellectMission(); });
+    exposeField("bulPool", &bulPool);
+    exposeField("itemPool", &itemPool);
+    exposeField("playerOb", &playerOb);
+    exposeField("mapOb", &mapOb);
+    exposeField("expBar", &expBar);
+    exposeField("cardPool", &cardPool);
+    exposeField("scoreText", &scoreText);
+    exposeField("missionPanel", &missionPanel);
+    exposeField("tutorialPanel", &tutorialPanel);
+    exposeField("gameOverPanel", &gameOverPanel);
+    exposeField("title", &title);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Creation and the run's lifecycle
+
+void InGameManager::awake() {
+    isStop = true;
+    missions = missionPanel && missionPanel->childCount() > 1 ? childrenOf(&missionPanel->getChild(1)) : Pool::Objects{};
+    monsterObs.clear();
+    smMonsterObs = childrenOf(smallMonsterPool);
+    mdMonsterObs = childrenOf(MiddleMonsterPool);
+    bigMonsterObs = childrenOf(bigMonsterPool);
+    hitAudioObs = childrenOf(hitAudioPool);
+    monsterObs.insert(monsterObs.end(), smMonsterObs.begin(), smMonsterObs.end());
+    monsterObs.insert(monsterObs.end(), mdMonsterObs.begin(), mdMonsterObs.end());
+    monsterObs.insert(monsterObs.end(), bigMonsterObs.begin(), bigMonsterObs.end());
+    spearObs = childrenOf(spearPool);
+    bulObs = childrenOf(bulPool);
+    itemObs = childrenOf(itemPool);
+    spawners.clear();
+    cards = cardPool && cardPool->childCount() > 1 ? childrenOf(&cardPool->getChild(1)) : Pool::Objects{};
+    hitParticles = childrenOf(hitParticlePool);
+    drawParticles = childrenOf(drawParticlePool);
+    dieParticles = childrenOf(dieParticlePool);
+    undeadObs = childrenOf(undeadPool);
+    pc = playerOb ? playerOb->getComponent<PlayerController>() : nullptr;
+    slashObs = childrenOf(slashPool);
+    hDrawParticles = childrenOf(hDrawParticlePool);
+    if (playerOb && playerOb->childCount() > 0)
+        for (GameObject* s : playerOb->getChild(0).children()) spawners.push_back(&s->transform());
+}
+
+void InGameManager::GameStart(int stageNum_, const HeroData& hd) {
+    canFind = true;
+    obtainGold = 0;
+    isStop = true;
+    stageNum = stageNum_;
+    curExp = 0;
+    maxExp = 20;
+    level = 0;
+
+    monsterDatas.clear();
+    for (const MonsterData& m : DB::ins->monsterDatas)
+        if (m.spawnStage <= stageNum) monsterDatas.push_back(m.clone());
+    itemDatas.clear();
+    for (ItemData& r : DB::ins->itemDatas) itemDatas.push_back(&r);
+
+    const HeroAniData* look = findByName(DB::ins->heroAniDatas, hd.name);
+    if (pc) pc->setting(this, hd.clone(), lookController(*this, look));
+
+    asd.clear();
+    usd.clear();
+    const UniqueSKillData* unique = findByName(DB::ins->uniqueSkillDatas, hd.uniqueSkillName);
+    uqd = unique ? unique->clone() : UniqueSKillData{};
+
+    // A run started while an earlier start sequence still plays replaces it.
+    stopRoutine(starting_);
+    starting_ = startRoutine(startSequence());
+}
+
+engine::Routine InGameManager::startSequence() {
+    if (scoreText) scoreText->gameObject().setActive(false);
+    if (title) title->setActive(true);
+    if (cardPool) cardPool->transform().setLocalPosition(kCardsParked);
+    co_await YieldInstructionCache::WaitForSeconds(0.5f);
+
+    clearScene();
+    co_await YieldInstructionCache::WaitForSeconds(1.0f);
+
+    showCards();   // drawn out of sight: it cannot be seen or picked
+    offerOpen_ = false;
+    co_await YieldInstructionCache::WaitForSeconds(1.0f);
+
+    if (scoreText) scoreText->gameObject().setActive(true);
+    if (cardPool) {
+        cardPool->setActive(false);
+        cardPool->transform().setLocalPosition(kCardsShown);
+    }
+    sellectMission();
+    if (DB::ins->userData->TutoNum <= 5) {
+        if (tutorialPanel) tutorialPanel->setActive(true);
+        isStop = true;
+    }
+}
+
+void InGameManager::clearScene() {
+    if (cardPool) cardPool->setActive(false);
+    Pool::setFalseAll(monsterObs);
+    if (gameOverPanel) gameOverPanel->setActive(false);
+    if (pc) pc->getDamage(UnitData{});
+    if (playerOb && playerOb->childCount() > 4)
+        for (GameObject* blade : playerOb->getChild(4).children()) blade->setActive(false);
+    Pool::setFalseAll(itemObs);
+    Pool::setFalseAll(undeadObs);
+}
+
+void InGameManager::gameOver() {
+    isStop = true;
+    if (gameOverPanel) gameOverPanel->setActive(true);
+}
+
+void InGameManager::getGold(float gold) { obtainGold += gold; }
+
+void InGameManager::aud(Aud::Name name) {
+    GameObject* player = Pool::getRest(hitAudioObs);
+    if (!player) return;
+    const engine::AudioClip* clip = nullptr;
+    float volume = 1;
+    switch (name) {
+        case Aud::Name::coin: clip = coinAud, volume = 0.2f; break;
+        case Aud::Name::hit: clip = HitAud; break;
+        case Aud::Name::skill: clip = skillAud; break;
+        case Aud::Name::hurt: clip = hurtAud; break;
+    }
+    player->setActive(true);
+    if (auto* ac = player->getComponent<AudioController>()) ac->setting(clip, volume);
+}
+
+void InGameManager::stopNShow(GameObject* panel) {
+    isStop = true;
+    if (panel) panel->setActive(true);
+}
+
+void InGameManager::stopNFade(GameObject* panel) {
+    isStop = false;
+    if (panel) panel->setActive(false);
+}
+
+void InGameManager::dontstop() { isStop = false; }
+
+void InGameManager::updateRanking() {}
+
+// ---------------------------------------------------------------------------------------------
+// Steps
+
+void InGameManager::fixedUpdate() {
+    if (isStop) return;
+    TouchEvent();
+    spawnMonster();
+    spawnItem();
+    infinityMap();
+}
+
+void InGameManager::TouchEvent() {
+    auto* input = world().system<engine::Input>();
+    if (!input || !input->getMouseButtonDown() || !pc || !pc->handler) return;
+    const engine::Vector2 screen = input->mousePosition();
+    if (!(screen.x < 900)) return;
+    engine::Vector3 point{screen.x, screen.y, 0};
+    /// A stick on the overlay canvas lives in canvas pixels, which are the screen's own points;
+    /// anywhere else the press goes through the camera into the world.
+    if (!pc->handler->gameObject().getComponent<engine::UIRect>()) {
+        engine::Camera* cam = engine::Camera::main();
+        if (!cam) return;
+        point = cam->screenToWorldPoint(point);
+    }
+    point.z = 0;
+    pc->handler->setPosition(point);
+}
+
+void InGameManager::lateUpdate() {
+    if (engine::Camera* cam = engine::Camera::main(); cam && playerOb) {
+        const engine::Vector3 hero = playerOb->transform().position();
+        cam->transform().setPosition({hero.x, hero.y, -10});
+    }
+    lerpExp();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Spawning and the endless map
+
+void InGameManager::spawnMonster() {
+    const float dt = world().time().deltaTime;
+    for (MonsterData& k : monsterDatas) {
+        if (!(score.time > k.spawnTime)) continue;
+        k.time += dt;
+        if (!(k.time > k.cool)) continue;
+        /// A Jumper has no behaviour of its own: it spawns nothing rather than leave a statue
+        /// on the field that neither moves, hurts nor dies.
+        if (k.attackType == MonsterData::AttackType::Jumper) {
+            k.time = 0;
+            continue;
+        }
+        const Pool::Objects& pool = k.size == UnitData::Size::Small    ? smMonsterObs
+                                    : k.size == UnitData::Size::Middle ? mdMonsterObs
+                                                                       : bigMonsterObs;
+        GameObject* obj = Pool::getRest(pool);
+        if (!obj || spawners.empty()) continue;
+        obj->setActive(true);
+        const int index = world().random().range(0, static_cast<int>(spawners.size()));
+        obj->transform().setPosition(spawners[static_cast<std::size_t>(index)]->position());
+        if (auto* old = obj->getComponent<MonsterController>()) obj->removeComponent(*old);
+        const engine::AnimatorController* rc = lookController(*this, findByName(DB::ins->monsterAniDatas, k.name));
+        if (k.attackType == MonsterData::AttackType::Follower) {
+            auto& f = obj->addComponent<FollowerController>();
+            f.setting(this, k.clone(), rc);
+            f.addictiveSetting();
+        } else if (k.attackType == MonsterData::AttackType::Archer) {
+            auto& a = obj->addComponent<ArcherController>();
+            a.setting(this, k.clone(), rc);
+            a.addictiveSetting();
+        }
+        k.time = 0;
+    }
+}
+
+void InGameManager::spawnItem() {
+    const float dt = world().time().deltaTime;
+    for (ItemData* r : itemDatas) {
+        r->time += dt;
+        if (!(r->time > r->cool)) continue;
+        GameObject* obj = Pool::getRest(itemObs);
+        if (!obj || spawners.empty()) continue;
+        obj->setActive(true);
+        const int index = world().random().range(0, static_cast<int>(spawners.size()));
+        obj->transform().setPosition(spawners[static_cast<std::size_t>(index)]->position());
+        if (auto* old = obj->getComponent<ItemController>()) obj->removeComponent(*old);
+        const engine::AnimatorController* rc = lookController(*this, findByName(DB::ins->itemAniDatas, r->name));
+        if (r->type == ItemData::Type::Jewelry) {
+            auto& j = obj->addComponent<JewelryController>();
+            j.setting(r->clone(), this, rc);
+            j.addictiveSetting();
+        } else {
+            auto& h = obj->addComponent<HeartController>();
+            h.setting(r->clone(), this, rc);
+        }
+        if (auto* sr = obj->getComponent<engine::SpriteRenderer>())
+            sr->sprite = lookSprite(*this, DB::ins->itemAniDatas, r->name);
+        r->time = 0;
+    }
+}
+
+void InGameManager::infinityMap() {
+    if (!mapOb || !playerOb) return;
+    engine::Transform& map = mapOb->transform();
+    const engine::Vector3 hero = playerOb->transform().position();
+    if (std::abs(map.position().x - hero.x) >= 5) map.setPosition({hero.x, map.position().y, 0});
+    if (std::abs(map.position().y - hero.y) >= 3) map.setPosition({map.position().x, hero.y, 0});
+}
+
+// ---------------------------------------------------------------------------------------------
+// Experience and cards
+
+void InGameManager::getExp(float giveExp) {
+    if (curExp >= maxExp) return;
+    curExp += (pc ? pc->curHd.addictiveExp + 1 : 1) * giveExp;
+    targetExp = curExp / maxExp;
+    if (curExp >= maxExp) invoke("showCards", 1.0f);
+}
+
+void InGameManager::lerpExp() {
+    if (expBar) expBar->setFillAmount(engine::Mathf::lerp(expBar->fillAmount(), targetExp, 0.1f));
+}
+
+void InGameManager::showCards() {
+    isStop = true;
+    cardSkills.clear();
+
+    std::vector<SkillData*> candidates;
+    for (AutoSkillData& a : DB::ins->autoSkillDatas) {
+        const AutoSkillData* c = owned(asd, a.name);
+        if (!c || c->level < c->maxLevel) candidates.push_back(&a);
+    }
+    for (UpgradeSkillData& u : DB::ins->upgradeSkillDatas) {
+        const UpgradeSkillData* c = owned(usd, u.name);
+        if (!c || c->level < c->maxLevel) candidates.push_back(&u);
+    }
+    for (int k = 0; k < 3 && !candidates.empty(); ++k) {
+        const int i = world().random().range(0, static_cast<int>(candidates.size()));
+        cardSkills.push_back(candidates[static_cast<std::size_t>(i)]);
+        candidates.erase(candidates.begin() + i);
+    }
+
+    for (std::size_t k = 0; k < cardSkills.size() && k < cards.size(); ++k) {
+        SkillData* s = cardSkills[k];
+        std::string label = "lv1";
+        std::string text;
+        const engine::Sprite* picture = nullptr;
+        if (s->type == SkillData::Type::UpgradeSkill) {
+            auto* u = static_cast<UpgradeSkillData*>(s);
+            if (const UpgradeSkillData* c = owned(usd, u->name))
+                label = levelLabel(*c);
+            else if (u->explain)
+                text = u->explain->get();
+            picture = lookSprite(*this, DB::ins->upgradeAniSkillDatas, u->name);
+            if (u->stats)
+                for (const StatInSkill& x : *u->stats) text += x.getString();
+        } else if (s->type == SkillData::Type::AutoSkill) {
+            auto* a = static_cast<AutoSkillData*>(s);
+            if (const AutoSkillData* c = owned(asd, a->name)) {
+                label = levelLabel(*c);
+                if (c->stats)
+                    for (const StatInSkill& x : *c->stats) text += x.getString() + "\n";
+            } else if (const AutoSkillData* row = findByName(DB::ins->autoSkillDatas, a->name); row && row->explain) {
+                text = row->explain->get();
+            }
+            picture = lookSprite(*this, DB::ins->autoAniSkillDatas, a->name);
+        }
+        setCard(*cards[k], *s, text, label, picture);
+    }
+    // Tables too small for three cards show what they have; the rest stay hidden.
+    for (std::size_t k = 0; k < cards.size(); ++k) cards[k]->setActive(k < cardSkills.size());
+    offerOpen_ = !cardSkills.empty();
+    if (cardPool) cardPool->setActive(true);
+}
+
+void InGameManager::setCard(GameObject& card, const SkillData& s, const std::string& text, const std::string& label,
+                            const engine::Sprite* picture) {
+    if (card.childCount() < 4) return;
+    if (auto* heading = card.getChild(0).getComponent<TransText>()) {
+        heading->ts = s.displayName ? s.displayName : std::make_shared<TransString>();
+        heading->change();
+    }
+    if (auto* t = card.getChild(1).getComponent<engine::Text>()) t->text = text;
+    if (auto* t = card.getChild(2).getComponent<engine::Text>()) t->text = label;
+    GameObject& frame = card.getChild(3);
+    if (frame.childCount() > 0)
+        if (auto* im = frame.getChild(0).getComponent<engine::Image>()) im->sprite = picture;
+}
+
+void InGameManager::sellectCard(int n) {
+    // One pick per offer: a second press during the spin, or a press with no offer shown, is no pick.
+    if (!offerOpen_ || n < 0 || static_cast<std::size_t>(n) >= cardSkills.size()) return;
+    offerOpen_ = false;
+    SkillData* s = cardSkills[static_cast<std::size_t>(n)];
+    invoke("dontstop", 1.0f);
+
+    if (s->type != SkillData::Type::UpgradeSkill) {
+        auto* a = static_cast<AutoSkillData*>(s);
+        AutoSkillData* c = owned(asd, a->name);
+        if (c) {
+            if (c->stats)
+                for (const StatInSkill& x : *c->stats) {
+                    const float f = 1 + statSign(x.name) * x.rate;
+                    switch (x.name) {
+                        case StatData::Name::number: c->number = static_cast<int>(f * static_cast<float>(c->number)); break;
+                        case StatData::Name::duration: c->duration *= f; break;
+                        case StatData::Name::cool: c->cool *= f; break;
+                        default: break;
+                    }
+                }
+        } else {
+            AutoSkillData copy = a->clone();
+            copy.time = copy.cool;   // fires on the first running step
+            asd.push_back(copy);
+            c = &asd.back();
+        }
+        c->level += 1;
+    } else {
+        auto* u = static_cast<UpgradeSkillData*>(s);
+        UpgradeSkillData* c = owned(usd, u->name);
+        if (c) {
+            if (c->name == UpgradeSkillData::Name::BladeCircle) c->number += 1;
+        } else if (const UpgradeSkillData* row = findByName(DB::ins->upgradeSkillDatas, u->name)) {
+            usd.push_back(row->clone());
+            c = &usd.back();
+        }
+        if (c) {
+            if (c->stats && pc)
+                for (const StatInSkill& x : *c->stats) applyHeroStat(x);
+            c->level += 1;
+        }
+    }
+
+    startRoutine(cardSpin(n));
+
+    level += 1;
+    curExp = curExp - maxExp;
+    maxExp = maxExp * 1.2f;
+    targetExp = curExp / maxExp;
+    /// Experience left over that still fills the bar would otherwise lock every later gain out
+    /// for the rest of the run: offer the next level one second after the run resumes.
+    if (curExp >= maxExp) invoke("showCards", 2.0f);
+}
+
+void InGameManager::applyHeroStat(const StatInSkill& x) {
+    HeroData& cur = pc->curHd;
+    const float f = 1 + statSign(x.name) * x.rate;
+    switch (x.name) {
+        case StatData::Name::ad: cur.ad *= f; break;
+        case StatData::Name::hp: {
+            const float d = (f - 1) * pc->maxHd.hp;
+            pc->maxHd.hp += d;
+            cur.hp += d;
+            break;
+        }
+        case StatData::Name::speed: cur.speed *= f; break;
+        case StatData::Name::critical: cur.critical += x.rate * 100; break;
+        case StatData::Name::penetrate: cur.penetrate = static_cast<int>(f * static_cast<float>(cur.penetrate)); break;
+        case StatData::Name::bulNum: cur.bulNum = static_cast<int>(f * static_cast<float>(cur.bulNum)); break;
+        case StatData::Name::exp: cur.addictiveExp += x.rate; break;
+        default: break;
+    }
+}
+
+engine::Routine InGameManager::cardSpin(int n) {
+    GameObject* card = n >= 0 && static_cast<std::size_t>(n) < cards.size() ? cards[static_cast<std::size_t>(n)] : nullptr;
+    co_await spin(card, cardPool);
+}
+
+engine::Routine InGameManager::missionSpin(int n) {
+    GameObject* m = n >= 0 && static_cast<std::size_t>(n) < missions.size() ? missions[static_cast<std::size_t>(n)] : nullptr;
+    co_await spin(m, missionPanel);
+}
+
+/// Ten turns of 36 degrees about the vertical axis, 0.03 s apart: one whole turn, ending exactly
+/// where it began, then the panel goes away.
+engine::Routine InGameManager::spin(GameObject* target, GameObject* panel) {
+    if (target) {
+        engine::Transform& t = target->transform();
+        const engine::Quaternion start = t.localRotation();
+        for (int i = 1; i <= 10; ++i) {
+            t.setLocalRotation(engine::Quaternion::euler(0, 36.0f * static_cast<float>(i), 0) * start);
+            co_await YieldInstructionCache::WaitForSeconds(0.03f);
+        }
+        t.setLocalRotation(start);
+    }
+    if (panel) panel->setActive(false);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Missions and score
+
+void InGameManager::sellectMission() {
+    score = Score(Score::Type::Time, stageNum);
+    cancelInvoke("updateScore");
+    invokeRepeating("updateScore", 0, 1);
+    if (scoreText) scoreText->text = score.getKillText();
+    isStop = false;
+}
+
+void InGameManager::updateScore() {
+    if (isStop) return;
+    score.time += 1;
+    if (scoreText) scoreText->text = engine::NumberFormat::general(score.time);
+}

@@ -1,0 +1,152 @@
+#pragma once
+// The run manager: one run from GameStart to gameOver. It owns the field's pools, the run's
+// copies of the monster kinds, the skills gained, experience and level, the score and the gold.
+//
+//   GameStart        resets the run, hands the hero its records, plays the 2.5 s start sequence
+//   fixedUpdate      unless paused: TouchEvent, spawnMonster, spawnItem, infinityMap
+//   lateUpdate       camera on the hero (z -10), lerpExp; also while paused
+//
+/// `isStop` pauses the whole run: every moving part of a run reads it first on its physics step.
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "data/Aud.h"
+#include "data/ItemData.h"
+#include "data/SkillData.h"
+#include "data/UnitData.h"
+#include "engine/core/Component.h"
+#include "engine/sequence/Routine.h"
+#include "run/Score.h"
+
+namespace engine {
+class GameObject;
+class Transform;
+class Image;
+class Text;
+struct AudioClip;
+struct Sprite;
+class AnimatorController;
+}  // namespace engine
+
+class PlayerController;
+struct StatInSkill;
+
+class InGameManager : public engine::Component {
+public:
+    const char* typeName() const override { return "InGameManager"; }
+
+    // Pools and scene objects (set by the scene)
+    engine::GameObject* bulPool = nullptr;            // bullets
+    engine::GameObject* itemPool = nullptr;           // pickups
+    engine::GameObject* hitParticlePool = nullptr;    // hit effects
+    engine::GameObject* drawParticlePool = nullptr;   // jewel pickup effects
+    engine::GameObject* dieParticlePool = nullptr;    // death effects
+    engine::GameObject* slashPool = nullptr;          // slashes
+    engine::GameObject* smallMonsterPool = nullptr;   // monsters by size
+    engine::GameObject* MiddleMonsterPool = nullptr;
+    engine::GameObject* bigMonsterPool = nullptr;
+    engine::GameObject* spearPool = nullptr;          // archers' spears
+    engine::GameObject* undeadPool = nullptr;         // undead allies
+    engine::GameObject* hDrawParticlePool = nullptr;  // heart pickup effects
+    engine::GameObject* hitAudioPool = nullptr;       // sound players (AudioController)
+    engine::GameObject* playerOb = nullptr;           // the hero; children by the hero object layout
+
+    // Lists built on creation, fixed for the whole game
+    std::vector<engine::GameObject*> monsterObs;      // small, then middle, then big
+    std::vector<engine::GameObject*> bulObs, itemObs;
+    std::vector<engine::GameObject*> smMonsterObs, mdMonsterObs, bigMonsterObs;
+    std::vector<engine::GameObject*> spearObs, undeadObs;
+    std::vector<engine::GameObject*> hitAudioObs;
+
+    // The run
+    std::vector<MonsterData> monsterDatas;            // copies of the stage's kinds; `time` is the spawn clock
+    std::vector<ItemData*> itemDatas;                 // the authored rows themselves; their clocks carry over
+    std::vector<engine::Transform*> spawners;         // children of the hero's child 0
+    static bool isStop;                               // the whole run is paused
+    engine::GameObject* mapOb = nullptr;              // the map under the field
+    float curExp = 0, maxExp = 0;                     // experience towards the next level, and needed
+    int level = 0;                                    // level-ups picked in this run
+    engine::Image* expBar = nullptr;                  // experience bar
+    engine::GameObject* cardPool = nullptr;           // card panel; child 1 holds the three cards
+    std::vector<engine::GameObject*> cards;
+    std::vector<engine::GameObject*> hitParticles, dieParticles;
+    std::vector<engine::GameObject*> drawParticles, hDrawParticles;
+    /// Deques: skills keep pointers to the copies they were set up with, so growing must not move them.
+    std::deque<AutoSkillData> asd;                    // automatic skills gained in this run
+    std::deque<UpgradeSkillData> usd;                 // upgrades gained in this run
+    UniqueSKillData uqd;                              // the hero's unique skill, a copy
+    PlayerController* pc = nullptr;                   // the hero controller on playerOb
+    std::vector<engine::GameObject*> slashObs;
+    engine::Text* scoreText = nullptr;                // run clock (or kills)
+    engine::GameObject* missionPanel = nullptr;       // child 1 holds the missions
+    Score score;
+    std::vector<engine::GameObject*> missions;
+    const engine::AudioClip* coinAud = nullptr;
+    const engine::AudioClip* HitAud = nullptr;
+    const engine::AudioClip* skillAud = nullptr;
+    const engine::AudioClip* hurtAud = nullptr;
+    engine::GameObject* tutorialPanel = nullptr;      // shown at run start while the tutorial is not done
+    bool canFind = true;                              // monsters can find the hero (stealth clears it)
+    engine::GameObject* gameOverPanel = nullptr;      // results panel
+    engine::GameObject* title = nullptr;              // shown at run start; switches itself off
+    float obtainGold = 0;                             // gold collected in this run
+    float targetExp = 0;                              // where the experience bar eases to
+    /// Resolves a look record's sprite name (cards' pictures, pickups); set by the scene.
+    std::function<const engine::Sprite*(const std::string&)> findSprite;
+    /// Resolves a look record's animation controller name (`rc`) for the units the run sets up
+    /// (hero, monsters, pickups, allies); set by the scene. Null for an unknown name.
+    std::function<const engine::AnimatorController*(const std::string&)> findController;
+
+    InGameManager();
+
+    // Run lifecycle
+    void GameStart(int stageNum, const HeroData& hd);  // starts a run with the authored hero record
+    void gameOver();                                  // pause and show the results
+    void getGold(float gold);                         // obtainGold += gold
+    void aud(Aud::Name name);                         // a sound effect from the sound players
+    void stopNShow(engine::GameObject* panel);        // pause, show panel
+    void stopNFade(engine::GameObject* panel);        // resume, hide panel
+    void dontstop();                                  // resume
+    void clearScene();                                // clear the field for a new run
+    void updateRanking();                             // nothing to do in a run
+    void TouchEvent();                                // a press left of x 900 moves the stick base
+    int getStageNum() const { return stageNum; }
+
+    // Spawning and the endless map (physics step, in this order)
+    void spawnMonster();
+    void spawnItem();
+    void infinityMap();
+
+    // Experience and cards
+    void getExp(float giveExp);
+    void lerpExp();                                   // the bar closes a tenth of the gap per frame
+    void showCards();                                 // pause and offer three cards
+    void sellectCard(int n);                          // pick card n (0, 1, 2)
+    engine::Routine cardSpin(int n);                  // turns the picked card, then hides the panel
+    const std::vector<SkillData*>& offeredSkills() const { return cardSkills; }
+    bool isOfferOpen() const { return offerOpen_; }   // cards shown and not yet picked
+
+    // Missions and score
+    void sellectMission();                            // time mission; starts the run clock, resumes
+    void updateScore();                               // one tick of the run clock
+    engine::Routine missionSpin(int n);               // turns mission n, then hides the panel
+
+    // Component hooks
+    void awake() override;
+    void fixedUpdate() override;
+    void lateUpdate() override;
+
+private:
+    engine::Routine startSequence();
+    engine::Routine spin(engine::GameObject* card, engine::GameObject* panel);
+    void setCard(engine::GameObject& card, const SkillData& s, const std::string& text, const std::string& label,
+                 const engine::Sprite* picture);
+    void applyHeroStat(const StatInSkill& x);         // one stat change of an upgrade, on the hero
+
+    int stageNum = 0;
+    std::vector<SkillData*> cardSkills;               // the authored records on offer, in card order
+    engine::RoutineHandle starting_;                  // the start sequence while it plays
+    bool offerOpen_ = false;                          // an offer is shown and not yet picked
+};

@@ -1,0 +1,15 @@
+#include "run/Score.h"
+
+Score::Score(Type type_, int stageNum) {
+    if (type_ == Type::Time)
+        cool = 0.5f;
+    else if (type_ == Type::Kill)
+        cool = 1;
+    maxTime = 777;
+    maxKill = stageNum * 100;
+    type = type_;
+}
+
+void Score::upKill() { killS += 1; }
+
+std::string Score::getKillText() const { return std::to_string(killS); }

@@ -1,0 +1,107 @@
+#include "scene/RunDump.h"
+
+#include "data/EnumNames.h"
+#include "engine/core/GameObject.h"
+#include "engine/render/Camera.h"
+#include "hero/PlayerController.h"
+#include "monsters/ArcherController.h"
+#include "monsters/FollowerController.h"
+#include "monsters/MonsterController.h"
+#include "run/InGameManager.h"
+
+using nlohmann::json;
+
+namespace RunDump {
+namespace {
+
+json vec(engine::Vector3 v) { return json::array({v.x, v.y, v.z}); }
+
+int activeCount(const std::vector<engine::GameObject*>& objects) {
+    int n = 0;
+    for (const auto* o : objects) n += o->activeSelf() ? 1 : 0;
+    return n;
+}
+
+json monsters(const InGameManager& ig) {
+    int total = 0, followers = 0, archers = 0, without = 0;
+    json byName = json::object();
+    for (const engine::GameObject* o : ig.monsterObs) {
+        if (!o->activeSelf()) continue;
+        ++total;
+        const auto* mc = o->getComponent<MonsterController>();
+        if (!mc) {
+            ++without;
+            continue;
+        }
+        if (dynamic_cast<const ArcherController*>(mc))
+            ++archers;
+        else if (dynamic_cast<const FollowerController*>(mc))
+            ++followers;
+        const std::string name(enumName(mc->md.name));
+        byName[name] = byName.value(name, 0) + 1;
+    }
+    return {{"total", total}, {"Follower", followers}, {"Archer", archers}, {"noBehaviour", without}, {"byName", byName}};
+}
+
+json hero(const InGameManager& ig) {
+    if (!ig.pc) return nullptr;
+    const HeroData& cur = ig.pc->curHd;
+    return {{"name", enumName(cur.name)},
+            {"hp", cur.hp},
+            {"maxHp", ig.pc->maxHd.hp},
+            {"position", vec(ig.pc->transform().position())},
+            {"ad", cur.ad},
+            {"speed", cur.speed},
+            {"reload", cur.reload},
+            {"bulNum", cur.bulNum},
+            {"penetrate", cur.penetrate},
+            {"critical", cur.critical},
+            {"addictiveExp", cur.addictiveExp}};
+}
+
+}  // namespace
+
+json build(const InGameManager& ig) {
+    json cards = json::array();
+    for (const SkillData* s : ig.offeredSkills()) {
+        if (s->type == SkillData::Type::AutoSkill)
+            cards.push_back(enumName(static_cast<const AutoSkillData*>(s)->name));
+        else if (s->type == SkillData::Type::UpgradeSkill)
+            cards.push_back(enumName(static_cast<const UpgradeSkillData*>(s)->name));
+        else
+            cards.push_back(enumName(static_cast<const UniqueSKillData*>(s)->name));
+    }
+    json asd = json::array(), usd = json::array();
+    for (const AutoSkillData& a : ig.asd)
+        asd.push_back({{"name", enumName(a.name)}, {"level", a.level}, {"number", a.number}, {"cool", a.cool}});
+    for (const UpgradeSkillData& u : ig.usd)
+        usd.push_back({{"name", enumName(u.name)}, {"level", u.level}, {"number", u.number}});
+    json out = {
+        {"isStop", InGameManager::isStop},
+        {"stageNum", ig.getStageNum()},
+        {"level", ig.level},
+        {"curExp", ig.curExp},
+        {"maxExp", ig.maxExp},
+        {"targetExp", ig.targetExp},
+        {"obtainGold", ig.obtainGold},
+        {"canFind", ig.canFind},
+        {"offerOpen", ig.isOfferOpen()},
+        {"cards", cards},
+        {"score", {{"time", ig.score.time}, {"killS", ig.score.killS}, {"type", ig.score.type == Score::Type::Kill ? "Kill" : "Time"}}},
+        {"hero", hero(ig)},
+        {"active",
+         {{"monsters", monsters(ig)},
+          {"items", activeCount(ig.itemObs)},
+          {"bullets", activeCount(ig.bulObs)},
+          {"spears", activeCount(ig.spearObs)},
+          {"allies", activeCount(ig.undeadObs)}}},
+        {"asd", asd},
+        {"usd", usd},
+        {"uqd", {{"name", enumName(ig.uqd.name)}, {"time", ig.uqd.time}, {"cool", ig.uqd.cool}}},
+        {"map", ig.mapOb ? vec(ig.mapOb->transform().position()) : json()},
+    };
+    if (const engine::Camera* cam = engine::Camera::main()) out["camera"] = vec(cam->transform().position());
+    return out;
+}
+
+}  // namespace RunDump

@@ -1,0 +1,499 @@
+#include "scene/RunScene.h"
+
+#include <algorithm>
+#include <cmath>
+#include <nlohmann/json.hpp>
+
+#include "data/AudioController.h"
+#include "data/DB.h"
+#include "data/EnumNames.h"
+#include "data/FindByName.h"
+#include "data/TransText.h"
+#include "engine/anim/Animator.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/automation/Dump.h"
+#include "engine/io/Files.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/CircleCollider2D.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UIRect.h"
+#include "hero/Bullet.h"
+#include "hero/Handler.h"
+#include "hero/JoyStick.h"
+#include "hero/PlayerController.h"
+#include "monsters/SpearController.h"
+#include "monsters/UndeadController.h"
+#include "run/InGameManager.h"
+#include "scene/Content.h"
+#include "scene/RunArt.h"
+#include "scene/RunDump.h"
+#include "scene/TimedOff.h"
+
+using engine::GameObject;
+using engine::Vector2;
+using engine::Vector3;
+using nlohmann::json;
+
+namespace RunScene {
+namespace {
+
+constexpr const char* kLayoutFile = "scene/run.json";
+
+// ---------------------------------------------------------------------------------------------
+// Layout file
+
+int poolField(const json& pools, const std::string& file, const char* key) {
+    auto it = pools.find(key);
+    if (it == pools.end()) throw ContentError(file, std::string("pools.") + key, "missing");
+    if (!it->is_number_integer() || it->get<long long>() < 1 || it->get<long long>() > 100000)
+        throw ContentError(file, std::string("pools.") + key, "expected a whole number from 1 to 100000");
+    return it->get<int>();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Building blocks
+
+GameObject& make(engine::World& w, const std::string& name, GameObject* parent, bool active = true) {
+    GameObject& o = w.createObject(name, parent, active);
+    return o;
+}
+
+engine::SpriteRenderer& addSprite(GameObject& o, const engine::Sprite* sprite, int order) {
+    auto& sr = o.addComponent<engine::SpriteRenderer>();
+    sr.sprite = sprite;
+    sr.sortingOrder = order;
+    return sr;
+}
+
+void addCircle(GameObject& o, float radius, bool trigger, bool unit) {
+    auto& c = o.addComponent<engine::CircleCollider2D>();
+    c.radius = radius;
+    c.isTrigger = trigger;
+    auto& body = o.addComponent<engine::Rigidbody2D>();
+    body.bodyType = unit ? engine::Rigidbody2D::BodyType::Dynamic : engine::Rigidbody2D::BodyType::Kinematic;
+}
+
+engine::UIRect& rect(GameObject& o, Vector2 anchorMin, Vector2 anchorMax, Vector2 pivot, Vector2 size, Vector2 pos) {
+    auto& r = o.addComponent<engine::UIRect>();
+    r.anchorMin = anchorMin;
+    r.anchorMax = anchorMax;
+    r.pivot = pivot;
+    r.sizeDelta = size;
+    r.setAnchoredPosition(pos);
+    return r;
+}
+
+constexpr Vector2 kCentre{0.5f, 0.5f};
+
+engine::Image& image(GameObject& o, engine::Color colour, const engine::Sprite* sprite = nullptr, bool raycast = false) {
+    auto& im = o.addComponent<engine::Image>();
+    im.color = colour;
+    im.sprite = sprite;
+    im.raycastTarget = raycast;
+    return im;
+}
+
+engine::Text& text(GameObject& o, const engine::Font* font, float size, const std::string& s,
+                   engine::TextAlign align = engine::TextAlign::MiddleCenter) {
+    auto& t = o.addComponent<engine::Text>();
+    t.font = font;
+    t.fontSize = size;
+    t.text = s;
+    t.alignment = align;
+    return t;
+}
+
+/// A translated text: the wording follows the language.
+engine::Text& transText(GameObject& o, const engine::Font* font, float size, const std::string& usa,
+                        const std::string& japan, const std::string& korea) {
+    auto& t = text(o, font, size, usa);
+    auto& tt = o.addComponent<TransText>();
+    tt.ts->usa = usa;
+    tt.ts->japan = japan;
+    tt.ts->korea = korea;
+    return t;
+}
+
+/// A bar over a unit's head: a world-space canvas whose child 0 is the back and child 1 the fill.
+engine::Image& worldBar(engine::World& w, GameObject& holder, engine::Color fill) {
+    auto& canvas = holder.addComponent<engine::Canvas>();
+    canvas.renderMode = engine::CanvasMode::WorldSpace;
+    canvas.sortingOrder = 40;
+    rect(holder, kCentre, kCentre, kCentre, {100, 14}, {0, 0});
+    holder.transform().setLocalPosition({0, -0.75f, 0});
+    holder.transform().setLocalScale({0.01f, 0.01f, 1});
+    GameObject& back = make(w, "Back", &holder);
+    rect(back, {0, 0}, {1, 1}, kCentre, {0, 0}, {0, 0});
+    image(back, {0.1f, 0.1f, 0.1f, 0.8f});
+    GameObject& bar = make(w, "Fill", &holder);
+    rect(bar, {0, 0}, {1, 1}, kCentre, {0, 0}, {0, 0});
+    auto& im = image(bar, fill);
+    im.type = engine::ImageType::Filled;
+    return im;
+}
+
+/// A screen bar: a back with a filled image over it.
+engine::Image& screenBar(engine::World& w, GameObject& parent, const std::string& name, Vector2 anchor, Vector2 pivot,
+                         Vector2 size, Vector2 pos, engine::Color fill, float startFill) {
+    GameObject& back = make(w, name, &parent);
+    rect(back, anchor, anchor, pivot, size, pos);
+    image(back, {0.08f, 0.08f, 0.1f, 0.85f});
+    GameObject& bar = make(w, "Fill", &back);
+    rect(bar, {0, 0}, {1, 1}, kCentre, {-6, -6}, {0, 0});
+    auto& im = image(bar, fill);
+    im.type = engine::ImageType::Filled;
+    im.setFillAmount(startFill);
+    return im;
+}
+
+GameObject& panel(engine::World& w, GameObject& parent, const std::string& name, engine::Color shade) {
+    GameObject& p = make(w, name, &parent, false);
+    rect(p, {0, 0}, {1, 1}, kCentre, {0, 0}, {0, 0});
+    image(p, shade, nullptr, true);
+    return p;
+}
+
+void button(GameObject& o, engine::Component& target, const char* operation, engine::OpArg arg = {}) {
+    o.addComponent<engine::Button>().bind(target, operation, arg);
+}
+
+/// Pooled objects start off; the pool parent itself stays on.
+template <class Fn>
+GameObject& pool(engine::World& w, GameObject& pools, const std::string& name, int count, Fn&& fill) {
+    GameObject& p = make(w, name, &pools);
+    for (int i = 0; i < count; ++i) {
+        GameObject& o = make(w, name + std::to_string(i), &p, false);
+        fill(o);
+    }
+    return p;
+}
+
+}  // namespace
+
+Layout loadLayout(const std::string& assetsDir) {
+    const std::string file = assetsDir + "/" + kLayoutFile;
+    const auto content = engine::Files::exists(file) ? engine::Files::readText(file) : std::nullopt;
+    if (!content) throw ContentError(file, "", "missing or unreadable");
+    json j;
+    try {
+        j = json::parse(*content);
+    } catch (const json::exception&) {
+        throw ContentError(file, "", "not valid JSON");
+    }
+    if (!j.is_object()) throw ContentError(file, "", "expected an object");
+    Layout l;
+    if (auto it = j.find("runSeconds"); it != j.end()) {
+        if (!it->is_number() || it->get<double>() <= 0 || it->get<double>() > 24 * 3600)
+            throw ContentError(file, "runSeconds", "expected seconds from 1 to 86400");
+        l.runSeconds = it->get<float>();
+    }
+    auto pools = j.find("pools");
+    if (pools == j.end() || !pools->is_object()) throw ContentError(file, "pools", "expected an object");
+    l.monsterPoolMinimum = poolField(*pools, file, "monsterMinimum");
+    l.monsterPoolMaximum = poolField(*pools, file, "monsterMaximum");
+    l.bullets = poolField(*pools, file, "bullets");
+    l.items = poolField(*pools, file, "items");
+    l.hitParticles = poolField(*pools, file, "hitParticles");
+    l.drawParticles = poolField(*pools, file, "drawParticles");
+    l.dieParticles = poolField(*pools, file, "dieParticles");
+    l.hDrawParticles = poolField(*pools, file, "hDrawParticles");
+    l.slashes = poolField(*pools, file, "slashes");
+    l.spears = poolField(*pools, file, "spears");
+    l.undead = poolField(*pools, file, "undead");
+    l.sounds = poolField(*pools, file, "sounds");
+    l.blades = poolField(*pools, file, "blades");
+    auto points = j.find("spawnPoints");
+    if (points == j.end() || !points->is_array() || points->empty())
+        throw ContentError(file, "spawnPoints", "expected a list of [x, y] points");
+    for (std::size_t i = 0; i < points->size(); ++i) {
+        const json& p = (*points)[i];
+        if (!p.is_array() || p.size() != 2 || !p[0].is_number() || !p[1].is_number())
+            throw ContentError(file, "spawnPoints[" + std::to_string(i) + "]", "expected [x, y]");
+        l.spawnPoints.push_back({p[0].get<float>(), p[1].get<float>()});
+    }
+    return l;
+}
+
+int monsterPoolSize(const std::vector<MonsterData>& kinds, UnitData::Size size, const Layout& layout) {
+    double need = 0;
+    for (const MonsterData& k : kinds) {
+        if (k.size != size || k.attackType == MonsterData::AttackType::Jumper) continue;
+        const double active = static_cast<double>(layout.runSeconds) - std::max(0.0f, k.spawnTime);
+        if (active <= 0) continue;
+        // A spawn needs the clock to pass the interval, and at most one comes per step.
+        const double interval = std::max(static_cast<double>(k.cool), 0.02);
+        need += std::ceil(active / interval);
+    }
+    const double bounded = std::clamp(need, static_cast<double>(layout.monsterPoolMinimum),
+                                      static_cast<double>(layout.monsterPoolMaximum));
+    return static_cast<int>(bounded);
+}
+
+InGameManager& build(engine::World& w, DB& db, const Layout& layout) {
+    // Everything is made under an inactive root and switched on at the end, so every component's
+    // creation finds the objects it looks up by child index.
+    GameObject& root = make(w, "Run", nullptr, false);
+
+    auto& art = make(w, "Art", &root).addComponent<RunArt>();
+    art.build(db);
+    const engine::Font* font = nullptr;
+    for (const engine::Font& f : db.fonts)
+        if (f.name == enumName(Fonts::Name::BMJUA_ttf)) font = &f;
+
+    // The map: one ground sprite big enough to cover the view from any point within its jump range.
+    GameObject& map = make(w, "Map", &root);
+    addSprite(map, art.sprite("field_map"), -100);
+    map.transform().setLocalScale({34, 22, 1});   // 4 px at 4 px a unit: 34 by 22 units
+
+    // The hero, with its parts in the layout's child order.
+    GameObject& hero = make(w, "Player", &root);
+    hero.setTag("player");
+    const HeroAniData* heroLook = db.heroAniDatas.empty() ? nullptr : &db.heroAniDatas.front();
+    addSprite(hero, heroLook ? art.sprite(heroLook->sprite) : nullptr, 10);
+    hero.addComponent<engine::Animator>();
+    addCircle(hero, 0.4f, false, false);
+    GameObject& spawnHolder = make(w, "Spawners", &hero);                                    // 0
+    for (std::size_t i = 0; i < layout.spawnPoints.size(); ++i) {
+        GameObject& s = make(w, "Spawner" + std::to_string(i), &spawnHolder);
+        s.transform().setLocalPosition({layout.spawnPoints[i].x, layout.spawnPoints[i].y, 0});
+    }
+    make(w, "FirePos", &hero).transform().setLocalPosition({0.3f, 0, 0});                // 1
+    make(w, "Body", &hero);                                                                 // 2
+    make(w, "RushParticle", &hero);                                                         // 3
+    GameObject& bladeRing = make(w, "BladeRing", &hero);                                    // 4
+    for (int i = 0; i < layout.blades; ++i) {
+        GameObject& b = make(w, "Blade" + std::to_string(i), &bladeRing, false);
+        addSprite(b, art.sprite("field_blade"), 12);
+        auto& c = b.addComponent<engine::CircleCollider2D>();
+        c.radius = 0.3f;
+        c.isTrigger = true;
+    }
+    GameObject& fire = make(w, "FireExplosion", &hero, false);                              // 5
+    addSprite(fire, art.sprite("field_fire"), 5);
+    GameObject& stingPivot = make(w, "StingPivot", &hero);                                  // 6
+    GameObject& sting = make(w, "Sting", &stingPivot, false);
+    addSprite(sting, art.sprite("field_sting"), 11);
+    GameObject& hpHolder = make(w, "HpBar", &hero);                                         // 7
+    worldBar(w, hpHolder, {0.85f, 0.15f, 0.2f, 1});
+
+    // Pools
+    GameObject& pools = make(w, "Pools", &root);
+    auto monsterFill = [&](GameObject& o) {
+        o.setTag("mon");
+        addSprite(o, nullptr, 8);
+        o.addComponent<engine::Animator>();
+        addCircle(o, 0.35f, false, true);
+    };
+    auto sized = [&](float scale) {
+        return [&, scale](GameObject& o) {
+            monsterFill(o);
+            o.transform().setLocalScale({scale, scale, 1});
+        };
+    };
+    GameObject& small = pool(w, pools, "SmallMonsters", monsterPoolSize(db.monsterDatas, UnitData::Size::Small, layout),
+                             sized(0.8f));
+    GameObject& middle = pool(w, pools, "MiddleMonsters",
+                              monsterPoolSize(db.monsterDatas, UnitData::Size::Middle, layout),
+                              sized(1.1f));
+    GameObject& big = pool(w, pools, "BigMonsters", monsterPoolSize(db.monsterDatas, UnitData::Size::Big, layout),
+                           sized(1.8f));
+    GameObject& bullets = pool(w, pools, "Bullets", layout.bullets, [&](GameObject& o) {
+        addSprite(o, art.sprite("field_bullet"), 9);
+        auto& c = o.addComponent<engine::CircleCollider2D>();
+        c.radius = 0.15f;
+        c.isTrigger = true;
+        o.addComponent<Bullet>();
+    });
+    GameObject& items = pool(w, pools, "Items", layout.items, [&](GameObject& o) {
+        addSprite(o, nullptr, 2);
+        o.addComponent<engine::Animator>();
+        auto& c = o.addComponent<engine::CircleCollider2D>();
+        c.radius = 0.35f;
+        c.isTrigger = true;
+    });
+    auto effect = [&](const char* sprite, float seconds) {
+        return [&art, sprite, seconds](GameObject& o) {
+            addSprite(o, art.sprite(sprite), 20);
+            o.addComponent<TimedOff>().seconds = seconds;
+        };
+    };
+    GameObject& hitFx = pool(w, pools, "HitParticles", layout.hitParticles, effect("field_hit", 0.15f));
+    GameObject& drawFx = pool(w, pools, "DrawParticles", layout.drawParticles, effect("field_draw", 0.3f));
+    GameObject& dieFx = pool(w, pools, "DieParticles", layout.dieParticles, effect("field_die", 0.4f));
+    GameObject& hDrawFx = pool(w, pools, "HeartDrawParticles", layout.hDrawParticles, effect("field_heartDraw", 0.3f));
+    GameObject& slashes = pool(w, pools, "Slashes", layout.slashes,
+                               [&](GameObject& o) { addSprite(o, art.sprite("field_slash"), 12); });
+    GameObject& spears = pool(w, pools, "Spears", layout.spears, [&](GameObject& o) {
+        addSprite(o, art.sprite("field_spear"), 9);
+        auto& c = o.addComponent<engine::BoxCollider2D>();
+        c.size = {0.75f, 0.15f};
+        c.isTrigger = true;
+        o.addComponent<SpearController>();
+    });
+    const MonsterAniData* undeadLook = db.monsterAniDatas.size() > 3 ? &db.monsterAniDatas[3] : nullptr;
+    GameObject& undead = pool(w, pools, "Undead", layout.undead, [&](GameObject& o) {
+        o.setTag("creature");
+        addSprite(o, undeadLook ? art.sprite(undeadLook->sprite) : nullptr, 8);
+        o.addComponent<engine::Animator>();
+        addCircle(o, 0.35f, false, true);
+        GameObject& holder = make(w, "HpBar", &o);
+        worldBar(w, holder, {0.4f, 0.9f, 0.5f, 1});
+        o.addComponent<UndeadController>();
+    });
+    GameObject& sounds = pool(w, pools, "Sounds", layout.sounds, [&](GameObject& o) {
+        o.addComponent<engine::AudioSource>();
+        o.addComponent<AudioController>();
+    });
+
+    // The run's UI
+    GameObject& canvasOb = make(w, "RunCanvas", &root);
+    canvasOb.addComponent<engine::Canvas>().sortingOrder = 10;
+    auto& ig = make(w, "InGameManager", &root).addComponent<InGameManager>();
+
+    engine::Image& expBar =
+        screenBar(w, canvasOb, "ExpBar", {0.5f, 1}, {0.5f, 1}, {1880, 30}, {0, -12}, {0.3f, 0.8f, 1, 1}, 0);
+    GameObject& scoreOb = make(w, "ScoreText", &canvasOb);
+    rect(scoreOb, {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {500, 90}, {0, -50});
+    engine::Text& scoreText = text(scoreOb, font, 64, "0");
+    engine::Image& uqdBar =
+        screenBar(w, canvasOb, "UniqueBar", {1, 0}, {1, 0}, {360, 36}, {-40, 40}, {1, 0.8f, 0.2f, 1}, 0);
+
+    GameObject& stickOb = make(w, "Stick", &canvasOb);
+    rect(stickOb, {0, 0}, {0, 0}, kCentre, {280, 280}, {300, 300});
+    image(stickOb, {1, 1, 1, 0.25f}, art.sprite("ui_disc"), true);
+    GameObject& knob = make(w, "Knob", &stickOb);
+    rect(knob, kCentre, kCentre, kCentre, {120, 120}, {0, 0});
+    image(knob, {1, 1, 1, 0.6f}, art.sprite("ui_disc"));
+    auto& handler = stickOb.addComponent<Handler>();
+
+    GameObject& redOb = make(w, "RedWindow", &canvasOb);
+    rect(redOb, {0, 0}, {1, 1}, kCentre, {0, 0}, {0, 0});
+    engine::Image& redWindow = image(redOb, {1, 0, 0, 0});
+
+    GameObject& titleOb = make(w, "Title", &canvasOb, false);
+    rect(titleOb, kCentre, kCentre, kCentre, {1200, 200}, {0, 160});
+    text(titleOb, font, 120, "Hordeline");
+    titleOb.addComponent<TimedOff>().seconds = 2.5f;
+
+    // The card panel: child 0 its back, child 1 the three cards. Its local position is set by
+    // the start sequence, parked off screen or shown.
+    GameObject& cardPool = make(w, "Cards", &canvasOb, false);
+    rect(cardPool, kCentre, kCentre, kCentre, {1560, 720}, {58.8f, -39.1f});
+    GameObject& cardBack = make(w, "Back", &cardPool);
+    rect(cardBack, {0, 0}, {1, 1}, kCentre, {0, 0}, {0, 0});
+    image(cardBack, {0.05f, 0.05f, 0.08f, 0.85f}, nullptr, true);
+    GameObject& cardList = make(w, "List", &cardPool);
+    rect(cardList, {0, 0}, {1, 1}, kCentre, {0, 0}, {0, 0});
+    for (int k = 0; k < 3; ++k) {
+        GameObject& card = make(w, "Card" + std::to_string(k), &cardList);
+        rect(card, kCentre, kCentre, kCentre, {440, 640}, {static_cast<float>(k - 1) * 500.0f, 0});
+        image(card, {0.2f, 0.22f, 0.3f, 1}, nullptr, true);
+        button(card, ig, "sellectCard", engine::OpArg::integer(k));
+        GameObject& t = make(w, "Title", &card);                                          // 0
+        rect(t, {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {400, 80}, {0, -20});
+        transText(t, font, 44, "", "", "");
+        GameObject& d = make(w, "Explain", &card);                                        // 1
+        rect(d, {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {400, 260}, {0, 30});
+        text(d, font, 30, "", engine::TextAlign::UpperCenter);
+        GameObject& l = make(w, "Level", &card);                                          // 2
+        rect(l, {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {400, 50}, {0, -100});
+        text(l, font, 34, "lv1").color = {1, 0.85f, 0.3f, 1};
+        GameObject& frame = make(w, "Frame", &card);                                      // 3
+        rect(frame, kCentre, kCentre, kCentre, {180, 180}, {0, 60});
+        image(frame, {0.1f, 0.1f, 0.14f, 1});
+        GameObject& picture = make(w, "Picture", &frame);
+        rect(picture, {0, 0}, {1, 1}, kCentre, {-24, -24}, {0, 0});
+        image(picture, engine::Color::white());
+    }
+
+    GameObject& missionPanel = make(w, "Missions", &canvasOb, false);
+    rect(missionPanel, kCentre, kCentre, kCentre, {900, 400}, {0, 0});
+    GameObject& missionBack = make(w, "Back", &missionPanel);
+    rect(missionBack, {0, 0}, {1, 1}, kCentre, {0, 0}, {0, 0});
+    image(missionBack, {0.05f, 0.05f, 0.08f, 0.85f});
+    GameObject& missionList = make(w, "List", &missionPanel);
+    rect(missionList, {0, 0}, {1, 1}, kCentre, {0, 0}, {0, 0});
+    GameObject& timeMission = make(w, "TimeMission", &missionList);
+    rect(timeMission, kCentre, kCentre, kCentre, {400, 120}, {-220, 0});
+    transText(timeMission, font, 40, "Survive", "生き残れ", "살아남기");
+    GameObject& killMission = make(w, "KillMission", &missionList);
+    rect(killMission, kCentre, kCentre, kCentre, {400, 120}, {220, 0});
+    transText(killMission, font, 40, "Defeat", "倒せ", "처치하기");
+
+    GameObject& tutorial = panel(w, canvasOb, "Tutorial", {0, 0, 0, 0.6f});
+    GameObject& tutorialText = make(w, "Text", &tutorial);
+    rect(tutorialText, kCentre, kCentre, kCentre, {1400, 300}, {0, 0});
+    transText(tutorialText, font, 52, "Press and drag on the left half of the screen to move.\nTap to start.",
+              "画面の左半分を押してドラッグすると移動します。\nタップしてスタート。",
+              "화면 왼쪽 절반을 눌러 드래그하면 이동합니다.\n탭하여 시작하세요.");
+    button(tutorial, ig, "stopNFade", engine::OpArg::object(&tutorial));
+
+    GameObject& gameOverPanel = panel(w, canvasOb, "GameOver", {0.1f, 0, 0, 0.7f});
+    GameObject& gameOverText = make(w, "Text", &gameOverPanel);
+    rect(gameOverText, kCentre, kCentre, kCentre, {1200, 200}, {0, 0});
+    transText(gameOverText, font, 110, "Game Over", "ゲームオーバー", "게임 오버");
+
+    // The hero's components, now that its parts and the stick exist.
+    auto& pc = hero.addComponent<PlayerController>();
+    auto& js = hero.addComponent<JoyStick>();
+    js.moveMent = &handler;
+    pc.handler = &stickOb.transform();
+    pc.redWindow = &redWindow;
+    pc.uqdBar = &uqdBar;
+    pc.ani = hero.getComponent<engine::Animator>();
+
+    // The run manager's references.
+    ig.bulPool = &bullets;
+    ig.itemPool = &items;
+    ig.hitParticlePool = &hitFx;
+    ig.drawParticlePool = &drawFx;
+    ig.dieParticlePool = &dieFx;
+    ig.slashPool = &slashes;
+    ig.smallMonsterPool = &small;
+    ig.MiddleMonsterPool = &middle;
+    ig.bigMonsterPool = &big;
+    ig.spearPool = &spears;
+    ig.undeadPool = &undead;
+    ig.hDrawParticlePool = &hDrawFx;
+    ig.hitAudioPool = &sounds;
+    ig.playerOb = &hero;
+    ig.mapOb = &map;
+    ig.expBar = &expBar;
+    ig.cardPool = &cardPool;
+    ig.scoreText = &scoreText;
+    ig.missionPanel = &missionPanel;
+    ig.coinAud = art.clip("coin");
+    ig.HitAud = art.clip("hit");
+    ig.skillAud = art.clip("skill");
+    ig.hurtAud = art.clip("hurt");
+    ig.tutorialPanel = &tutorial;
+    ig.gameOverPanel = &gameOverPanel;
+    ig.title = &titleOb;
+    ig.findSprite = [&art](const std::string& name) { return art.sprite(name); };
+    ig.findController = [&art](const std::string& name) { return art.controller(name); };
+
+    root.setActive(true);
+
+    if (auto* dump = w.system<engine::Dump>()) dump->addSection("run", [&ig] { return RunDump::build(ig); });
+    return ig;
+}
+
+bool startRun(InGameManager& ig, DB& db, const std::string& hero) {
+    HeroData::Name name = db.userData ? db.userData->curHeroName : HeroData::Name::Warrior;
+    if (!hero.empty()) {
+        auto chosen = enumFromName<HeroData::Name>(hero);
+        if (!chosen) return false;
+        name = *chosen;
+    }
+    const HeroData* hd = findByName(db.heroDatas, name);
+    if (!hd) return false;
+    ig.GameStart(db.userData ? db.userData->stageNum : 0, *hd);
+    return true;
+}
+
+}  // namespace RunScene

@@ -1,0 +1,44 @@
+#pragma once
+// The run's field as authored: the hero with its parts in the hero object layout, every pool of
+// the run manager with its pooled objects, the map, the run's UI and the run manager wired to
+// all of it. Pool sizes and spawn points come from assets/scene/run.json; the monster pools are
+// sized from the monster table so that a run of `runSeconds` never runs out of them.
+#include <string>
+#include <vector>
+
+#include "data/UnitData.h"
+#include "engine/core/Math.h"
+#include "engine/core/World.h"
+
+class DB;
+class InGameManager;
+
+namespace RunScene {
+
+struct Layout {
+    float runSeconds = 900;             // the longest run the monster pools must serve
+    int monsterPoolMinimum = 16;        // no size pool is smaller
+    int monsterPoolMaximum = 6000;      // nor larger, whatever the table asks
+    int bullets = 0, items = 0, hitParticles = 0, drawParticles = 0, dieParticles = 0, hDrawParticles = 0;
+    int slashes = 0, spears = 0, undead = 0, sounds = 0, blades = 0;
+    std::vector<engine::Vector2> spawnPoints;   // offsets from the hero, world units
+};
+
+/// Reads assets/scene/run.json. Throws ContentError naming the file and the field.
+Layout loadLayout(const std::string& assetsDir);
+
+/// Monsters of one size that can be in play at once in a run of layout.runSeconds if none ever
+/// left: one per spawn interval of each kind of that size after its start time, within the
+/// layout's bounds. Jumpers spawn nothing and need no room.
+int monsterPoolSize(const std::vector<MonsterData>& kinds, UnitData::Size size, const Layout& layout);
+
+/// Builds the field into `world` (the database must exist and be filled) and returns its run
+/// manager, created and ready for GameStart. Registers the dump section "run" when the World
+/// has a Dump.
+InGameManager& build(engine::World& world, DB& db, const Layout& layout);
+
+/// Starts a run at once, as the menu's start card would: the stored stage with `hero`, or with
+/// the stored hero when `hero` is empty. False when the hero table has no such row.
+bool startRun(InGameManager& ig, DB& db, const std::string& hero = {});
+
+}  // namespace RunScene

@@ -1,0 +1,83 @@
+// Jewels and hearts: picked up by the hero only, with a particle and the coin sound; gone by
+// themselves 15 seconds after they were set.
+#include "../hero/FieldFixture.h"
+
+#include "monsters/HeartController.h"
+#include "monsters/JewelryController.h"
+
+namespace fieldtest {
+namespace {
+
+class Pickups : public Field {
+protected:
+    std::vector<GameObject*> items;
+    void SetUp() override {
+        Field::SetUp();
+        items = pool("Items", 3, [](GameObject& o) { trigger(o, 0.3f); });
+        ig->itemObs = items;
+        ig->maxExp = 20;
+        ig->curExp = 0;
+    }
+    template <class Kind>
+    Kind& place(Vector3 at, float giveExp) {
+        GameObject* o = nullptr;
+        for (GameObject* i : items)
+            if (!i->activeSelf()) {
+                o = i;
+                break;
+            }
+        o->setActive(true);
+        o->transform().setPosition(at);
+        ItemData id;
+        id.giveExp = giveExp;
+        Kind& k = o->addComponent<Kind>();
+        k.setting(id, ig, nullptr);
+        k.addictiveSetting();
+        return k;
+    }
+};
+
+TEST_F(Pickups, JewelGivesExperienceOnTouchEvenWhilePaused) {
+    JewelryController& j = place<JewelryController>({5, 0, 0}, 4);
+    steps(2);
+    EXPECT_TRUE(j.gameObject().activeSelf()) << "not touched yet";
+    InGameManager::isStop = true;
+    hero->transform().setPosition({5, 0, 0});
+    steps(1);
+    EXPECT_FALSE(j.gameObject().activeSelf());
+    EXPECT_FLOAT_EQ(ig->curExp, 4);
+    EXPECT_EQ(activeCount(ig->drawParticles), 1);
+    EXPECT_EQ(ig->drawParticles[0]->transform().position(), Vector3{}) << "plays where it stands";
+}
+
+TEST_F(Pickups, HeartHealsUpToFull) {
+    pc->curHd.hp = 90;
+    place<HeartController>({0, 0, 0}, 25);
+    steps(1);
+    EXPECT_FLOAT_EQ(pc->curHd.hp, 100);
+    EXPECT_EQ(activeCount(ig->hDrawParticles), 1);
+    EXPECT_EQ(activeCount(items), 0);
+}
+
+TEST_F(Pickups, MonstersBulletsAndSpearsPassOverItems) {
+    JewelryController& j = place<JewelryController>({4, 4, 0}, 4);
+    spawn<FollowerController>({4, 4, 0}, monsterRecord());
+    GameObject& spear = *ig->spearObs[0];
+    spear.setActive(true);
+    spear.transform().setPosition({4, 4, 0});
+    steps(2);
+    EXPECT_TRUE(j.gameObject().activeSelf());
+    EXPECT_FLOAT_EQ(ig->curExp, 0);
+}
+
+TEST_F(Pickups, UntouchedItemVanishesAfterFifteenSecondsQuietly) {
+    ItemController& i = place<JewelryController>({6, 6, 0}, 4);
+    seconds(14.9f);
+    EXPECT_TRUE(i.gameObject().activeSelf());
+    seconds(0.2f);
+    EXPECT_FALSE(i.gameObject().activeSelf());
+    EXPECT_EQ(activeCount(ig->drawParticles), 0);
+}
+
+}  // namespace
+}  // namespace fieldtest

@@ -1,0 +1,190 @@
+// The run's field as the scene builds it: the hero's parts by child index, the pools, the UI the
+// run manager reads, the layout file and the "run" dump section.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "../run/RunTestScene.h"
+#include "data/TransText.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "scene/Content.h"
+#include "scene/RunDump.h"
+
+using runtest::RunTestScene;
+
+namespace {
+
+TEST(RunSceneBuild, HeroPartsFollowTheLayout) {
+    RunTestScene s;
+    engine::GameObject& hero = *s.ig->playerOb;
+    ASSERT_EQ(hero.childCount(), 8u);
+    EXPECT_EQ(hero.tag(), "player");
+    EXPECT_EQ(hero.getChild(0).childCount(), runtest::smallLayout().spawnPoints.size());
+    EXPECT_EQ(s.pc->firePos, &hero.getChild(1).transform());
+    EXPECT_EQ(hero.getChild(4).childCount(), 4u);   // the blades
+    EXPECT_FALSE(hero.getChild(5).activeSelf());    // the fire explosion waits inactive
+    EXPECT_GE(hero.getChild(6).childCount(), 1u);   // the sting on the pivot's child 0
+    ASSERT_NE(s.pc->hpBar, nullptr);
+    EXPECT_EQ(&s.pc->hpBar->gameObject(), &hero.getChild(7).getChild(1));
+    ASSERT_EQ(s.ig->spawners.size(), 4u);
+    EXPECT_EQ(s.ig->spawners[2]->localPosition(), engine::Vector3(0, 6.5f, 0));
+    EXPECT_EQ(s.ig->pc, s.pc);
+}
+
+TEST(RunSceneBuild, PoolsHoldTheirObjectsOffAndInChildOrder) {
+    RunTestScene s;
+    const RunScene::Layout l = runtest::smallLayout();
+    EXPECT_EQ(s.ig->bulObs.size(), static_cast<std::size_t>(l.bullets));
+    EXPECT_EQ(s.ig->itemObs.size(), static_cast<std::size_t>(l.items));
+    EXPECT_EQ(s.ig->spearObs.size(), static_cast<std::size_t>(l.spears));
+    EXPECT_EQ(s.ig->undeadObs.size(), static_cast<std::size_t>(l.undead));
+    EXPECT_EQ(s.ig->hitAudioObs.size(), static_cast<std::size_t>(l.sounds));
+    EXPECT_EQ(s.ig->hitParticles.size(), static_cast<std::size_t>(l.hitParticles));
+    EXPECT_EQ(s.ig->slashObs.size(), static_cast<std::size_t>(l.slashes));
+    EXPECT_EQ(s.ig->monsterObs.size(), s.ig->smMonsterObs.size() + s.ig->mdMonsterObs.size() + s.ig->bigMonsterObs.size());
+    EXPECT_EQ(s.ig->monsterObs.front(), s.ig->smMonsterObs.front());
+    EXPECT_EQ(s.ig->monsterObs.back(), s.ig->bigMonsterObs.back());
+    for (const auto* o : s.ig->monsterObs) {
+        EXPECT_FALSE(o->activeSelf());
+        EXPECT_EQ(o->tag(), "mon");
+    }
+    for (const auto* o : s.ig->undeadObs) EXPECT_EQ(o->tag(), "creature");
+    ASSERT_EQ(s.ig->cards.size(), 3u);
+    for (const auto* card : s.ig->cards) {
+        ASSERT_EQ(card->childCount(), 4u);
+        EXPECT_NE(card->getChild(0).getComponent<TransText>(), nullptr);
+        EXPECT_NE(card->getChild(1).getComponent<engine::Text>(), nullptr);
+        EXPECT_NE(card->getChild(2).getComponent<engine::Text>(), nullptr);
+        EXPECT_NE(card->getChild(3).getChild(0).getComponent<engine::Image>(), nullptr);
+    }
+    EXPECT_EQ(s.ig->missions.size(), 2u);
+}
+
+TEST(RunSceneBuild, CardButtonsAndTheTutorialPanelReachTheRunManager) {
+    RunTestScene s([](DB& db) { db.userData->TutoNum = 0; });
+    s.startRun();
+    ASSERT_TRUE(s.ig->tutorialPanel->activeSelf());
+    s.input.pointerDown({1500, 800});   // anywhere on the panel
+    s.advance(1.0 / 60);
+    s.input.pointerUp({1500, 800});
+    s.advance(1.0 / 60);
+    EXPECT_FALSE(s.ig->tutorialPanel->activeSelf());
+    EXPECT_FALSE(InGameManager::isStop);
+    s.ig->getExp(20);
+    s.advance(1.05);
+    ASSERT_TRUE(s.ig->isOfferOpen());
+    // The middle card sits at the canvas's centre, shifted by the panel's shown place.
+    const engine::Vector2 middle{960 + 58.8f, 540 - 39.1f};
+    s.input.pointerDown(middle);
+    s.advance(1.0 / 60);
+    s.input.pointerUp(middle);
+    s.advance(1.0 / 60);
+    EXPECT_EQ(s.ig->level, 1);
+}
+
+struct PoolSizeCase {
+    const char* what;
+    std::vector<MonsterData> kinds;
+    UnitData::Size size;
+    int expected;
+};
+
+class MonsterPoolSize : public ::testing::TestWithParam<PoolSizeCase> {};
+
+TEST_P(MonsterPoolSize, CoversEverySpawnOfTheLongestRun) {
+    const PoolSizeCase& c = GetParam();
+    RunScene::Layout l;
+    l.runSeconds = 100;
+    l.monsterPoolMinimum = 5;
+    l.monsterPoolMaximum = 1000;
+    EXPECT_EQ(RunScene::monsterPoolSize(c.kinds, c.size, l), c.expected) << c.what;
+}
+
+MonsterData k(UnitData::Size size, float cool, float spawnTime, MonsterData::AttackType t = MonsterData::AttackType::Follower) {
+    return runtest::kind(MonsterData::Name::Skull, t, size, cool, spawnTime);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tables, MonsterPoolSize,
+    ::testing::Values(
+        PoolSizeCase{"one kind from the start", {k(UnitData::Size::Small, 2, 0)}, UnitData::Size::Small, 50},
+        PoolSizeCase{"late start and a second kind",
+                     {k(UnitData::Size::Small, 2, 40), k(UnitData::Size::Small, 3, 0, MonsterData::AttackType::Archer)},
+                     UnitData::Size::Small, 30 + 34},
+        PoolSizeCase{"other sizes and jumpers need no room",
+                     {k(UnitData::Size::Big, 1, 0), k(UnitData::Size::Small, 1, 0, MonsterData::AttackType::Jumper)},
+                     UnitData::Size::Small, 5},
+        PoolSizeCase{"a kind that starts after the run's end", {k(UnitData::Size::Middle, 1, 200)}, UnitData::Size::Middle, 5},
+        PoolSizeCase{"cool 0 is one a step, within the maximum", {k(UnitData::Size::Big, 0, 0)}, UnitData::Size::Big, 1000}));
+
+class LayoutFile : public ::testing::Test {
+protected:
+    void write(const std::string& text) {
+        dir = std::filesystem::temp_directory_path() / ("hordeline-layout-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(dir / "scene");
+        std::ofstream(dir / "scene" / "run.json") << text;
+    }
+    void TearDown() override {
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+    }
+    std::string errorOf() {
+        try {
+            RunScene::loadLayout(dir.string());
+        } catch (const ContentError& e) {
+            return e.what();
+        }
+        return {};
+    }
+    std::filesystem::path dir;
+};
+
+TEST_F(LayoutFile, BadContentNamesTheFileAndTheField) {
+    write("{\"pools\": {\"bullets\": 3}, \"spawnPoints\": [[1, 2]]}");
+    EXPECT_NE(errorOf().find("run.json: pools.monsterMinimum: missing"), std::string::npos) << errorOf();
+    write(R"({"pools": {"monsterMinimum":1,"monsterMaximum":2,"bullets":0}, "spawnPoints": [[1, 2]]})");
+    EXPECT_NE(errorOf().find("pools.bullets"), std::string::npos) << errorOf();
+    write("{\"pools\": ");
+    EXPECT_NE(errorOf().find("not valid JSON"), std::string::npos) << errorOf();
+    std::filesystem::remove(dir / "scene" / "run.json");
+    EXPECT_NE(errorOf().find("missing"), std::string::npos) << errorOf();
+}
+
+TEST(AuthoredLayout, SpawnPointsLieOutOfViewAndInsideTheFieldMonstersStayOn) {
+    const RunScene::Layout l = RunScene::loadLayout(Content::defaultAssetsDir());
+    ASSERT_FALSE(l.spawnPoints.empty());
+    for (const engine::Vector2 p : l.spawnPoints) {
+        // Out of the camera's target box, so monsters walk in from off screen ...
+        EXPECT_TRUE(std::abs(p.x) >= 8 || std::abs(p.y) >= 5) << p.x << "," << p.y;
+        // ... and inside the distance at which they leave play, or they would vanish at once.
+        EXPECT_LE(std::abs(p.x), 12);
+        EXPECT_LE(std::abs(p.y), 10);
+    }
+    EXPECT_GE(l.runSeconds, 900);   // a 15-minute run never runs dry
+}
+
+TEST(RunDumpSection, ReportsTheRunAndWhatIsInPlay) {
+    RunTestScene s([](DB& db) {
+        db.monsterDatas = {runtest::kind(MonsterData::Name::Skull, MonsterData::AttackType::Follower,
+                                         UnitData::Size::Small, 0.2f, -1)};
+    });
+    s.startRun();
+    s.pc->curHd.reload = 1e6f;
+    s.advance(1.0);
+    const nlohmann::json run = RunDump::build(*s.ig);
+    EXPECT_EQ(run["isStop"], false);
+    EXPECT_EQ(run["level"], 0);
+    EXPECT_EQ(run["maxExp"], 20.0);
+    EXPECT_EQ(run["hero"]["name"], "Warrior");
+    EXPECT_EQ(run["hero"]["maxHp"], 100.0);
+    EXPECT_EQ(run["score"]["type"], "Time");
+    EXPECT_GE(run["score"]["time"].get<double>(), 1);
+    EXPECT_GE(run["active"]["monsters"]["Follower"].get<int>(), 3);
+    EXPECT_EQ(run["active"]["monsters"]["byName"]["Skull"], run["active"]["monsters"]["total"]);
+    EXPECT_EQ(run["uqd"]["name"], "Rush");
+    EXPECT_TRUE(run["asd"].is_array());
+    EXPECT_EQ(run["camera"][2], -10.0);
+}
+
+}  // namespace
