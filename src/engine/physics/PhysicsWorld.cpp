@@ -379,41 +379,62 @@ void PhysicsWorld::findPairs() {
     pushX_.assign(bodies_.size(), 0.0f);
     pushY_.assign(bodies_.size(), 0.0f);
     const auto n = static_cast<std::uint32_t>(bodies_.size());
+    // Locals: the calls below cannot move these.
+    const Entry* entries = entries_.data();
+    float* pushX = pushX_.data();
+    float* pushY = pushY_.data();
     auto scan = [&](const Entry& me, std::uint32_t from, std::uint32_t to) {
-        for (std::uint32_t f = from; f < to; ++f) {
-            const Entry& o = entries_[f];
-            if (!boxesOverlap(me.cx, me.cy, me.ex, me.ey, o.cx, o.cy, o.ex, o.ey) || me.object == o.object) continue;
-            if (!(me.flags & o.flags & kCircleFlag)) {
-                testPair(std::min(me.body, o.body), std::max(me.body, o.body));
+        for (const Entry* o = entries + from; o != entries + to; ++o) {
+            if (me.flags & o->flags & kCircleFlag) {
+                // Two circles, the crowd's case: straight from the grid's copies.
+                const float dx = o->cx - me.cx, dy = o->cy - me.cy, r = me.ex + o->ex, d2 = dx * dx + dy * dy;
+                if (d2 >= r * r || me.object == o->object) continue;
+                const float d = std::sqrt(d2);
+                const bool meFirst = me.body < o->body;
+                const std::uint32_t a = meFirst ? me.body : o->body, b = meFirst ? o->body : me.body;
+                const std::uint8_t fa = meFirst ? me.flags : o->flags, fb = meFirst ? o->flags : me.flags;
+                if (d <= 1e-6f || ((fa | fb) & kTriggerFlag)) {   // the rare cases, out of line
+                    const float inv = d > 1e-6f ? (meFirst ? 1.0f : -1.0f) / d : 0.0f;
+                    addPair(a, b, dx * inv, dy * inv, r - d, fa, fb);
+                    continue;
+                }
+                const float inv = (meFirst ? 1.0f : -1.0f) / d, nx = dx * inv, ny = dy * inv;
+                pairs_.push_back({a, b, nx, ny, false});
+                const bool unitA = fa & kUnitFlag, unitB = fb & kUnitFlag;
+                if (!(unitA || unitB)) continue;
+                const float share = (unitA && unitB ? 0.5f : 1.0f) * (r - d) * pushShare;
+                if (unitA) {
+                    pushX[a] -= nx * share;
+                    pushY[a] -= ny * share;
+                }
+                if (unitB) {
+                    pushX[b] += nx * share;
+                    pushY[b] += ny * share;
+                }
                 continue;
             }
-            // Two circles, the crowd's case: straight from the grid's copies.
-            const bool meFirst = me.body < o.body;
-            const Entry& a = meFirst ? me : o;
-            const Entry& b = meFirst ? o : me;
-            const float dx = b.cx - a.cx, dy = b.cy - a.cy, r = a.ex + b.ex, d2 = dx * dx + dy * dy;
-            if (d2 >= r * r) continue;
-            const float d = std::sqrt(d2);
-            const float inv = d > 1e-6f ? 1.0f / d : 0.0f;
-            addPair(a.body, b.body, dx * inv, dy * inv, r - d, a.flags, b.flags);
+            if (boxesOverlap(me.cx, me.cy, me.ex, me.ey, o->cx, o->cy, o->ex, o->ey) && me.object != o->object)
+                testPair(std::min(me.body, o->body), std::max(me.body, o->body));
         }
     };
     // Each shape against the later ones in its cell and the cell to its right (one run of
     // entries), then the three cells above (another): every neighbouring pair exactly once.
-    for (std::int32_t y = 0; y < rows_; ++y)
-        for (std::int32_t x = 0; x < columns_; ++x) {
-            const std::uint32_t c = static_cast<std::uint32_t>(y * columns_ + x);
-            const std::uint32_t begin = cellStart_[c], end = cellStart_[c + 1];
+    const std::uint32_t* start = cellStart_.data();
+    const std::int32_t columns = columns_, rows = rows_;
+    for (std::int32_t y = 0; y < rows; ++y)
+        for (std::int32_t x = 0; x < columns; ++x) {
+            const std::uint32_t c = static_cast<std::uint32_t>(y * columns + x);
+            const std::uint32_t begin = start[c], end = start[c + 1];
             if (begin == end) continue;
-            const std::uint32_t sideEnd = cellStart_[x + 1 < columns_ ? c + 2 : c + 1];
+            const std::uint32_t sideEnd = start[x + 1 < columns ? c + 2 : c + 1];
             std::uint32_t aboveBegin = 0, aboveEnd = 0;
-            if (y + 1 < rows_) {
-                const std::uint32_t above = c + static_cast<std::uint32_t>(columns_);
-                aboveBegin = cellStart_[x > 0 ? above - 1 : above];
-                aboveEnd = cellStart_[x + 1 < columns_ ? above + 2 : above + 1];
+            if (y + 1 < rows) {
+                const std::uint32_t above = c + static_cast<std::uint32_t>(columns);
+                aboveBegin = start[x > 0 ? above - 1 : above];
+                aboveEnd = start[x + 1 < columns ? above + 2 : above + 1];
             }
             for (std::uint32_t e = begin; e < end; ++e) {
-                const Entry me = entries_[e];
+                const Entry me = entries[e];
                 scan(me, e + 1, sideEnd);
                 scan(me, aboveBegin, aboveEnd);
             }
