@@ -413,7 +413,7 @@ void PhysicsWorld::findPairs() {
                 }
                 continue;
             }
-            if (boxesOverlap(me.cx, me.cy, me.ex, me.ey, o->cx, o->cy, o->ex, o->ey) && me.object != o->object)
+            if (boxesOverlap(me.cx, me.cy, me.ex, me.ey, o->cx, o->cy, o->ex, o->ey))
                 testPair(std::min(me.body, o->body), std::max(me.body, o->body));
         }
     };
