@@ -111,8 +111,8 @@ bool overlap(const PhysicsWorld::Body& a, const PhysicsWorld::Body& b, float& nx
 // ---------------------------------------------------------------------------------------------
 
 void PhysicsWorld::PairSet::reset(std::size_t expected) {
-    std::size_t cap = std::bit_ceil(std::max<std::size_t>(64, expected * 2));
-    if (keys.size() < cap) keys.resize(cap);
+    // Grown with room to spare, so a crowd that thickens does not allocate step after step.
+    if (keys.empty() || keys.size() < expected * 2) keys.resize(std::bit_ceil(std::max<std::size_t>(256, expected * 8)));
     std::fill(keys.begin(), keys.end(), 0);
     mask = keys.size() - 1;
     count = 0;
@@ -228,6 +228,7 @@ void PhysicsWorld::gather() {
     const std::size_t n = colliders_.size();
     bodies_.resize(n);
     inPlay_.assign(n, 1);
+    if (pairs_.capacity() < n * 4) pairs_.reserve(n * 8);   // room for a packed crowd
     objectOf_.resize(n);
     widest_.clear();
     minX_ = minY_ = INFINITY;
