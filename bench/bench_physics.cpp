@@ -297,27 +297,31 @@ void runBox2D(benchmark::State& state, bool teleport) {
 void Box2D(benchmark::State& state) { runBox2D(state, true); }
 void Box2DVelocity(benchmark::State& state) { runBox2D(state, false); }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    for (int n : {500, 2000, 5000, 10000}) {
+/// Rows side by side for each crowd: ours, then Box2D teleported, then Box2D driven by velocity.
+const int g_registered = [] {
+    for (int n : {500, 2000, 5000, 10000})
         for (auto [name, fn] : {std::pair{"Ours", &Ours}, {"Box2D", &Box2D}, {"Box2DVelocity", &Box2DVelocity}})
             benchmark::RegisterBenchmark(name, fn)->Arg(n)->Iterations(1)->Unit(benchmark::kMillisecond);
-    }
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-
-    std::printf("\n%8s %12s %12s %16s %10s\n", "crowd", "ours ms", "Box2D ms", "Box2D vel. ms", "speed-up");
-    for (int n : {500, 2000, 5000, 10000}) {
-        auto get = [&](const char* e) {
-            auto it = g_results.find({n, e});
-            return it == g_results.end() ? NAN : it->second;
-        };
-        const double ours = get("ours"), box = get("box2d"), vel = get("box2d_velocity");
-        if (std::isnan(ours) && std::isnan(box)) continue;
-        std::printf("%8d %12.3f %12.3f %16.3f %9.1fx\n", n, ours, box, vel, box / ours);
-    }
     return 0;
-}
+}();
+
+/// The two columns once more, as a table, when the program ends.
+struct Summary {
+    ~Summary() {
+        if (g_results.empty()) return;
+        std::printf("\n%8s %12s %12s %16s %10s\n", "crowd", "ours ms", "Box2D ms", "Box2D vel. ms", "speed-up");
+        for (int n : {500, 2000, 5000, 10000}) {
+            auto get = [&](const char* e) {
+                auto it = g_results.find({n, e});
+                return it == g_results.end() ? NAN : it->second;
+            };
+            const double ours = get("ours"), box = get("box2d"), vel = get("box2d_velocity");
+            if (std::isnan(ours) && std::isnan(box)) continue;
+            std::printf("%8d %12.3f %12.3f %16.3f %9.1fx\n", n, ours, box, vel, box / ours);
+        }
+    }
+} g_summary;   // after g_results, so it is destroyed first
+
+}  // namespace
+
+BENCHMARK_MAIN();
