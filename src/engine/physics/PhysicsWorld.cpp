@@ -237,10 +237,12 @@ void PhysicsWorld::gather() {
         Collider2D& c = *colliders_[i];
         Body& b = bodies_[i];
         const Transform& t = c.gameObject().transform();
+        // A centred circle needs no turn; a root object's local values are its world values.
         const bool plainCircle = c.shape() == Collider2D::Shape::Circle && c.offset.x == 0 && c.offset.y == 0;
-        const Vector3 pos = t.position();
-        const Quaternion q = plainCircle ? Quaternion{} : t.rotation();   // a centred circle needs no turn
-        const Vector3 s = t.lossyScale();
+        const bool root = c.gameObject().parent() == nullptr;
+        const Vector3 pos = root ? t.localPosition() : t.position();
+        const Quaternion q = plainCircle ? Quaternion{} : root ? t.localRotation() : t.rotation();
+        const Vector3 s = root ? t.localScale() : t.lossyScale();
         b.collider = &c;
         b.object = &c.gameObject();
         objectOf_[i] = b.object;
@@ -492,8 +494,13 @@ void PhysicsWorld::push() {
         if (dx == 0 && dy == 0) continue;
         Body& b = bodies_[i];
         Transform& t = b.object->transform();
-        const Vector3 p = t.position();
-        t.setPosition({p.x + dx, p.y + dy, p.z});
+        if (b.object->parent()) {
+            const Vector3 p = t.position();
+            t.setPosition({p.x + dx, p.y + dy, p.z});
+        } else {
+            const Vector3 p = t.localPosition();
+            t.setLocalPosition({p.x + dx, p.y + dy, p.z});
+        }
         b.cx += dx;
         b.cy += dy;
         maxPush_ = std::max(maxPush_, std::max(std::abs(dx), std::abs(dy)));
