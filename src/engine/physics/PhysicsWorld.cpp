@@ -310,31 +310,21 @@ void PhysicsWorld::buildGrid() {
     cell_ = std::max({widest_.width(), cellSize, 1e-3f});
     invCell_ = 1.0f / cell_;
 
-    big_.clear();
     const float minX = minX_, minY = minY_, maxX = maxX_, maxY = maxY_;   // centres of them all
-    std::size_t total = 0;
-    for (std::uint32_t i = 0; i < bodies_.size(); ++i) {
-        Body& b = bodies_[i];
-        if (b.broken) continue;
-        b.big = 2 * std::max(b.ex, b.ey) > cell_;
-        if (b.big)
-            big_.push_back(i);
-        else
-            ++total;
-    }
+    const bool any = minX <= maxX;
 
     // The window: the crowd's bounds, or, when strays make those too wide for the cell budget,
     // a window of that budget about the middle of the crowd.
-    const double budget = static_cast<double>(std::max<std::size_t>(1024, total * 4));
-    double columns = total ? std::floor((double{maxX} - minX) * invCell_) + 1 : 1;
-    double rows = total ? std::floor((double{maxY} - minY) * invCell_) + 1 : 1;
-    originX_ = total ? minX : 0;
-    originY_ = total ? minY : 0;
+    const double budget = static_cast<double>(std::max<std::size_t>(1024, bodies_.size() * 4));
+    double columns = any ? std::floor((double{maxX} - minX) * invCell_) + 1 : 1;
+    double rows = any ? std::floor((double{maxY} - minY) * invCell_) + 1 : 1;
+    originX_ = any ? minX : 0;
+    originY_ = any ? minY : 0;
     if (columns * rows > budget) {
         auto middle = [&](bool x) {
             widths_.clear();
             for (const Body& b : bodies_)
-                if (!b.broken && !b.big) widths_.push_back(x ? b.cx : b.cy);
+                if (!b.broken) widths_.push_back(x ? b.cx : b.cy);
             auto mid = widths_.begin() + static_cast<std::ptrdiff_t>(widths_.size() / 2);
             std::nth_element(widths_.begin(), mid, widths_.end());
             return *mid;
@@ -360,14 +350,22 @@ void PhysicsWorld::buildGrid() {
     const std::size_t cells = static_cast<std::size_t>(columns_) * static_cast<std::size_t>(rows_);
     cellStart_.assign(cells + 1, 0);
     cellOf_.resize(bodies_.size());
-    entries_.resize(total);
+    big_.clear();
+    std::size_t total = 0;
     for (std::uint32_t i = 0; i < bodies_.size(); ++i) {
-        const Body& b = bodies_[i];
-        if (b.broken || b.big) continue;
+        Body& b = bodies_[i];
+        if (b.broken) continue;
+        b.big = 2 * std::max(b.ex, b.ey) > cell_;
+        if (b.big) {
+            big_.push_back(i);
+            continue;
+        }
         const std::uint32_t c = static_cast<std::uint32_t>(row(b.cy) * columns_ + column(b.cx));
         cellOf_[i] = c;
         ++cellStart_[c + 1];
+        ++total;
     }
+    entries_.resize(total);
     for (std::size_t c = 1; c <= cells; ++c) cellStart_[c] += cellStart_[c - 1];
     cellFill_.assign(cellStart_.begin(), cellStart_.end() - 1);
     for (std::uint32_t i = 0; i < bodies_.size(); ++i) {
