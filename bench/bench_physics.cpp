@@ -112,7 +112,8 @@ struct StepTimer {
 void report(benchmark::State& state, const char* engine, StepTimer& timer, long long begins) {
     const double msPerStep = timer.median();
     state.counters["ms_per_step"] = msPerStep;
-    state.counters["allocs_per_step"] = static_cast<double>(timer.allocations) / kTimedSteps;
+    if (std::string(engine) == "ours")   // Box2D's own allocations go past operator new, unseen
+        state.counters["allocs_per_step"] = static_cast<double>(timer.allocations) / kTimedSteps;
     state.counters["trigger_begins"] = static_cast<double>(begins);
     g_results[{static_cast<int>(state.range(0)), engine}] = msPerStep;
 }
