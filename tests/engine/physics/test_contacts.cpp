@@ -189,6 +189,39 @@ TEST_F(PhysicsTest, MonsterLeavingPlayInItsHandlerEndsItsOtherContacts) {
     EXPECT_EQ(count("enter:shot1>mon") + count("enter:shot2>mon"), 0);
 }
 
+TEST_F(PhysicsTest, HandlersMayAddAndSwitchOnCollidersMidStepAndTheyJoinNextStep) {
+    // On its first contact it grows its own object and switches on a sleeping sensor.
+    struct Grower : Component {
+        CircleCollider2D* sleeper = nullptr;
+        std::vector<std::string>* log = nullptr;
+        bool grown = false;
+        const char* typeName() const override { return "Grower"; }
+        void onCollisionStay(const Contact&) override {
+            if (grown) return;
+            grown = true;
+            for (int i = 0; i < 8; ++i) gameObject().addComponent<Probe>(*log);   // its list of components grows
+            gameObject().addComponent<CircleCollider2D>().radius = 3;             // so does the physics' list
+            sleeper->setEnabled(true);
+        }
+    };
+    auto& a = circle("a", "a", {0, 0}, 0.5f);
+    circle("b", "b", {0.5f, 0}, 0.5f);
+    auto& sleeper = circle("sleeper", "s", {0, 0.5f}, 0.5f, true);
+    sleeper.setEnabled(false);
+    circle("far", "f", {2.5f, 0}, 0.1f);   // reached only by the grown collider
+    auto& grower = a.gameObject().addComponent<Grower>();
+    grower.sleeper = &sleeper;
+    grower.log = &log;
+    step(1);
+    EXPECT_EQ(count("enter:sleeper>a") + count("stay:far>a"), 0) << "nothing new joins the step it came in";
+    log.clear();
+    step(1);
+    // Contacts are per pair of colliders: a now has two, and nine probes to tell.
+    EXPECT_EQ(count("enter:sleeper>a"), 2);
+    EXPECT_EQ(count("stay:far>a"), 1);
+    EXPECT_EQ(count("stay:a>b"), 2 * 9);
+}
+
 struct BoxCase {
     float degrees;
     Vector2 circleAt;
