@@ -12,11 +12,11 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/physics/Rigidbody2D.h"
 
 namespace engine {
 
 class PhysicsWorld;
-class Rigidbody2D;
 
 class Collider2D : public Component {
 public:
@@ -27,7 +27,7 @@ public:
 
     Shape shape() const { return shape_; }
     Rigidbody2D* attachedRigidbody() const { return body_; }   // enabled Rigidbody2D on its object, or null
-    bool isUnit() const;                                       // solid and on a Dynamic body
+    bool isUnit() const { return !isTrigger && body_ && body_->bodyType == Rigidbody2D::BodyType::Dynamic; }   // solid, Dynamic body
     bool inPlay() const { return physics_ != nullptr; }        // registered with a PhysicsWorld
 
     ~Collider2D() override;

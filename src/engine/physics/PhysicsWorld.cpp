@@ -25,6 +25,7 @@ std::uint64_t pairKey(std::uint32_t idA, std::uint32_t idB) {
 bool isCircle(const PhysicsWorld::Body& b) { return b.shape == static_cast<std::uint8_t>(Collider2D::Shape::Circle); }
 
 constexpr std::uint8_t kCircleFlag = 1, kTriggerFlag = 2, kUnitFlag = 4;
+constexpr std::size_t kFetchAhead = 8;   // pairs
 
 std::uint8_t flagsOf(const PhysicsWorld::Body& b) {
     return static_cast<std::uint8_t>((isCircle(b) ? kCircleFlag : 0) | (b.trigger ? kTriggerFlag : 0) |
@@ -510,6 +511,12 @@ void PhysicsWorld::deliver() {
     for (const Pair& p : pairs_) triggerPairs += p.trigger;
     triggersNow_.reset(triggerPairs);
     for (std::size_t k = 0; k < pairs_.size(); ++k) {
+        if (k + kFetchAhead < pairs_.size()) {
+            // The objects told lie all over the heap: ask for their lists of components early.
+            const Pair& ahead = pairs_[k + kFetchAhead];
+            __builtin_prefetch(objectOf_[ahead.a]->components().data());
+            __builtin_prefetch(objectOf_[ahead.b]->components().data());
+        }
         const Pair& p = pairs_[k];
         if (!stillInPlay(p.a) || !stillInPlay(p.b)) continue;
         if (p.trigger) {
