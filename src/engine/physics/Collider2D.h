@@ -27,7 +27,7 @@ public:
 
     Shape shape() const { return shape_; }
     Rigidbody2D* attachedRigidbody() const { return body_; }   // enabled Rigidbody2D on its object, or null
-    bool isUnit() const { return !isTrigger && body_ && body_->bodyType == Rigidbody2D::BodyType::Dynamic; }   // solid, Dynamic body
+    bool isUnit() const;                                       // solid and on a Dynamic body
     bool inPlay() const { return physics_ != nullptr; }        // registered with a PhysicsWorld
 
     ~Collider2D() override;
@@ -46,5 +46,9 @@ private:
     std::uint32_t id_ = 0;              // new on every registration, so old contacts never match again
     Rigidbody2D* body_ = nullptr;
 };
+
+inline bool Collider2D::isUnit() const {
+    return !isTrigger && body_ && body_->bodyType == Rigidbody2D::BodyType::Dynamic;
+}
 
 }  // namespace engine
