@@ -162,10 +162,26 @@ void button(GameObject& o, engine::Component& target, const char* operation, eng
     o.addComponent<engine::Button>().bind(target, operation, arg);
 }
 
-/// Pooled objects start off; the pool parent itself stays on.
+/// The field's objects are made as roots, switched off until everything exists, so every
+/// component's creation finds the objects it looks up by child index. Roots, because a world
+/// position is worked out through every ancestor, many times a step for a crowd.
+struct Roots {
+    engine::World& w;
+    std::vector<GameObject*> made;
+    GameObject& add(const std::string& name) {
+        GameObject& o = w.createObject(name, nullptr, false);
+        made.push_back(&o);
+        return o;
+    }
+    void activate() {
+        for (GameObject* o : made) o->setActive(true);
+    }
+};
+
+/// A pool parent with its pooled objects, which start off.
 template <class Fn>
-GameObject& pool(engine::World& w, GameObject& pools, const std::string& name, int count, Fn&& fill) {
-    GameObject& p = make(w, name, &pools);
+GameObject& pool(engine::World& w, Roots& roots, const std::string& name, int count, Fn&& fill) {
+    GameObject& p = roots.add(name);
     for (int i = 0; i < count; ++i) {
         GameObject& o = make(w, name + std::to_string(i), &p, false);
         fill(o);
@@ -235,23 +251,20 @@ int monsterPoolSize(const std::vector<MonsterData>& kinds, UnitData::Size size, 
 }
 
 InGameManager& build(engine::World& w, DB& db, const Layout& layout) {
-    // Everything is made under an inactive root and switched on at the end, so every component's
-    // creation finds the objects it looks up by child index.
-    GameObject& root = make(w, "Run", nullptr, false);
-
-    auto& art = make(w, "Art", &root).addComponent<RunArt>();
+    Roots roots{w, {}};
+    auto& art = roots.add("RunArt").addComponent<RunArt>();
     art.build(db);
     const engine::Font* font = nullptr;
     for (const engine::Font& f : db.fonts)
         if (f.name == enumName(Fonts::Name::BMJUA_ttf)) font = &f;
 
     // The map: one ground sprite big enough to cover the view from any point within its jump range.
-    GameObject& map = make(w, "Map", &root);
+    GameObject& map = roots.add("Map");
     addSprite(map, art.sprite("field_map"), -100);
     map.transform().setLocalScale({34, 22, 1});   // 4 px at 4 px a unit: 34 by 22 units
 
     // The hero, with its parts in the layout's child order.
-    GameObject& hero = make(w, "Player", &root);
+    GameObject& hero = roots.add("Player");
     hero.setTag("player");
     const HeroAniData* heroLook = db.heroAniDatas.empty() ? nullptr : &db.heroAniDatas.front();
     addSprite(hero, heroLook ? art.sprite(heroLook->sprite) : nullptr, 10);
@@ -282,7 +295,6 @@ InGameManager& build(engine::World& w, DB& db, const Layout& layout) {
     worldBar(w, hpHolder, {0.85f, 0.15f, 0.2f, 1});
 
     // Pools
-    GameObject& pools = make(w, "Pools", &root);
     auto monsterFill = [&](GameObject& o) {
         o.setTag("mon");
         addSprite(o, nullptr, 8);
@@ -295,21 +307,21 @@ InGameManager& build(engine::World& w, DB& db, const Layout& layout) {
             o.transform().setLocalScale({scale, scale, 1});
         };
     };
-    GameObject& small = pool(w, pools, "SmallMonsters", monsterPoolSize(db.monsterDatas, UnitData::Size::Small, layout),
+    GameObject& small = pool(w, roots, "SmallMonsters", monsterPoolSize(db.monsterDatas, UnitData::Size::Small, layout),
                              sized(0.8f));
-    GameObject& middle = pool(w, pools, "MiddleMonsters",
+    GameObject& middle = pool(w, roots, "MiddleMonsters",
                               monsterPoolSize(db.monsterDatas, UnitData::Size::Middle, layout),
                               sized(1.1f));
-    GameObject& big = pool(w, pools, "BigMonsters", monsterPoolSize(db.monsterDatas, UnitData::Size::Big, layout),
+    GameObject& big = pool(w, roots, "BigMonsters", monsterPoolSize(db.monsterDatas, UnitData::Size::Big, layout),
                            sized(1.8f));
-    GameObject& bullets = pool(w, pools, "Bullets", layout.bullets, [&](GameObject& o) {
+    GameObject& bullets = pool(w, roots, "Bullets", layout.bullets, [&](GameObject& o) {
         addSprite(o, art.sprite("field_bullet"), 9);
         auto& c = o.addComponent<engine::CircleCollider2D>();
         c.radius = 0.15f;
         c.isTrigger = true;
         o.addComponent<Bullet>();
     });
-    GameObject& items = pool(w, pools, "Items", layout.items, [&](GameObject& o) {
+    GameObject& items = pool(w, roots, "Items", layout.items, [&](GameObject& o) {
         addSprite(o, nullptr, 2);
         o.addComponent<engine::Animator>();
         auto& c = o.addComponent<engine::CircleCollider2D>();
@@ -322,13 +334,13 @@ InGameManager& build(engine::World& w, DB& db, const Layout& layout) {
             o.addComponent<TimedOff>().seconds = seconds;
         };
     };
-    GameObject& hitFx = pool(w, pools, "HitParticles", layout.hitParticles, effect("field_hit", 0.15f));
-    GameObject& drawFx = pool(w, pools, "DrawParticles", layout.drawParticles, effect("field_draw", 0.3f));
-    GameObject& dieFx = pool(w, pools, "DieParticles", layout.dieParticles, effect("field_die", 0.4f));
-    GameObject& hDrawFx = pool(w, pools, "HeartDrawParticles", layout.hDrawParticles, effect("field_heartDraw", 0.3f));
-    GameObject& slashes = pool(w, pools, "Slashes", layout.slashes,
+    GameObject& hitFx = pool(w, roots, "HitParticles", layout.hitParticles, effect("field_hit", 0.15f));
+    GameObject& drawFx = pool(w, roots, "DrawParticles", layout.drawParticles, effect("field_draw", 0.3f));
+    GameObject& dieFx = pool(w, roots, "DieParticles", layout.dieParticles, effect("field_die", 0.4f));
+    GameObject& hDrawFx = pool(w, roots, "HeartDrawParticles", layout.hDrawParticles, effect("field_heartDraw", 0.3f));
+    GameObject& slashes = pool(w, roots, "Slashes", layout.slashes,
                                [&](GameObject& o) { addSprite(o, art.sprite("field_slash"), 12); });
-    GameObject& spears = pool(w, pools, "Spears", layout.spears, [&](GameObject& o) {
+    GameObject& spears = pool(w, roots, "Spears", layout.spears, [&](GameObject& o) {
         addSprite(o, art.sprite("field_spear"), 9);
         auto& c = o.addComponent<engine::BoxCollider2D>();
         c.size = {0.75f, 0.15f};
@@ -336,7 +348,7 @@ InGameManager& build(engine::World& w, DB& db, const Layout& layout) {
         o.addComponent<SpearController>();
     });
     const MonsterAniData* undeadLook = db.monsterAniDatas.size() > 3 ? &db.monsterAniDatas[3] : nullptr;
-    GameObject& undead = pool(w, pools, "Undead", layout.undead, [&](GameObject& o) {
+    GameObject& undead = pool(w, roots, "Undead", layout.undead, [&](GameObject& o) {
         o.setTag("creature");
         addSprite(o, undeadLook ? art.sprite(undeadLook->sprite) : nullptr, 8);
         o.addComponent<engine::Animator>();
@@ -345,15 +357,15 @@ InGameManager& build(engine::World& w, DB& db, const Layout& layout) {
         worldBar(w, holder, {0.4f, 0.9f, 0.5f, 1});
         o.addComponent<UndeadController>();
     });
-    GameObject& sounds = pool(w, pools, "Sounds", layout.sounds, [&](GameObject& o) {
+    GameObject& sounds = pool(w, roots, "Sounds", layout.sounds, [&](GameObject& o) {
         o.addComponent<engine::AudioSource>();
         o.addComponent<AudioController>();
     });
 
     // The run's UI
-    GameObject& canvasOb = make(w, "RunCanvas", &root);
+    GameObject& canvasOb = roots.add("RunCanvas");
     canvasOb.addComponent<engine::Canvas>().sortingOrder = 10;
-    auto& ig = make(w, "InGameManager", &root).addComponent<InGameManager>();
+    auto& ig = roots.add("InGameManager").addComponent<InGameManager>();
 
     engine::Image& expBar =
         screenBar(w, canvasOb, "ExpBar", {0.5f, 1}, {0.5f, 1}, {1880, 30}, {0, -12}, {0.3f, 0.8f, 1, 1}, 0);
@@ -477,7 +489,7 @@ InGameManager& build(engine::World& w, DB& db, const Layout& layout) {
     ig.findSprite = [&art](const std::string& name) { return art.sprite(name); };
     ig.findController = [&art](const std::string& name) { return art.controller(name); };
 
-    root.setActive(true);
+    roots.activate();
 
     if (auto* dump = w.system<engine::Dump>()) dump->addSection("run", [&ig] { return RunDump::build(ig); });
     return ig;
