@@ -210,8 +210,9 @@ Layout loadLayout(const std::string& assetsDir) {
     }
     auto pools = j.find("pools");
     if (pools == j.end() || !pools->is_object()) throw ContentError(file, "pools", "expected an object");
-    l.monsterPoolMinimum = poolField(*pools, file, "monsterMinimum");
-    l.monsterPoolMaximum = poolField(*pools, file, "monsterMaximum");
+    l.smallMonsters = poolField(*pools, file, "smallMonsters");
+    l.middleMonsters = poolField(*pools, file, "middleMonsters");
+    l.bigMonsters = poolField(*pools, file, "bigMonsters");
     l.bullets = poolField(*pools, file, "bullets");
     l.items = poolField(*pools, file, "items");
     l.hitParticles = poolField(*pools, file, "hitParticles");
@@ -245,9 +246,10 @@ int monsterPoolSize(const std::vector<MonsterData>& kinds, UnitData::Size size, 
         const double interval = std::max(static_cast<double>(k.cool), 0.02);
         need += std::ceil(active / interval);
     }
-    const double bounded = std::clamp(need, static_cast<double>(layout.monsterPoolMinimum),
-                                      static_cast<double>(layout.monsterPoolMaximum));
-    return static_cast<int>(bounded);
+    const int room = size == UnitData::Size::Small    ? layout.smallMonsters
+                     : size == UnitData::Size::Middle ? layout.middleMonsters
+                                                      : layout.bigMonsters;
+    return static_cast<int>(std::max(1.0, std::min(static_cast<double>(room), need)));
 }
 
 InGameManager& build(engine::World& w, DB& db, const Layout& layout) {

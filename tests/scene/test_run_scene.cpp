@@ -92,12 +92,11 @@ struct PoolSizeCase {
 
 class MonsterPoolSize : public ::testing::TestWithParam<PoolSizeCase> {};
 
-TEST_P(MonsterPoolSize, CoversEverySpawnOfTheLongestRun) {
+TEST_P(MonsterPoolSize, TheRoomAuthoredButNoMoreThanTheTableCanFill) {
     const PoolSizeCase& c = GetParam();
     RunScene::Layout l;
     l.runSeconds = 100;
-    l.monsterPoolMinimum = 5;
-    l.monsterPoolMaximum = 1000;
+    l.smallMonsters = l.middleMonsters = l.bigMonsters = 1000;
     EXPECT_EQ(RunScene::monsterPoolSize(c.kinds, c.size, l), c.expected) << c.what;
 }
 
@@ -114,9 +113,9 @@ INSTANTIATE_TEST_SUITE_P(
                      UnitData::Size::Small, 30 + 34},
         PoolSizeCase{"other sizes and jumpers need no room",
                      {k(UnitData::Size::Big, 1, 0), k(UnitData::Size::Small, 1, 0, MonsterData::AttackType::Jumper)},
-                     UnitData::Size::Small, 5},
-        PoolSizeCase{"a kind that starts after the run's end", {k(UnitData::Size::Middle, 1, 200)}, UnitData::Size::Middle, 5},
-        PoolSizeCase{"cool 0 is one a step, within the maximum", {k(UnitData::Size::Big, 0, 0)}, UnitData::Size::Big, 1000}));
+                     UnitData::Size::Small, 1},
+        PoolSizeCase{"a kind that starts after the run's end", {k(UnitData::Size::Middle, 1, 200)}, UnitData::Size::Middle, 1},
+        PoolSizeCase{"cool 0 is one a step, within the room", {k(UnitData::Size::Big, 0, 0)}, UnitData::Size::Big, 1000}));
 
 class LayoutFile : public ::testing::Test {
 protected:
@@ -142,8 +141,8 @@ protected:
 
 TEST_F(LayoutFile, BadContentNamesTheFileAndTheField) {
     write("{\"pools\": {\"bullets\": 3}, \"spawnPoints\": [[1, 2]]}");
-    EXPECT_NE(errorOf().find("run.json: pools.monsterMinimum: missing"), std::string::npos) << errorOf();
-    write(R"({"pools": {"monsterMinimum":1,"monsterMaximum":2,"bullets":0}, "spawnPoints": [[1, 2]]})");
+    EXPECT_NE(errorOf().find("run.json: pools.smallMonsters: missing"), std::string::npos) << errorOf();
+    write(R"({"pools": {"smallMonsters":1,"middleMonsters":2,"bigMonsters":3,"bullets":0}, "spawnPoints": [[1, 2]]})");
     EXPECT_NE(errorOf().find("pools.bullets"), std::string::npos) << errorOf();
     write("{\"pools\": ");
     EXPECT_NE(errorOf().find("not valid JSON"), std::string::npos) << errorOf();
