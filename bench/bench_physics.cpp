@@ -1,13 +1,17 @@
 // A crowd of solid circles (radius 0.3) closing on one point at 1 unit per second, positions set
 // by logic each step, with one trigger sweeping through it: ms per step for our physics and for
-// Box2D 2.4 on the same crowd, and heap allocations per step once warm.
+// Box2D 2.4 on the same crowd (the median step of a run), and heap allocations per step once warm.
+// Both do the whole job of a step: the logic, the physics, contacts told to the same components,
+// and the positions where the game reads them.
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdint>
 #include <cstdlib>
 #include <map>
 #include <new>
@@ -83,15 +87,38 @@ float sweepX(int step, float spread) {
     return -spread + (travelled < span ? travelled : 2 * span - travelled);
 }
 
-void report(benchmark::State& state, const char* engine, double seconds, long long allocations, long long begins) {
-    const double msPerStep = seconds * 1000.0 / kTimedSteps;
+/// Times each step alone and keeps the median, so other work on a shared machine counts little.
+struct StepTimer {
+    std::vector<double> ms;
+    long long allocations = 0;
+    StepTimer() { ms.reserve(kTimedSteps); }
+    template <class Fn>
+    void run(Fn&& oneStep) {
+        ms.clear();
+        const long long before = g_allocations.load();
+        for (int i = 0; i < kTimedSteps; ++i) {
+            const auto t0 = std::chrono::steady_clock::now();
+            oneStep();
+            ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+        }
+        allocations = g_allocations.load() - before;
+    }
+    double median() {
+        std::nth_element(ms.begin(), ms.begin() + static_cast<std::ptrdiff_t>(ms.size() / 2), ms.end());
+        return ms[ms.size() / 2];
+    }
+};
+
+void report(benchmark::State& state, const char* engine, StepTimer& timer, long long begins) {
+    const double msPerStep = timer.median();
     state.counters["ms_per_step"] = msPerStep;
-    state.counters["allocs_per_step"] = static_cast<double>(allocations) / kTimedSteps;
+    if (std::string(engine) == "ours")   // Box2D's own allocations go past operator new, unseen
+        state.counters["allocs_per_step"] = static_cast<double>(timer.allocations) / kTimedSteps;
     state.counters["trigger_begins"] = static_cast<double>(begins);
     g_results[{static_cast<int>(state.range(0)), engine}] = msPerStep;
 }
 
-// --- ours -------------------------------------------------------------------------------------
+// --- the crowd's objects, the same for both engines -----------------------------------------------
 
 struct Sweeper : engine::Component {
     long long begins = 0;
@@ -106,69 +133,106 @@ struct Toucher : engine::Component {
     void onCollisionStay(const engine::Contact& c) override { hits += c.compareTag("player"); }
 };
 
-void Ours(benchmark::State& state) {
-    const int n = static_cast<int>(state.range(0));
-    Crowd crowd(n);
+struct Scene {
     engine::World world;
-    engine::PhysicsWorld physics(world);
-    world.addSystem(physics);
-    std::vector<engine::Transform*> units;
-    for (int i = 0; i < n; ++i) {
-        auto& o = world.createObject("mon");
-        o.setTag("mon");
-        o.transform().setPosition({crowd.x[static_cast<std::size_t>(i)], crowd.y[static_cast<std::size_t>(i)], 0});
-        o.addComponent<engine::CircleCollider2D>().radius = kRadius;
-        o.addComponent<engine::Rigidbody2D>();
-        o.addComponent<Toucher>();
-        units.push_back(&o.transform());
+    std::vector<engine::GameObject*> units;
+    engine::GameObject* sweep = nullptr;
+    Sweeper* sweeper = nullptr;
+    float spread = 0;
+    int stepIndex = 0;
+
+    explicit Scene(int n) {
+        Crowd crowd(n);
+        spread = crowd.spread;
+        for (int i = 0; i < n; ++i) {
+            auto& o = world.createObject("mon");
+            o.setTag("mon");
+            o.transform().setPosition({crowd.x[static_cast<std::size_t>(i)], crowd.y[static_cast<std::size_t>(i)], 0});
+            o.addComponent<Toucher>();
+            units.push_back(&o);
+        }
+        sweep = &world.createObject("sweep");
+        sweeper = &sweep->addComponent<Sweeper>();
     }
-    auto& sweepObject = world.createObject("sweep");
-    auto& sweepCollider = sweepObject.addComponent<engine::CircleCollider2D>();
+    /// The game's logic for one step: every unit closer to the point, the trigger further on.
+    void logic() {
+        for (auto* o : units) {
+            engine::Vector3 p = o->transform().position();
+            closeIn(p.x, p.y);
+            o->transform().setPosition(p);
+        }
+        sweep->transform().setPosition({sweepX(stepIndex++, spread), 0, 0});
+    }
+};
+
+// --- ours -------------------------------------------------------------------------------------
+
+void Ours(benchmark::State& state) {
+    Scene scene(static_cast<int>(state.range(0)));
+    engine::PhysicsWorld physics(scene.world);
+    scene.world.addSystem(physics);
+    for (auto* o : scene.units) {
+        o->addComponent<engine::CircleCollider2D>().radius = kRadius;
+        o->addComponent<engine::Rigidbody2D>();
+    }
+    auto& sweepCollider = scene.sweep->addComponent<engine::CircleCollider2D>();
     sweepCollider.radius = kSweepRadius;
     sweepCollider.isTrigger = true;
-    sweepObject.addComponent<engine::Rigidbody2D>().bodyType = engine::Rigidbody2D::BodyType::Kinematic;
-    auto& sweeper = sweepObject.addComponent<Sweeper>();
+    scene.sweep->addComponent<engine::Rigidbody2D>().bodyType = engine::Rigidbody2D::BodyType::Kinematic;
 
-    int stepIndex = 0;
     auto oneStep = [&] {
-        for (auto* t : units) {
-            engine::Vector3 p = t->position();
-            closeIn(p.x, p.y);
-            t->setPosition(p);
-        }
-        sweepObject.transform().setPosition({sweepX(stepIndex++, crowd.spread), 0, 0});
+        scene.logic();
         physics.step();
     };
     for (int i = 0; i < kWarmSteps; ++i) oneStep();
+    scene.sweeper->begins = 0;
 
-    double seconds = 0;
-    long long allocations = 0;
-    for (auto _ : state) {
-        const long long before = g_allocations.load();
-        const auto t0 = std::chrono::steady_clock::now();
-        for (int i = 0; i < kTimedSteps; ++i) oneStep();
-        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-        allocations += g_allocations.load() - before;
-    }
-    report(state, "ours", seconds / static_cast<double>(state.iterations()), allocations / state.iterations(),
-           sweeper.begins / state.iterations());
+    StepTimer timer;
+    for (auto _ : state) timer.run(oneStep);
+    report(state, "ours", timer, scene.sweeper->begins);
     state.counters["pairs"] = physics.pairCount();
 }
 
 // --- Box2D --------------------------------------------------------------------------------------
 
-struct SensorListener : b2ContactListener {
-    long long begins = 0;
-    void BeginContact(b2Contact* c) override { begins += c->GetFixtureA()->IsSensor() || c->GetFixtureB()->IsSensor(); }
+/// Box2D doing the same job for the same components: a trigger begin to both objects when a
+/// sensor contact begins, a collision stay to both on every step a solid contact touches.
+struct Dispatcher : b2ContactListener {
+    static engine::GameObject* objectOf(b2Fixture* f) {
+        return reinterpret_cast<engine::GameObject*>(f->GetBody()->GetUserData().pointer);
+    }
+    static void tell(engine::GameObject* self, engine::GameObject* other, bool trigger) {
+        engine::Contact contact;
+        contact.otherObject = other;
+        contact.trigger = trigger;
+        const auto& components = self->components();
+        for (std::size_t k = 0; k < components.size(); ++k) {
+            engine::Component* c = components[k].get();
+            if (!c->isActiveAndEnabled()) continue;
+            if (trigger)
+                c->onTriggerEnter(contact);
+            else
+                c->onCollisionStay(contact);
+        }
+    }
+    static void both(b2Contact* c, bool trigger) {
+        engine::GameObject* a = objectOf(c->GetFixtureA());
+        engine::GameObject* b = objectOf(c->GetFixtureB());
+        tell(a, b, trigger);
+        tell(b, a, trigger);
+    }
+    void BeginContact(b2Contact* c) override {
+        if (c->GetFixtureA()->IsSensor() || c->GetFixtureB()->IsSensor()) both(c, true);
+    }
+    void PreSolve(b2Contact* c, const b2Manifold*) override { both(c, false); }
 };
 
 /// teleport: positions set by logic each step (as the game does); else velocities towards the point.
 void runBox2D(benchmark::State& state, bool teleport) {
-    const int n = static_cast<int>(state.range(0));
-    Crowd crowd(n);
+    Scene scene(static_cast<int>(state.range(0)));
     b2World world(b2Vec2(0, 0));
-    SensorListener listener;
-    world.SetContactListener(&listener);
+    Dispatcher dispatcher;
+    world.SetContactListener(&dispatcher);
     b2CircleShape circle;
     circle.m_radius = kRadius;
     b2FixtureDef fixture;
@@ -176,17 +240,20 @@ void runBox2D(benchmark::State& state, bool teleport) {
     fixture.density = 1;
     fixture.friction = 0;
     std::vector<b2Body*> bodies;
-    for (int i = 0; i < n; ++i) {
+    for (auto* o : scene.units) {
         b2BodyDef def;
         def.type = b2_dynamicBody;
         def.fixedRotation = true;
-        def.position.Set(crowd.x[static_cast<std::size_t>(i)], crowd.y[static_cast<std::size_t>(i)]);
+        def.allowSleep = false;   // units move all the time; a sleeping one would not be pushed
+        def.position.Set(o->transform().position().x, o->transform().position().y);
+        def.userData.pointer = reinterpret_cast<std::uintptr_t>(o);
         b2Body* body = world.CreateBody(&def);
         body->CreateFixture(&fixture);
         bodies.push_back(body);
     }
     b2BodyDef sweepDef;
     sweepDef.type = b2_kinematicBody;
+    sweepDef.userData.pointer = reinterpret_cast<std::uintptr_t>(scene.sweep);
     b2Body* sweep = world.CreateBody(&sweepDef);
     b2CircleShape sweepShape;
     sweepShape.m_radius = kSweepRadius;
@@ -195,63 +262,67 @@ void runBox2D(benchmark::State& state, bool teleport) {
     sweepFixture.isSensor = true;
     sweep->CreateFixture(&sweepFixture);
 
-    int stepIndex = 0;
     auto oneStep = [&] {
-        for (b2Body* b : bodies) {
-            b2Vec2 p = b->GetPosition();
-            if (teleport) {
-                closeIn(p.x, p.y);
-                b->SetTransform(p, 0);
-                b->SetLinearVelocity(b2Vec2(0, 0));
-            } else {
+        if (teleport) {
+            scene.logic();
+            for (std::size_t i = 0; i < bodies.size(); ++i) {
+                const engine::Vector3 p = scene.units[i]->transform().position();
+                bodies[i]->SetTransform(b2Vec2(p.x, p.y), 0);
+                bodies[i]->SetLinearVelocity(b2Vec2(0, 0));
+            }
+        } else {
+            for (b2Body* b : bodies) {
+                const b2Vec2 p = b->GetPosition();
                 const float d = p.Length();
                 b->SetLinearVelocity(d > 1e-4f ? b2Vec2(-p.x / d * kSpeed, -p.y / d * kSpeed) : b2Vec2(0, 0));
             }
+            scene.sweep->transform().setPosition({sweepX(scene.stepIndex++, scene.spread), 0, 0});
         }
-        sweep->SetTransform(b2Vec2(sweepX(stepIndex++, crowd.spread), 0), 0);
+        const engine::Vector3 s = scene.sweep->transform().position();
+        sweep->SetTransform(b2Vec2(s.x, s.y), 0);
         world.Step(kStep, 8, 3);
+        for (std::size_t i = 0; i < bodies.size(); ++i) {   // where Box2D left them, for the game to read
+            const b2Vec2 p = bodies[i]->GetPosition();
+            scene.units[i]->transform().setPosition({p.x, p.y, 0});
+        }
     };
     for (int i = 0; i < kWarmSteps; ++i) oneStep();
-    listener.begins = 0;
+    scene.sweeper->begins = 0;
 
-    double seconds = 0;
-    long long allocations = 0;
-    for (auto _ : state) {
-        const long long before = g_allocations.load();
-        const auto t0 = std::chrono::steady_clock::now();
-        for (int i = 0; i < kTimedSteps; ++i) oneStep();
-        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-        allocations += g_allocations.load() - before;
-    }
-    report(state, teleport ? "box2d" : "box2d_velocity", seconds / static_cast<double>(state.iterations()),
-           allocations / state.iterations(), listener.begins / state.iterations());
+    StepTimer timer;
+    for (auto _ : state) timer.run(oneStep);
+    report(state, teleport ? "box2d" : "box2d_velocity", timer, scene.sweeper->begins);
     state.counters["pairs"] = world.GetContactCount();
 }
 
 void Box2D(benchmark::State& state) { runBox2D(state, true); }
 void Box2DVelocity(benchmark::State& state) { runBox2D(state, false); }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    for (int n : {500, 2000, 5000, 10000}) {
+/// Rows side by side for each crowd: ours, then Box2D teleported, then Box2D driven by velocity.
+const int g_registered = [] {
+    for (int n : {500, 2000, 5000, 10000})
         for (auto [name, fn] : {std::pair{"Ours", &Ours}, {"Box2D", &Box2D}, {"Box2DVelocity", &Box2DVelocity}})
             benchmark::RegisterBenchmark(name, fn)->Arg(n)->Iterations(1)->Unit(benchmark::kMillisecond);
-    }
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-
-    std::printf("\n%8s %12s %12s %16s %10s\n", "crowd", "ours ms", "Box2D ms", "Box2D vel. ms", "speed-up");
-    for (int n : {500, 2000, 5000, 10000}) {
-        auto get = [&](const char* e) {
-            auto it = g_results.find({n, e});
-            return it == g_results.end() ? NAN : it->second;
-        };
-        const double ours = get("ours"), box = get("box2d"), vel = get("box2d_velocity");
-        if (std::isnan(ours) && std::isnan(box)) continue;
-        std::printf("%8d %12.3f %12.3f %16.3f %9.1fx\n", n, ours, box, vel, box / ours);
-    }
     return 0;
-}
+}();
+
+/// The two columns once more, as a table, when the program ends.
+struct Summary {
+    ~Summary() {
+        if (g_results.empty()) return;
+        std::printf("\n%8s %12s %12s %16s %10s\n", "crowd", "ours ms", "Box2D ms", "Box2D vel. ms", "speed-up");
+        for (int n : {500, 2000, 5000, 10000}) {
+            auto get = [&](const char* e) {
+                auto it = g_results.find({n, e});
+                return it == g_results.end() ? NAN : it->second;
+            };
+            const double ours = get("ours"), box = get("box2d"), vel = get("box2d_velocity");
+            if (std::isnan(ours) && std::isnan(box)) continue;
+            std::printf("%8d %12.3f %12.3f %16.3f %9.1fx\n", n, ours, box, vel, box / ours);
+        }
+    }
+} g_summary;   // after g_results, so it is destroyed first
+
+}  // namespace
+
+BENCHMARK_MAIN();

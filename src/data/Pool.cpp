@@ -1,6 +1,8 @@
 #include "data/Pool.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 #include "engine/render/Camera.h"
 
@@ -27,7 +29,8 @@ void Pool::setFalseAll(const Objects& all) {
 Pool::Objects Pool::getTartgets(Objects* tempTargets, const engine::GameObject& m, int bulNum) {
     Objects result;
     if (!tempTargets) return result;
-    const int n = std::min(bulNum, static_cast<int>(tempTargets->size()));
+    Objects& candidates = *tempTargets;
+    const int n = std::min(bulNum, static_cast<int>(candidates.size()));
     if (n <= 0) return result;
     result.reserve(static_cast<std::size_t>(n));
 
@@ -36,24 +39,37 @@ Pool::Objects Pool::getTartgets(Objects* tempTargets, const engine::GameObject& 
     const engine::Camera* cam = engine::Camera::main();
     const engine::Vector3 view = cam ? cam->transform().position() : engine::Vector3{};
 
+    // World positions walk the tree, so take them once; the picks then scan flat squared distances.
+    // A taken candidate's distance becomes infinite, which no later pick can choose.
+    std::vector<float> distSq(candidates.size());
+    std::vector<engine::Vector2> pos(candidates.size());
+    for (std::size_t i = 0; i < candidates.size(); ++i) {
+        const engine::Vector3 p = candidates[i]->transform().position();
+        pos[i] = {p.x, p.y};
+        const float dx = p.x - from.x, dy = p.y - from.y;
+        distSq[i] = dx * dx + dy * dy;
+    }
+    bool removedAny = false;
     for (int pick = 0; pick < n; ++pick) {
-        std::size_t best = tempTargets->size();
+        std::size_t best = candidates.size();
         float bestSq = kReachSq;
-        for (std::size_t i = 0; i < tempTargets->size(); ++i) {
-            const engine::Vector3 p = (*tempTargets)[i]->transform().position();
-            const float dx = p.x - from.x, dy = p.y - from.y;
-            const float sq = dx * dx + dy * dy;
-            if (sq < bestSq) {   // strict: of equal distances the earlier wins
-                bestSq = sq;
+        for (std::size_t i = 0; i < distSq.size(); ++i)
+            if (distSq[i] < bestSq) {   // strict: of equal distances the earlier wins
+                bestSq = distSq[i];
                 best = i;
             }
-        }
-        if (best == tempTargets->size()) continue;
-        engine::GameObject* chosen = (*tempTargets)[best];
-        const engine::Vector3 p = chosen->transform().position();
+        if (best == candidates.size()) continue;   // nothing within reach: the pick adds and removes nothing
         // Without a camera nothing is on screen.
-        if (cam && std::abs(p.x - view.x) < 8.0f && std::abs(p.y - view.y) < 5.0f) result.push_back(chosen);
-        tempTargets->erase(tempTargets->begin() + static_cast<std::ptrdiff_t>(best));
+        if (cam && std::abs(pos[best].x - view.x) < 8.0f && std::abs(pos[best].y - view.y) < 5.0f)
+            result.push_back(candidates[best]);
+        distSq[best] = std::numeric_limits<float>::infinity();
+        removedAny = true;
+    }
+    if (removedAny) {   // every considered candidate leaves the list, the rest keep their order
+        std::size_t k = 0;
+        for (std::size_t i = 0; i < candidates.size(); ++i)
+            if (distSq[i] != std::numeric_limits<float>::infinity()) candidates[k++] = candidates[i];
+        candidates.resize(k);
     }
     return result;
 }

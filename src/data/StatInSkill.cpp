@@ -6,7 +6,7 @@
 
 std::string StatInSkill::getString() const {
     std::string line;
-    const StatData* row = findByName(DB::ins->statDatas, name);
+    const StatData* row = DB::ins ? findByName(DB::ins->statDatas, name) : nullptr;
     if (row && row->ts) line = row->ts->get();
     line += sign == Sign::Plus ? " + " : " - ";
     const float percent = rate * 100.0f;   // single precision, as shown

@@ -22,6 +22,7 @@ std::uint64_t FrameDriver::run() {
         if (!dt) break;
         world_.runFrame(*dt);
         ++frames;
+        if (done_ && done_()) break;
     }
     return frames;
 }

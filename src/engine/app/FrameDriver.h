@@ -6,6 +6,7 @@
 //   driver.setTimeLimit(seconds);
 //   driver.run();
 #include <atomic>
+#include <functional>
 #include <optional>
 
 #include "engine/core/World.h"
@@ -32,6 +33,7 @@ public:
 
     void setTimeLimit(std::optional<double> seconds) { limit_ = seconds; }   // none: no limit
     void requestStop() { stop_ = true; }                                     // after the current frame
+    void setStopWhen(std::function<bool()> done) { done_ = std::move(done); } // asked after every frame
     /// Runs frames; returns how many ran. Ends at the limit (the first frame whose game time
     /// reached it), on a stop request, on SIGINT/SIGTERM, or when the source ends.
     std::uint64_t run();
@@ -43,6 +45,7 @@ private:
     FrameSource& source_;
     std::optional<double> limit_;
     bool stop_ = false;
+    std::function<bool()> done_;
 };
 
 }  // namespace engine

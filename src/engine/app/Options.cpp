@@ -67,7 +67,10 @@ const std::vector<Flag>& flags() {
     return all;
 }
 
-std::string quoted(std::string_view s) { return "'" + std::string(s) + "'"; }
+std::string quoted(std::string_view s) {
+    std::string q(1, '\'');
+    return q.append(s).append(1, '\'');
+}
 
 }  // namespace
 

@@ -1,5 +1,7 @@
 #include "engine/automation/UiDump.h"
 
+#include "engine/ui/Image.h"
+
 #include <string>
 
 #include "engine/core/Component.h"
@@ -7,11 +9,15 @@
 
 namespace engine {
 
+nlohmann::json colorJson(const Color& c) { return nlohmann::json::array({c.r, c.g, c.b, c.a}); }
+
 UiDump::UiDump() {
     describe<Text>([](const Text& t, nlohmann::json& out) { out["text"] = t.text; });
+    describe<Image>([](const Image& image, nlohmann::json& out) {
+        out["color"] = colorJson(image.color);
+        out["fillAmount"] = image.fillAmount();   // clamped: what the player sees
+    });
 }
-
-nlohmann::json colorJson(const Color& c) { return nlohmann::json::array({c.r, c.g, c.b, c.a}); }
 
 nlohmann::json UiDump::describeObject(const GameObject& object) const {
     nlohmann::json out = nlohmann::json::object();

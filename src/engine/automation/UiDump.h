@@ -22,7 +22,7 @@ namespace engine {
 
 class UiDump {
 public:
-    UiDump();                                                  // knows Text ("text")
+    UiDump();                                                  // knows Text ("text") and Image ("color", "fillAmount")
 
     template <class T>
     void describe(std::function<void(const T&, nlohmann::json&)> fn);   // fields of objects with a T

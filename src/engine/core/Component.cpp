@@ -10,8 +10,6 @@ Transform& Component::transform() const { return object_->transform(); }
 World& Component::world() const { return object_->world(); }
 Scheduler& Component::scheduler() const { return object_->world().scheduler(); }
 
-bool Component::isActiveAndEnabled() const { return live_; }
-
 void Component::setEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;

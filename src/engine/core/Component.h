@@ -41,7 +41,7 @@ public:
 
     bool enabled() const { return enabled_; }
     void setEnabled(bool enabled);
-    bool isActiveAndEnabled() const;
+    bool isActiveAndEnabled() const { return live_; }   // its object is active in the hierarchy and it is enabled
 
     // Lifecycle hooks
     virtual void awake() {}

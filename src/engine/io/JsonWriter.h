@@ -11,10 +11,10 @@ namespace engine {
 
 class JsonWriter {
 public:
-    JsonWriter& beginObject();
-    JsonWriter& endObject();
-    JsonWriter& beginArray();
-    JsonWriter& endArray();
+    JsonWriter& beginObject() { return open('{'); }
+    JsonWriter& endObject() { return close('}'); }
+    JsonWriter& beginArray() { return open('['); }
+    JsonWriter& endArray() { return close(']'); }
     JsonWriter& key(std::string_view name);              // the next value is this member's
     JsonWriter& value(std::int64_t v);                   // plain decimal
     JsonWriter& value(int v) { return value(static_cast<std::int64_t>(v)); }
@@ -27,6 +27,8 @@ public:
 
 private:
     void beforeValue();
+    JsonWriter& open(char bracket);
+    JsonWriter& close(char bracket);
     std::string out_;
     std::vector<bool> hasItems_;   // one per open object or array
     bool afterKey_ = false;

@@ -46,16 +46,22 @@ std::string layout(const Decimal& d, int maxIntegerDigits) {
     const int n = static_cast<int>(d.digits.size());
     if (d.point > maxIntegerDigits || d.point < -3) {
         out += d.digits[0];
-        if (n > 1) out += "." + d.digits.substr(1);
+        if (n > 1) out.append(".").append(d.digits, 1);
         int exp = d.point - 1;
         char buf[16];
         std::snprintf(buf, sizeof buf, "E%c%02d", exp < 0 ? '-' : '+', std::abs(exp));
         return out + buf;
     }
-    if (d.point <= 0) return out + "0." + std::string(static_cast<std::size_t>(-d.point), '0') + d.digits;
-    if (d.point >= n) return out + d.digits + std::string(static_cast<std::size_t>(d.point - n), '0');
-    return out + d.digits.substr(0, static_cast<std::size_t>(d.point)) + "." +
-           d.digits.substr(static_cast<std::size_t>(d.point));
+    // Appends, not operator+ chains: g++ 12 warns falsely (-Wrestrict) on "literal" + string.
+    if (d.point <= 0) {
+        out.append("0.").append(static_cast<std::size_t>(-d.point), '0').append(d.digits);
+    } else if (d.point >= n) {
+        out.append(d.digits).append(static_cast<std::size_t>(d.point - n), '0');
+    } else {
+        out.append(d.digits, 0, static_cast<std::size_t>(d.point)).append(".");
+        out.append(d.digits, static_cast<std::size_t>(d.point));
+    }
+    return out;
 }
 
 const char* special(float v) {

@@ -10,10 +10,6 @@ Collider2D::~Collider2D() {
     if (physics_) physics_->remove(*this);
 }
 
-bool Collider2D::isUnit() const {
-    return !isTrigger && body_ && body_->bodyType == Rigidbody2D::BodyType::Dynamic;
-}
-
 void Collider2D::onEnable() {
     body_ = nullptr;
     if (auto* rb = gameObject().getComponent<Rigidbody2D>(); rb && rb->isActiveAndEnabled()) body_ = rb;

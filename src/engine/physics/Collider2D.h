@@ -12,11 +12,11 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/physics/Rigidbody2D.h"
 
 namespace engine {
 
 class PhysicsWorld;
-class Rigidbody2D;
 
 class Collider2D : public Component {
 public:
@@ -46,5 +46,9 @@ private:
     std::uint32_t id_ = 0;              // new on every registration, so old contacts never match again
     Rigidbody2D* body_ = nullptr;
 };
+
+inline bool Collider2D::isUnit() const {
+    return !isTrigger && body_ && body_->bodyType == Rigidbody2D::BodyType::Dynamic;
+}
 
 }  // namespace engine

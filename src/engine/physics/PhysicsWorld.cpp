@@ -13,8 +13,6 @@
 namespace engine {
 namespace {
 
-constexpr std::size_t kFewLargest = 32;   // this many of the widest shapes may skip the grid
-
 bool boxesOverlap(float ax, float ay, float aex, float aey, float bx, float by, float bex, float bey) {
     return std::abs(ax - bx) < aex + bex && std::abs(ay - by) < aey + bey;
 }
@@ -25,6 +23,14 @@ std::uint64_t pairKey(std::uint32_t idA, std::uint32_t idB) {
 }
 
 bool isCircle(const PhysicsWorld::Body& b) { return b.shape == static_cast<std::uint8_t>(Collider2D::Shape::Circle); }
+
+constexpr std::uint8_t kCircleFlag = 1, kTriggerFlag = 2, kUnitFlag = 4;
+constexpr std::size_t kFetchAhead = 8;   // pairs
+
+std::uint8_t flagsOf(const PhysicsWorld::Body& b) {
+    return static_cast<std::uint8_t>((isCircle(b) ? kCircleFlag : 0) | (b.trigger ? kTriggerFlag : 0) |
+                                     (b.unit ? kUnitFlag : 0));
+}
 
 // Narrow phase. Each gives the unit normal from the first shape towards the second and the depth.
 
@@ -106,8 +112,8 @@ bool overlap(const PhysicsWorld::Body& a, const PhysicsWorld::Body& b, float& nx
 // ---------------------------------------------------------------------------------------------
 
 void PhysicsWorld::PairSet::reset(std::size_t expected) {
-    std::size_t cap = std::bit_ceil(std::max<std::size_t>(64, expected * 2));
-    if (keys.size() < cap) keys.resize(cap);
+    // Grown with room to spare, so a crowd that thickens does not allocate step after step.
+    if (keys.empty() || keys.size() < expected * 2) keys.resize(std::bit_ceil(std::max<std::size_t>(256, expected * 8)));
     std::fill(keys.begin(), keys.end(), 0);
     mask = keys.size() - 1;
     count = 0;
@@ -136,6 +142,34 @@ bool PhysicsWorld::PairSet::contains(std::uint64_t key) const {
 
 // ---------------------------------------------------------------------------------------------
 
+void PhysicsWorld::Widest::add(float w) {
+    // Kept smallest first; a crowd of one size passes with one compare per shape.
+    if (kept == kKeep && w <= widths[0]) return;
+    std::size_t at;
+    if (kept == kKeep) {   // drop the smallest, move the rest down until w fits
+        at = 0;
+        while (at + 1 < kept && widths[at + 1] < w) {
+            widths[at] = widths[at + 1];
+            ++at;
+        }
+    } else {   // still filling: insert in order
+        at = kept++;
+        while (at > 0 && widths[at - 1] > w) {
+            widths[at] = widths[at - 1];
+            --at;
+        }
+    }
+    widths[at] = w;
+}
+
+float PhysicsWorld::Widest::width() const {
+    // The widest but the few widest; with only a few shapes, simply the widest.
+    if (kept == 0) return 0;
+    return kept < kKeep ? widths[kept - 1] : widths[0];
+}
+
+// ---------------------------------------------------------------------------------------------
+
 PhysicsWorld::PhysicsWorld(World& world) : world_(world) {}
 
 PhysicsWorld::~PhysicsWorld() {
@@ -158,7 +192,9 @@ void PhysicsWorld::add(Collider2D& c) {
 
 void PhysicsWorld::remove(Collider2D& c) {
     if (c.physics_ != this) return;
-    colliders_[static_cast<std::size_t>(c.slot_)] = nullptr;
+    const auto slot = static_cast<std::size_t>(c.slot_);
+    colliders_[slot] = nullptr;
+    if (slot < inPlay_.size()) inPlay_[slot] = 0;
     holes_ = true;
     c.physics_ = nullptr;
     c.slot_ = -1;
@@ -192,16 +228,25 @@ void PhysicsWorld::compact() {
 void PhysicsWorld::gather() {
     const std::size_t n = colliders_.size();
     bodies_.resize(n);
+    inPlay_.assign(n, 1);
+    if (pairs_.capacity() < n * 4) pairs_.reserve(n * 8);   // room for a packed crowd
+    objectOf_.resize(n);
+    widest_.clear();
+    minX_ = minY_ = INFINITY;
+    maxX_ = maxY_ = -INFINITY;
     for (std::size_t i = 0; i < n; ++i) {
         Collider2D& c = *colliders_[i];
         Body& b = bodies_[i];
         const Transform& t = c.gameObject().transform();
+        // A centred circle needs no turn; a root object's local values are its world values.
         const bool plainCircle = c.shape() == Collider2D::Shape::Circle && c.offset.x == 0 && c.offset.y == 0;
-        const Vector3 pos = t.position();
-        const Quaternion q = plainCircle ? Quaternion{} : t.rotation();   // a centred circle needs no turn
-        const Vector3 s = t.lossyScale();
+        const bool root = c.gameObject().parent() == nullptr;
+        const Vector3 pos = root ? t.localPosition() : t.position();
+        const Quaternion q = plainCircle ? Quaternion{} : root ? t.localRotation() : t.rotation();
+        const Vector3 s = root ? t.localScale() : t.lossyScale();
         b.collider = &c;
         b.object = &c.gameObject();
+        objectOf_[i] = b.object;
         b.trigger = c.isTrigger;
         b.unit = c.isUnit();
         b.shape = static_cast<std::uint8_t>(c.shape());
@@ -241,6 +286,12 @@ void PhysicsWorld::gather() {
         b.ey = ey;
         b.broken = !std::isfinite(b.cx + b.cy + ex + ey);
         b.big = false;
+        if (b.broken) continue;
+        widest_.add(2 * std::max(ex, ey));
+        minX_ = std::min(minX_, b.cx);
+        maxX_ = std::max(maxX_, b.cx);
+        minY_ = std::min(minY_, b.cy);
+        maxY_ = std::max(maxY_, b.cy);
     }
 }
 
@@ -257,50 +308,24 @@ std::int32_t PhysicsWorld::row(float y) const {
 void PhysicsWorld::buildGrid() {
     // The cell is as wide as the widest shape but the few widest, so a shape in the grid can
     // touch only shapes whose centres lie in its own or a neighbouring cell.
-    widths_.clear();
-    for (const Body& b : bodies_)
-        if (!b.broken) widths_.push_back(2 * std::max(b.ex, b.ey));
-    float width = 0;
-    if (widths_.size() > kFewLargest) {
-        auto nth = widths_.end() - static_cast<std::ptrdiff_t>(kFewLargest) - 1;
-        std::nth_element(widths_.begin(), nth, widths_.end());
-        width = *nth;
-    } else if (!widths_.empty()) {
-        width = *std::max_element(widths_.begin(), widths_.end());
-    }
-    cell_ = std::max({width, cellSize, 1e-3f});
+    cell_ = std::max({widest_.width(), cellSize, 1e-3f});
     invCell_ = 1.0f / cell_;
 
-    big_.clear();
-    float minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
-    std::size_t total = 0;
-    for (std::uint32_t i = 0; i < bodies_.size(); ++i) {
-        Body& b = bodies_[i];
-        if (b.broken) continue;
-        b.big = 2 * std::max(b.ex, b.ey) > cell_;
-        if (b.big) {
-            big_.push_back(i);
-            continue;
-        }
-        ++total;
-        minX = std::min(minX, b.cx);
-        maxX = std::max(maxX, b.cx);
-        minY = std::min(minY, b.cy);
-        maxY = std::max(maxY, b.cy);
-    }
+    const float minX = minX_, minY = minY_, maxX = maxX_, maxY = maxY_;   // centres of them all
+    const bool any = minX <= maxX;
 
     // The window: the crowd's bounds, or, when strays make those too wide for the cell budget,
     // a window of that budget about the middle of the crowd.
-    const double budget = static_cast<double>(std::max<std::size_t>(1024, total * 4));
-    double columns = total ? std::floor((double{maxX} - minX) * invCell_) + 1 : 1;
-    double rows = total ? std::floor((double{maxY} - minY) * invCell_) + 1 : 1;
-    originX_ = total ? minX : 0;
-    originY_ = total ? minY : 0;
+    const double budget = static_cast<double>(std::max<std::size_t>(1024, bodies_.size() * 4));
+    double columns = any ? std::floor((double{maxX} - minX) * invCell_) + 1 : 1;
+    double rows = any ? std::floor((double{maxY} - minY) * invCell_) + 1 : 1;
+    originX_ = any ? minX : 0;
+    originY_ = any ? minY : 0;
     if (columns * rows > budget) {
         auto middle = [&](bool x) {
             widths_.clear();
             for (const Body& b : bodies_)
-                if (!b.broken && !b.big) widths_.push_back(x ? b.cx : b.cy);
+                if (!b.broken) widths_.push_back(x ? b.cx : b.cy);
             auto mid = widths_.begin() + static_cast<std::ptrdiff_t>(widths_.size() / 2);
             std::nth_element(widths_.begin(), mid, widths_.end());
             return *mid;
@@ -326,20 +351,28 @@ void PhysicsWorld::buildGrid() {
     const std::size_t cells = static_cast<std::size_t>(columns_) * static_cast<std::size_t>(rows_);
     cellStart_.assign(cells + 1, 0);
     cellOf_.resize(bodies_.size());
-    entries_.resize(total);
+    big_.clear();
+    std::size_t total = 0;
     for (std::uint32_t i = 0; i < bodies_.size(); ++i) {
-        const Body& b = bodies_[i];
-        if (b.broken || b.big) continue;
+        Body& b = bodies_[i];
+        if (b.broken) continue;
+        b.big = 2 * std::max(b.ex, b.ey) > cell_;
+        if (b.big) {
+            big_.push_back(i);
+            continue;
+        }
         const std::uint32_t c = static_cast<std::uint32_t>(row(b.cy) * columns_ + column(b.cx));
         cellOf_[i] = c;
         ++cellStart_[c + 1];
+        ++total;
     }
+    entries_.resize(total);
     for (std::size_t c = 1; c <= cells; ++c) cellStart_[c] += cellStart_[c - 1];
     cellFill_.assign(cellStart_.begin(), cellStart_.end() - 1);
     for (std::uint32_t i = 0; i < bodies_.size(); ++i) {
         const Body& b = bodies_[i];
         if (b.broken || b.big) continue;
-        entries_[cellFill_[cellOf_[i]]++] = {b.cx, b.cy, b.ex, b.ey, i};
+        entries_[cellFill_[cellOf_[i]]++] = {b.cx, b.cy, b.ex, b.ey, b.object, i, flagsOf(b)};
     }
 }
 
@@ -348,29 +381,62 @@ void PhysicsWorld::findPairs() {
     pushX_.assign(bodies_.size(), 0.0f);
     pushY_.assign(bodies_.size(), 0.0f);
     const auto n = static_cast<std::uint32_t>(bodies_.size());
+    // Locals: the calls below cannot move these.
+    const Entry* entries = entries_.data();
+    float* pushX = pushX_.data();
+    float* pushY = pushY_.data();
     auto scan = [&](const Entry& me, std::uint32_t from, std::uint32_t to) {
-        for (std::uint32_t f = from; f < to; ++f) {
-            const Entry& o = entries_[f];
-            if (!boxesOverlap(me.cx, me.cy, me.ex, me.ey, o.cx, o.cy, o.ex, o.ey)) continue;
-            testPair(std::min(me.body, o.body), std::max(me.body, o.body));
+        for (const Entry* o = entries + from; o != entries + to; ++o) {
+            if (me.flags & o->flags & kCircleFlag) {
+                // Two circles, the crowd's case: straight from the grid's copies.
+                const float dx = o->cx - me.cx, dy = o->cy - me.cy, r = me.ex + o->ex, d2 = dx * dx + dy * dy;
+                if (d2 >= r * r || me.object == o->object) continue;
+                const float d = std::sqrt(d2);
+                const bool meFirst = me.body < o->body;
+                const std::uint32_t a = meFirst ? me.body : o->body, b = meFirst ? o->body : me.body;
+                const std::uint8_t fa = meFirst ? me.flags : o->flags, fb = meFirst ? o->flags : me.flags;
+                if (d <= 1e-6f || ((fa | fb) & kTriggerFlag)) {   // the rare cases, out of line
+                    const float inv = d > 1e-6f ? (meFirst ? 1.0f : -1.0f) / d : 0.0f;
+                    addPair(a, b, dx * inv, dy * inv, r - d, fa, fb);
+                    continue;
+                }
+                const float inv = (meFirst ? 1.0f : -1.0f) / d, nx = dx * inv, ny = dy * inv;
+                pairs_.push_back({a, b, nx, ny, false});
+                const bool unitA = fa & kUnitFlag, unitB = fb & kUnitFlag;
+                if (!(unitA || unitB)) continue;
+                const float share = (unitA && unitB ? 0.5f : 1.0f) * (r - d) * pushShare;
+                if (unitA) {
+                    pushX[a] -= nx * share;
+                    pushY[a] -= ny * share;
+                }
+                if (unitB) {
+                    pushX[b] += nx * share;
+                    pushY[b] += ny * share;
+                }
+                continue;
+            }
+            if (boxesOverlap(me.cx, me.cy, me.ex, me.ey, o->cx, o->cy, o->ex, o->ey))
+                testPair(std::min(me.body, o->body), std::max(me.body, o->body));
         }
     };
     // Each shape against the later ones in its cell and the cell to its right (one run of
     // entries), then the three cells above (another): every neighbouring pair exactly once.
-    for (std::int32_t y = 0; y < rows_; ++y)
-        for (std::int32_t x = 0; x < columns_; ++x) {
-            const std::uint32_t c = static_cast<std::uint32_t>(y * columns_ + x);
-            const std::uint32_t begin = cellStart_[c], end = cellStart_[c + 1];
+    const std::uint32_t* start = cellStart_.data();
+    const std::int32_t columns = columns_, rows = rows_;
+    for (std::int32_t y = 0; y < rows; ++y)
+        for (std::int32_t x = 0; x < columns; ++x) {
+            const std::uint32_t c = static_cast<std::uint32_t>(y * columns + x);
+            const std::uint32_t begin = start[c], end = start[c + 1];
             if (begin == end) continue;
-            const std::uint32_t sideEnd = cellStart_[x + 1 < columns_ ? c + 2 : c + 1];
+            const std::uint32_t sideEnd = start[x + 1 < columns ? c + 2 : c + 1];
             std::uint32_t aboveBegin = 0, aboveEnd = 0;
-            if (y + 1 < rows_) {
-                const std::uint32_t above = c + static_cast<std::uint32_t>(columns_);
-                aboveBegin = cellStart_[x > 0 ? above - 1 : above];
-                aboveEnd = cellStart_[x + 1 < columns_ ? above + 2 : above + 1];
+            if (y + 1 < rows) {
+                const std::uint32_t above = c + static_cast<std::uint32_t>(columns);
+                aboveBegin = start[x > 0 ? above - 1 : above];
+                aboveEnd = start[x + 1 < columns ? above + 2 : above + 1];
             }
             for (std::uint32_t e = begin; e < end; ++e) {
-                const Entry me = entries_[e];
+                const Entry me = entries[e];
                 scan(me, e + 1, sideEnd);
                 scan(me, aboveBegin, aboveEnd);
             }
@@ -392,8 +458,12 @@ void PhysicsWorld::testPair(std::uint32_t ia, std::uint32_t ib) {
     const Body& b = bodies_[ib];
     if (a.object == b.object) return;
     float nx = 0, ny = 0, depth = 0;
-    const bool circles = isCircle(a) && isCircle(b);   // the crowd's case, kept inline
-    if (!(circles ? circleCircle(a, b, nx, ny, depth) : overlap(a, b, nx, ny, depth))) return;
+    if (!overlap(a, b, nx, ny, depth)) return;
+    addPair(ia, ib, nx, ny, depth, flagsOf(a), flagsOf(b));
+}
+
+void PhysicsWorld::addPair(std::uint32_t ia, std::uint32_t ib, float nx, float ny, float depth, std::uint8_t fa,
+                           std::uint8_t fb) {
     if (nx == 0 && ny == 0) {
         // Same centre: a direction of their own, the same on every run.
         const std::uint32_t h = (ia * 0x9E3779B1u) ^ (ib * 0x85EBCA77u);
@@ -401,15 +471,16 @@ void PhysicsWorld::testPair(std::uint32_t ia, std::uint32_t ib) {
         nx = std::cos(angle);
         ny = std::sin(angle);
     }
-    const bool trigger = a.trigger || b.trigger;
+    const bool trigger = (fa | fb) & kTriggerFlag;
     pairs_.push_back({ia, ib, nx, ny, trigger});
-    if (trigger || !(a.unit || b.unit)) return;
-    const float share = (a.unit && b.unit ? 0.5f : 1.0f) * depth * pushShare;
-    if (a.unit) {
+    const bool unitA = fa & kUnitFlag, unitB = fb & kUnitFlag;
+    if (trigger || !(unitA || unitB)) return;
+    const float share = (unitA && unitB ? 0.5f : 1.0f) * depth * pushShare;
+    if (unitA) {
         pushX_[ia] -= nx * share;
         pushY_[ia] -= ny * share;
     }
-    if (b.unit) {
+    if (unitB) {
         pushX_[ib] += nx * share;
         pushY_[ib] += ny * share;
     }
@@ -422,8 +493,13 @@ void PhysicsWorld::push() {
         if (dx == 0 && dy == 0) continue;
         Body& b = bodies_[i];
         Transform& t = b.object->transform();
-        const Vector3 p = t.position();
-        t.setPosition({p.x + dx, p.y + dy, p.z});
+        if (b.object->parent()) {
+            const Vector3 p = t.position();
+            t.setPosition({p.x + dx, p.y + dy, p.z});
+        } else {
+            const Vector3 p = t.localPosition();
+            t.setLocalPosition({p.x + dx, p.y + dy, p.z});
+        }
         b.cx += dx;
         b.cy += dy;
         maxPush_ = std::max(maxPush_, std::max(std::abs(dx), std::abs(dy)));
@@ -434,10 +510,17 @@ void PhysicsWorld::deliver() {
     std::size_t triggerPairs = 0;
     for (const Pair& p : pairs_) triggerPairs += p.trigger;
     triggersNow_.reset(triggerPairs);
-    for (const Pair& p : pairs_) {
+    for (std::size_t k = 0; k < pairs_.size(); ++k) {
+        if (k + kFetchAhead < pairs_.size()) {
+            // The objects told lie all over the heap: ask for their lists of components early.
+            const Pair& ahead = pairs_[k + kFetchAhead];
+            __builtin_prefetch(objectOf_[ahead.a]->components().data());
+            __builtin_prefetch(objectOf_[ahead.b]->components().data());
+        }
+        const Pair& p = pairs_[k];
         if (!stillInPlay(p.a) || !stillInPlay(p.b)) continue;
         if (p.trigger) {
-            const std::uint64_t key = pairKey(bodies_[p.a].collider->id_, bodies_[p.b].collider->id_);
+            const std::uint64_t key = pairKey(colliders_[p.a]->id_, colliders_[p.b]->id_);
             triggersNow_.insert(key);
             if (triggersBefore_.contains(key)) continue;   // began on an earlier step
         }
@@ -447,15 +530,15 @@ void PhysicsWorld::deliver() {
 }
 
 bool PhysicsWorld::tell(std::uint32_t self, std::uint32_t other, float nx, float ny, bool trigger) {
-    const Body& me = bodies_[self];
-    const Body& them = bodies_[other];
-    const Contact contact{me.collider, them.collider, them.object, {nx, ny}, trigger};
-    const auto& components = me.object->components();
+    Collider2D* mine = colliders_[self];
+    const Contact contact{mine, colliders_[other], objectOf_[other], {nx, ny}, trigger};
+    const auto& components = objectOf_[self]->components();
     // Index loop and a check after every call: a handler may add components, disable a
     // collider or take either object out of play.
     for (std::size_t k = 0; k < components.size(); ++k) {
         Component* c = components[k].get();
-        if (c == me.collider || !c->isActiveAndEnabled()) continue;   // colliders ignore contacts
+        // The collider and its body ignore contacts: skipped without a look.
+        if (c == mine || c == mine->body_ || !c->isActiveAndEnabled()) continue;
         if (trigger)
             c->onTriggerEnter(contact);
         else

@@ -100,11 +100,12 @@ private:
     void buildGrid();
     void findPairs();
     void testPair(std::uint32_t a, std::uint32_t b);
+    void addPair(std::uint32_t a, std::uint32_t b, float nx, float ny, float depth, std::uint8_t flagsA, std::uint8_t flagsB);
     std::int32_t column(float x) const;
     std::int32_t row(float y) const;
     void push();
     void deliver();
-    bool stillInPlay(std::uint32_t i) const { return colliders_[i] == bodies_[i].collider; }
+    bool stillInPlay(std::uint32_t i) const { return inPlay_[i] != 0; }
     bool tell(std::uint32_t self, std::uint32_t other, float nx, float ny, bool trigger);
     template <class Fn>
     void query(float minX, float minY, float maxX, float maxY, Fn&& fn) const;
@@ -116,15 +117,29 @@ private:
     std::uint32_t nextId_ = 1;
 
     std::vector<Body> bodies_;              // this step's snapshot, same places as colliders_
+    std::vector<std::uint8_t> inPlay_;      // per body: cleared when its collider leaves play
+    std::vector<GameObject*> objectOf_;     // per body, compact for the delivery
     std::vector<std::uint32_t> big_;        // bodies tested against everyone
-    std::vector<float> widths_;             // scratch for choosing the cell size and the window
+    std::vector<float> widths_;             // scratch for choosing the window
+    /// The widest shapes of a step, kept so the cell fits all but the few widest.
+    struct Widest {
+        static constexpr std::size_t kKeep = 33;   // the 32 widest may skip the grid
+        float widths[kKeep];
+        std::size_t kept = 0;
+        void clear() { kept = 0; }
+        void add(float width);
+        float width() const;
+    } widest_;
+    float minX_ = 0, minY_ = 0, maxX_ = 0, maxY_ = 0;   // bounds of the centres
     float cell_ = 1, invCell_ = 1;
     float originX_ = 0, originY_ = 0;       // low corner of the grid
     std::int32_t columns_ = 0, rows_ = 0;
     /// One shape in the grid, with a copy of its box so the scans stay in one array.
     struct Entry {
         float cx, cy, ex, ey;
+        GameObject* object;
         std::uint32_t body;
+        std::uint8_t flags;      // circle, trigger, unit
     };
     std::vector<Entry> entries_;            // grouped by cell, in body order within one
     std::vector<std::uint32_t> cellStart_;  // cell -> first entry; one more at the end

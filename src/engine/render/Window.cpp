@@ -27,7 +27,16 @@ Key keyFromSdl(SDL_Scancode key) {
     }
 }
 
+namespace {
+constexpr const char* kNoDisplay = "no display found; run with --headless";
+}  // namespace
+
 Window::Window(Input& input, bool windowed, const char* title) : input_(input) {
+#if defined(__linux__)
+    // Without a display to name, SDL's probing only prints noise (libwayland, XDG_RUNTIME_DIR).
+    if (!SDL_getenv("DISPLAY") && !SDL_getenv("WAYLAND_DISPLAY") && !SDL_getenv("SDL_VIDEODRIVER"))
+        throw std::runtime_error(kNoDisplay);
+#endif
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         throw std::runtime_error(std::string("cannot open the window: ") + SDL_GetError());
 
@@ -36,7 +45,7 @@ Window::Window(Input& input, bool windowed, const char* title) : input_(input) {
     const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
     if ((driver == "offscreen" || driver == "dummy") && !SDL_getenv("SDL_VIDEODRIVER")) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        throw std::runtime_error("cannot open the window: no display (use --headless to run without one)");
+        throw std::runtime_error(kNoDisplay);
     }
 
     int w = kCanvasWidth, h = kCanvasHeight;

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <memory>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -189,6 +189,39 @@ TEST_F(PhysicsTest, MonsterLeavingPlayInItsHandlerEndsItsOtherContacts) {
     EXPECT_EQ(count("enter:shot1>mon") + count("enter:shot2>mon"), 0);
 }
 
+TEST_F(PhysicsTest, HandlersMayAddAndSwitchOnCollidersMidStepAndTheyJoinNextStep) {
+    // On its first contact it grows its own object and switches on a sleeping sensor.
+    struct Grower : Component {
+        CircleCollider2D* sleeper = nullptr;
+        std::vector<std::string>* log = nullptr;
+        bool grown = false;
+        const char* typeName() const override { return "Grower"; }
+        void onCollisionStay(const Contact&) override {
+            if (grown) return;
+            grown = true;
+            for (int i = 0; i < 8; ++i) gameObject().addComponent<Probe>(*log);   // its list of components grows
+            gameObject().addComponent<CircleCollider2D>().radius = 3;             // so does the physics' list
+            sleeper->setEnabled(true);
+        }
+    };
+    auto& a = circle("a", "a", {0, 0}, 0.5f);
+    circle("b", "b", {0.5f, 0}, 0.5f);
+    auto& sleeper = circle("sleeper", "s", {0, 0.5f}, 0.5f, true);
+    sleeper.setEnabled(false);
+    circle("far", "f", {2.5f, 0}, 0.1f);   // reached only by the grown collider
+    auto& grower = a.gameObject().addComponent<Grower>();
+    grower.sleeper = &sleeper;
+    grower.log = &log;
+    step(1);
+    EXPECT_EQ(count("enter:sleeper>a") + count("stay:far>a"), 0) << "nothing new joins the step it came in";
+    log.clear();
+    step(1);
+    // Contacts are per pair of colliders: a now has two, and nine probes to tell.
+    EXPECT_EQ(count("enter:sleeper>a"), 2);
+    EXPECT_EQ(count("stay:far>a"), 1);
+    EXPECT_EQ(count("stay:a>b"), 2 * 9);
+}
+
 struct BoxCase {
     float degrees;
     Vector2 circleAt;
@@ -258,11 +291,17 @@ TEST_F(PhysicsTest, UnitsArePushedApartKinematicAndFixedNeverAre) {
     ghost.getComponent<CircleCollider2D>()->isTrigger = true;
     auto& u5 = unit("u5", {-5.2f, 0}, Rigidbody2D::BodyType::Dynamic);
 
+    auto& pillar = box("pillar", "wall", {0, -5}, {4, 1});               // fixed box
+    auto& u6 = unit("u6", {0.5f, -4.2f}, Rigidbody2D::BodyType::Dynamic);   // sunk 0.2 into its top
+    auto& u7 = unit("u7", {2.4f, -5}, Rigidbody2D::BodyType::Dynamic);      // 0.1 into its right side
+
     step(1);
     const float x1 = u1.transform().position().x, x2 = u2.transform().position().x;
-    EXPECT_LT(x1, -0.25f);
-    EXPECT_GT(x2, 0.25f);
     EXPECT_FLOAT_EQ(x1, -x2) << "two units share the push";
+    EXPECT_NEAR(x2 - x1, 0.5f + 0.5f * physics.pushShare, 1e-5f) << "the overlap, times the share undone per step";
+    EXPECT_NEAR(u6.transform().position().y, -4.2f + 0.2f * physics.pushShare, 1e-5f) << "out of the box, upwards";
+    EXPECT_EQ(u6.transform().position().x, 0.5f);
+    EXPECT_NEAR(u7.transform().position().x, 2.4f + 0.1f * physics.pushShare, 1e-5f) << "out of the box, rightwards";
     EXPECT_EQ(u1.transform().position().y, 0);
     EXPECT_EQ(count("stay:u1>mon"), 1) << "the overlap before the push is reported";
 
@@ -274,6 +313,16 @@ TEST_F(PhysicsTest, UnitsArePushedApartKinematicAndFixedNeverAre) {
     EXPECT_GE(u4.transform().position().x, 5.99f);
     EXPECT_EQ(ghost.transform().position(), (Vector3{-5, 0, 0})) << "a trigger neither pushes nor is pushed";
     EXPECT_EQ(u5.transform().position(), (Vector3{-5.2f, 0, 0}));
+    EXPECT_EQ(pillar.gameObject().transform().position(), (Vector3{0, -5, 0}));
+}
+
+TEST_F(PhysicsTest, AnObjectNeverTouchesItself) {
+    auto& body = box("self", "self", {0, 0}, {1, 1});
+    body.gameObject().addComponent<CircleCollider2D>().radius = 0.8f;
+    body.gameObject().addComponent<Rigidbody2D>();
+    step(2);
+    EXPECT_TRUE(log.empty());
+    EXPECT_EQ(body.gameObject().transform().position(), (Vector3{0, 0, 0}));
 }
 
 TEST_F(PhysicsTest, DisabledBodyIsNotAUnitAndSameCentresStillPart) {
@@ -385,6 +434,20 @@ TEST_F(PhysicsTest, OverlapQueriesSeeShapesInPlayWhereTheyStand) {
     EXPECT_EQ(physics.overlapCircle({1.5f, 0}, 2.0f, std::span(found, 1)), 1) << "never past the buffer";
     a.setEnabled(false);
     EXPECT_EQ(physics.overlapCircle({0.4f, 0}, 0.2f, found, false), 0) << "a disabled collider is not found";
+}
+
+TEST_F(PhysicsTest, QueriesReachShapesFiledInNeighbouringCellsAndScaleCircles) {
+    // Enough small circles that the grid's cells are as small as they are.
+    for (int i = 0; i < 40; ++i) circle("c" + std::to_string(i), "mon", {10 + 0.6f * static_cast<float>(i), 0}, 0.25f);
+    auto& wide = circle("wide", "mon", {10, 3}, 0.5f);
+    wide.gameObject().transform().setLocalScale({0.5f, 2, 1});   // the radius grows by the larger scale
+    step(1);
+    Collider2D* found[4];
+    // 0.22 left of circle 5's centre: a different cell from the one that centre is filed in.
+    ASSERT_EQ(physics.overlapPoint({13.0f - 0.22f, 0}, found), 1);
+    EXPECT_EQ(&found[0]->gameObject(), world.find("c5"));
+    EXPECT_EQ(physics.overlapPoint({10.9f, 3}, found), 1);
+    EXPECT_EQ(physics.overlapPoint({11.1f, 3}, found), 0);
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 #include "UiScene.h"
 #include "engine/ui/SoftwareCanvas.h"
 #include "engine/ui/Text.h"
-#include "engine/ui/UIState.h"
+#include "engine/automation/UiDump.h"
 
 using namespace engine;
 using uitest::UiScene;
@@ -164,12 +164,12 @@ TEST(Image, HigherCanvasesDrawOverLowerOnesAndTurnedCardsDrawNarrowed) {
     EXPECT_EQ(px.pixel(660, 150), (Color{1, 1, 1, 1})) << "right of it";
 }
 
-TEST(UIState, DescribesActivityTextColourAndFill) {
+TEST(UiDumpOfImages, DescribesActivityTextColourAndFill) {
     UiScene s;
     auto& bar = s.image("ExpBar", nullptr, {0, 0}, {100, 10}, {1, 0.5f, 0, 1});
     bar.type = ImageType::Filled;
     bar.setFillAmount(1.5f);
-    auto j = describeUiObject(bar.gameObject());
+    auto j = UiDump().describeObject(bar.gameObject());
     EXPECT_EQ(j["active"], true);
     EXPECT_EQ(j["fillAmount"], 1.0) << "the clamped amount, as the player sees it";
     EXPECT_EQ(j["color"], nlohmann::json::array({1.0, 0.5, 0.0, 1.0}));
@@ -178,7 +178,7 @@ TEST(UIState, DescribesActivityTextColourAndFill) {
     auto& label = s.rect("Score", nullptr, {0, 0}, {100, 10}).gameObject().addComponent<Text>();
     label.text = "레벨 업";
     s.canvas->setActive(false);
-    j = describeUiObject(label.gameObject());
+    j = UiDump().describeObject(label.gameObject());
     EXPECT_EQ(j["active"], false) << "inactive through its canvas";
     EXPECT_EQ(j["text"], "레벨 업");
     EXPECT_FALSE(j.contains("fillAmount"));

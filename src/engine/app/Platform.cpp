@@ -1,0 +1,100 @@
+#include "engine/app/Platform.h"
+
+#include <chrono>
+#include <thread>
+
+#include "engine/automation/Script.h"
+
+namespace engine {
+namespace {
+
+/// Real-time frames paced at about 60 a second; ends when the window is closed.
+class WindowFrames : public FrameSource {
+public:
+    explicit WindowFrames(const Window& window) : window_(window), last_(Clock::now()) {}
+    std::optional<float> nextFrame() override {
+        if (window_.quitRequested()) return std::nullopt;
+        std::this_thread::sleep_until(last_ + std::chrono::microseconds(16667));
+        const auto now = Clock::now();
+        const float dt = std::chrono::duration<float>(now - last_).count();
+        last_ = now;
+        return dt > 0.1f ? 0.1f : dt;   // a stall must not turn into a burst of physics steps
+    }
+
+private:
+    using Clock = std::chrono::steady_clock;
+    const Window& window_;
+    Clock::time_point last_;
+};
+
+}  // namespace
+
+Platform::Platform(World& world, const Options& options)
+    : world_(world), options_(options), input_(world.time()), physics_(world), ui_(world, input_) {
+    if (!options.headless) {
+        try {
+            window_ = std::make_unique<Window>(input_, options.windowed);
+        } catch (const std::runtime_error& e) {
+            throw PlatformError(e.what());
+        }
+        world.addSystem(*window_);
+    }
+    world.addSystem(input_);
+    world.addSystem(physics_);
+    world.addSystem(ui_);
+    world.addSystem(animation_);
+    world.addSystem(mixer_);
+    world.addSystem(screen_);
+    world.addSystem(dump_);
+    if (window_) {
+        renderer_ = std::make_unique<Renderer>(world, window_->sdlRenderer());
+        world.addSystem(*renderer_);
+        mixer_.openDevice();   // no device: silence, never a failure
+        frames_ = std::make_unique<WindowFrames>(*window_);
+    } else {
+        frames_ = std::make_unique<HeadlessFrames>();
+    }
+    if (!options.screenshot.empty()) {
+        // Without a time, the picture is of the last frame: the run's limit.
+        const double at = options.screenshotAt.value_or(options.seconds.value_or(0));
+        screenshot_ = std::make_unique<Screenshot>(world, options.screenshot, at);
+        world.addSystem(*screenshot_);
+    }
+
+    dump_.addSection("time", [&world] { return nlohmann::json(world.time().time); });
+    dump_.addSection("screen", [this] {
+        const auto& s = screen_.requested();
+        return nlohmann::json{{"width", s.width}, {"height", s.height}, {"fullScreen", s.fullScreen}};
+    });
+    dump_.addSection("ui", [this] { return uiDump_.build(world_); });
+}
+
+Platform::~Platform() { mixer_.close(); }
+
+void Platform::startScript() {
+    if (options_.script.empty()) return;
+    try {
+        script_ = std::make_unique<ScriptRunner>(world_, input_, loadScript(options_.script), [this](const std::string& path) {
+            if (!dump_.write(path)) throw std::runtime_error("cannot write the dump " + path);
+        });
+    } catch (const ScriptError& e) {
+        throw PlatformError(e.what());
+    }
+    world_.addSystem(*script_);
+}
+
+std::string Platform::failure() const { return script_ && script_->failed() ? script_->error() : std::string(); }
+
+bool Platform::finish(std::string& error) {
+    if (!options_.dump.empty() && !dump_.write(options_.dump)) {
+        error = "cannot write the dump " + options_.dump;
+        return false;
+    }
+    if (screenshot_ && !screenshot_->taken()) {
+        error = "the game ended before the screenshot's time " + std::to_string(screenshot_->atSeconds());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,77 @@
+#pragma once
+// Every platform service of one World, made from the command line and added in frame order:
+//
+//   window (events) · input · script · physics · UI · animation · mixer · screen · dump
+//   · renderer · screenshot
+//
+/// The UI must come after the input (it routes the frame's pointer events), the script runner
+/// last among the update-phase systems so its dumps see the whole frame. Headless runs have no
+/// window, renderer or audio device; everything else behaves the same.
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include "engine/anim/AnimationSystem.h"
+#include "engine/app/FrameDriver.h"
+#include "engine/app/Options.h"
+#include "engine/app/Screen.h"
+#include "engine/audio/Mixer.h"
+#include "engine/automation/Dump.h"
+#include "engine/automation/ScriptRunner.h"
+#include "engine/automation/UiDump.h"
+#include "engine/input/Input.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Screenshot.h"
+#include "engine/render/Window.h"
+#include "engine/ui/UISystem.h"
+
+namespace engine {
+
+/// One line for the player: no display, an unreadable script, a window that would not open.
+class PlatformError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class Platform {
+public:
+    Platform(World& world, const Options& options);   // throws PlatformError
+    ~Platform();
+    Platform(const Platform&) = delete;
+    Platform& operator=(const Platform&) = delete;
+
+    FrameSource& frames() { return *frames_; }
+    Input& input() { return input_; }
+    PhysicsWorld& physics() { return physics_; }
+    UISystem& ui() { return ui_; }
+    Mixer& mixer() { return mixer_; }
+    Screen& screen() { return screen_; }
+    Dump& dump() { return dump_; }
+    Window* window() { return window_.get(); }        // null headless
+    void startScript();                               // after the scene exists: calls need its components
+
+    /// A run-time failure that must end the game with status 2 (a script error), or empty.
+    std::string failure() const;
+    /// At exit: the final dump (if asked) and a screenshot that never came; false with `error` set.
+    bool finish(std::string& error);
+
+private:
+    World& world_;
+    const Options& options_;
+    Input input_;
+    PhysicsWorld physics_;
+    UISystem ui_;
+    AnimationSystem animation_;
+    Mixer mixer_;
+    Screen screen_;
+    Dump dump_;
+    UiDump uiDump_;
+    std::unique_ptr<Window> window_;
+    std::unique_ptr<Renderer> renderer_;
+    std::unique_ptr<Screenshot> screenshot_;
+    std::unique_ptr<ScriptRunner> script_;
+    std::unique_ptr<FrameSource> frames_;
+};
+
+}  // namespace engine

@@ -1,0 +1,150 @@
+// Runs the built game as a player or a test script would, and checks what it leaves behind.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "engine/io/Base64.h"
+#include "engine/io/Files.h"
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+const char* kFirstStart =
+    "{\"heroSavers\":[{\"heroName\":0,\"proficiency\":0.0}],\"stageNum\":0,\"gold\":0.0,\"emerald\":0.0,"
+    "\"curHeroName\":0,\"curCountry\":0,\"bestScore\":0,\"TutoNum\":0,\"isBGMOn\":true}";
+
+struct Outcome {
+    int status;
+    std::string err;
+};
+
+struct Headless : ::testing::Test {
+    std::string dir;
+    void SetUp() override {
+        std::string t = (fs::temp_directory_path() / "hordeline-run-XXXXXX").string();
+        dir = ::mkdtemp(t.data());
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    std::string data() const { return dir + "/data"; }
+    std::string save() const { return dir + "/dataUserDatatxt"; }
+
+    /// The game with `args`, with no display in sight; stderr captured.
+    Outcome game(const std::string& args) const {
+        const std::string err = dir + "/stderr";
+        const std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ASAN_OPTIONS=detect_leaks=0 '" +
+                                std::string(HORDELINE_BINARY) + "' " + args + " 2>'" + err + "'";
+        int raw = std::system(cmd.c_str());
+        return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, engine::Files::readText(err).value_or("")};
+    }
+    std::string headless(const std::string& more = "") const {
+        return "--headless --seconds 1 --seed 7 --data-dir '" + data() + "' --dump '" + dir + "/dump.json' " + more;
+    }
+    json dump() const { return json::parse(engine::Files::readText(dir + "/dump.json").value_or("null")); }
+    std::string savedJson() const {
+        auto b = engine::Base64::decode(engine::Files::readText(save()).value_or(""));
+        return b ? *b : "";
+    }
+};
+
+std::size_t lines(const std::string& s) { return static_cast<std::size_t>(std::count(s.begin(), s.end(), '\n')); }
+}  // namespace
+
+TEST_F(Headless, FirstStartWritesTheSaveAndTheDump) {
+    Outcome r = game(headless());
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(savedJson(), kFirstStart);
+    json d = dump();
+    EXPECT_GE(d["time"].get<double>(), 1.0);
+    EXPECT_LT(d["time"].get<double>(), 1.0 + 1.0 / 60);
+    EXPECT_EQ(d["saveFile"], save());
+    EXPECT_EQ(d["screen"], json::parse(R"({"width":1920,"height":1080,"fullScreen":true})"));
+    EXPECT_EQ(d["userData"], json::parse(savedJson())) << "the same keys and values as the save";
+}
+
+TEST_F(Headless, SecondStartWritesNothing) {
+    ASSERT_EQ(game(headless()).status, 0);
+    struct stat before {};
+    ::stat(save().c_str(), &before);
+    Outcome r = game(headless("--seconds 0.5"));
+    ASSERT_EQ(r.status, 0) << r.err;
+    struct stat after {};
+    ::stat(save().c_str(), &after);
+    EXPECT_EQ(before.st_ino, after.st_ino);
+    EXPECT_EQ(before.st_mtim.tv_nsec, after.st_mtim.tv_nsec);
+    EXPECT_EQ(before.st_mtim.tv_sec, after.st_mtim.tv_sec);
+    EXPECT_NEAR(dump()["time"].get<double>(), 0.5, 1.0 / 60);
+}
+
+TEST_F(Headless, AnOldSaveLoadsAndACorruptOneIsKeptAside) {
+    fs::create_directories(data());
+    engine::Files::writeAtomic(save(), engine::Base64::encode("{\"gold\":250}"));
+    ASSERT_EQ(game(headless()).status, 0);
+    json u = dump()["userData"];
+    EXPECT_EQ(u["gold"], 250.0);
+    EXPECT_EQ(u["heroSavers"], json::array());
+    EXPECT_EQ(u["isBGMOn"], true);
+    EXPECT_EQ(savedJson(), "{\"gold\":250}") << "loading alone never rewrites";
+
+    engine::Files::writeAtomic(save(), "@@@ not a save @@@");
+    Outcome r = game(headless());
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(lines(r.err), 1u) << r.err;
+    EXPECT_NE(r.err.find(".corrupt-"), std::string::npos);
+    EXPECT_EQ(savedJson(), kFirstStart);
+    int kept = 0;
+    for (const auto& e : fs::directory_iterator(dir))
+        if (e.path().filename().string().starts_with("dataUserDatatxt.corrupt-")) {
+            ++kept;
+            EXPECT_EQ(engine::Files::readText(e.path().string()), "@@@ not a save @@@");
+        }
+    EXPECT_EQ(kept, 1);
+}
+
+TEST_F(Headless, BadCommandLinesExitWithStatusTwoAndOneLine) {
+    for (const char* args : {"--bogus", "--headless --seconds soon", "--headless --hero Bob", "--seed",
+                             "--headless --script /no/such/script"}) {
+        Outcome r = game(args);
+        EXPECT_EQ(r.status, 2) << args;
+        EXPECT_EQ(lines(r.err), 1u) << r.err;
+        EXPECT_EQ(r.err.rfind("hordeline: ", 0), 0u) << r.err;
+    }
+    EXPECT_FALSE(fs::exists(save()));
+}
+
+TEST_F(Headless, WithoutADisplayTheGameSaysSoAndWritesNothing) {
+    Outcome r = game("--seconds 1 --data-dir '" + data() + "'");   // a wrong start ends, not hangs
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, "hordeline: no display found; run with --headless\n");
+    EXPECT_FALSE(fs::exists(save()));
+}
+
+TEST_F(Headless, BrokenContentNamesTheFileAndTheField) {
+    const std::string assets = dir + "/assets";
+    fs::copy(HORDELINE_ASSETS_DIR, assets, fs::copy_options::recursive);
+    const std::string heroes = assets + "/tables/heroDatas.json";
+    json h = json::parse(*engine::Files::readText(heroes));
+    h[1]["hp"] = "lots";
+    engine::Files::writeAtomic(heroes, h.dump());
+
+    Outcome r = game(headless("--assets '" + assets + "'"));
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(lines(r.err), 1u) << r.err;
+    EXPECT_NE(r.err.find(heroes), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("heroDatas[1].hp"), std::string::npos) << r.err;
+    EXPECT_FALSE(fs::exists(save())) << "content is checked before the save is touched";
+
+    fs::remove(assets + "/tables/statDatas.json");
+    engine::Files::writeAtomic(heroes, "[{");
+    r = game(headless("--assets '" + assets + "'"));
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("heroDatas.json: not valid JSON"), std::string::npos) << r.err;
+}

@@ -1,0 +1,172 @@
+#include <sys/stat.h>
+
+#include "DataFixture.h"
+#include "engine/app/Screen.h"
+
+namespace {
+const char* kFirstStart =
+    "{\"heroSavers\":[{\"heroName\":0,\"proficiency\":0.0}],\"stageNum\":0,\"gold\":0.0,\"emerald\":0.0,"
+    "\"curHeroName\":0,\"curCountry\":0,\"bestScore\":0,\"TutoNum\":0,\"isBGMOn\":true}";
+
+struct FileStamp {
+    ino_t inode;
+    timespec mtime;
+    bool operator==(const FileStamp& o) const {
+        return inode == o.inode && mtime.tv_sec == o.mtime.tv_sec && mtime.tv_nsec == o.mtime.tv_nsec;
+    }
+};
+FileStamp stamp(const std::string& path) {
+    struct stat st {};
+    ::stat(path.c_str(), &st);
+    return {st.st_ino, st.st_mtim};
+}
+}  // namespace
+
+using SaveFile = DataFixture;
+
+TEST_F(SaveFile, PathIsTheFolderTextFollowedByUserDataTxt) {
+    EXPECT_EQ(Data::path(Data::What::UserData), folder + "UserDatatxt");
+    EXPECT_EQ(Data::path(Data::What::test), folder + "testtxt");
+}
+
+TEST_F(SaveFile, FirstStartWritesTheExactFileAndReadsItBack) {
+    engine::Screen screen;
+    world.addSystem(screen);
+    DB& db = makeDB();
+    EXPECT_EQ(screen.requested().width, 1920);
+    EXPECT_EQ(screen.requested().height, 1080);
+    EXPECT_TRUE(screen.requested().fullScreen);
+    EXPECT_EQ(DB::ins, &db);
+    ASSERT_TRUE(engine::Files::exists(saveFile()));
+    EXPECT_EQ(savedJson(), kFirstStart);
+    auto text = engine::Files::readText(saveFile());
+    EXPECT_EQ(text->find_first_of("\r\n"), std::string::npos) << "one line, no final newline";
+
+    ASSERT_TRUE(db.userData);
+    ASSERT_EQ(db.userData->heroSavers.size(), 1u);
+    EXPECT_EQ(db.userData->heroSavers[0].heroName, HeroData::Name::Warrior);
+    EXPECT_EQ(db.userData->heroSavers[0].proficiency, 0);
+    EXPECT_EQ(db.userData->gold, 0);
+    EXPECT_TRUE(db.userData->isBGMOn);
+    EXPECT_EQ(db.userData->curCountry, TransString::Country::usa);
+}
+
+TEST_F(SaveFile, SecondStartReadsTheFileAndWritesNothing) {
+    makeDB().userData->gold = 99;   // changed in memory only
+    const FileStamp before = stamp(saveFile());
+    const std::string bytes = *engine::Files::readText(saveFile());
+
+    engine::World second;
+    auto& o = second.createObject("DB");
+    DB& db = o.addComponent<DB>();
+    EXPECT_EQ(db.userData->gold, 0) << "unsaved changes are not in the file";
+    EXPECT_EQ(stamp(saveFile()), before);
+    EXPECT_EQ(*engine::Files::readText(saveFile()), bytes);
+}
+
+TEST_F(SaveFile, MissingKeysKeepNewValuesAndUnknownKeysAreIgnored) {
+    writeSaveJson("{\"gold\":250}");
+    auto u = Data::load<UserData>(Data::What::UserData);
+    ASSERT_TRUE(u);
+    EXPECT_EQ(u->gold, 250);
+    EXPECT_TRUE(u->heroSavers.empty());
+    EXPECT_TRUE(u->isBGMOn);
+    EXPECT_EQ(u->curHeroName, HeroData::Name::Warrior);
+    EXPECT_EQ(u->TutoNum, 0);
+
+    writeSaveJson("{\"isBGMOn\":false,\"future\":{\"x\":[1,2]},\"bestScore\":125,\"TutoNum\":4.0,"
+                  "\"heroSavers\":[{\"proficiency\":12,\"heroName\":2}],\"curCountry\":1,\"emerald\":3}");
+    u = Data::load<UserData>(Data::What::UserData);
+    ASSERT_TRUE(u);
+    EXPECT_FALSE(u->isBGMOn);
+    EXPECT_EQ(u->bestScore, 125);
+    EXPECT_EQ(u->TutoNum, 4);
+    ASSERT_EQ(u->heroSavers.size(), 1u);
+    EXPECT_EQ(u->heroSavers[0].heroName, HeroData::Name::Wizard);
+    EXPECT_EQ(u->heroSavers[0].proficiency, 12);
+    EXPECT_EQ(u->curCountry, TransString::Country::japan);
+    EXPECT_EQ(u->emerald, 3);
+    EXPECT_TRUE(engine::Log::lines().empty()) << "a good file is not set aside";
+}
+
+TEST_F(SaveFile, FloatsAreWrittenInShortestTextWithPointZeroWhenWhole) {
+    UserData u;
+    u.heroSavers = {{HeroData::Name::Necromancer, 0.1f}, {HeroData::Name::Thief, 150}};
+    u.gold = 1.5f;
+    u.emerald = 1e20f;
+    u.bestScore = 61;
+    u.curHeroName = HeroData::Name::Thief;
+    u.isBGMOn = false;
+    Data::save(u, Data::What::UserData);
+    EXPECT_EQ(savedJson(),
+              "{\"heroSavers\":[{\"heroName\":3,\"proficiency\":0.1},{\"heroName\":1,\"proficiency\":150.0}],"
+              "\"stageNum\":0,\"gold\":1.5,\"emerald\":1E+20,\"curHeroName\":1,\"curCountry\":0,\"bestScore\":61,"
+              "\"TutoNum\":0,\"isBGMOn\":false}");
+    u.gold = 100;
+    Data::save(u, Data::What::UserData);
+    EXPECT_NE(savedJson().find("\"gold\":100.0,"), std::string::npos);
+
+    auto back = Data::load<UserData>(Data::What::UserData);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->toJson(), u.toJson()) << "what is saved loads unchanged";
+}
+
+TEST_F(SaveFile, UnreadableFileIsSetAsideAndTheGameStartsFresh) {
+    const char* bad[] = {
+        "not base64 at all!",                                   // not Base64
+        "/w==",                                                 // Base64 of a byte that is not UTF-8
+        "WzEsMl0=",                                             // [1,2]: JSON, but not an object
+        "eyJnb2xkIjoi",                                         // {"gold":" - truncated
+        "eyJnb2xkIjoieWVzIn0=",                                 // {"gold":"yes"}
+        "eyJoZXJvU2F2ZXJzIjo1fQ==",                             // {"heroSavers":5}
+        "eyJpc0JHTU9uIjoxfQ==",                                 // {"isBGMOn":1}
+        "eyJiZXN0U2NvcmUiOjEuNX0=",                             // {"bestScore":1.5}
+    };
+    for (const char* content : bad) {
+        SCOPED_TRACE(content);
+        std::filesystem::remove_all(root);
+        std::filesystem::create_directories(folder);
+        engine::Log::clear();
+        ASSERT_TRUE(engine::Files::writeAtomic(saveFile(), content));
+
+        engine::World w;
+        DB& db = w.createObject("DB").addComponent<DB>();
+        ASSERT_TRUE(db.userData);
+        EXPECT_EQ(db.userData->heroSavers.size(), 1u) << "as on a first start";
+        EXPECT_EQ(savedJson(), kFirstStart);
+        EXPECT_EQ(engine::Log::lines().size(), 1u);
+
+        int kept = 0;
+        for (const auto& e : std::filesystem::directory_iterator(root)) {
+            std::string name = e.path().filename().string();
+            if (name.rfind("dataUserDatatxt.corrupt-", 0) == 0) {
+                ++kept;
+                EXPECT_EQ(engine::Files::readText(e.path().string()), content) << "kept byte for byte";
+                EXPECT_TRUE(engine::Log::contains(e.path().string()));
+            }
+        }
+        EXPECT_EQ(kept, 1);
+    }
+}
+
+TEST_F(SaveFile, TwoCorruptFilesInOneSecondAreBothKept) {
+    for (int i = 0; i < 2; ++i) {
+        engine::Files::writeAtomic(saveFile(), "###");
+        EXPECT_EQ(Data::load<UserData>(Data::What::UserData), nullptr);
+    }
+    int kept = 0;
+    for (const auto& e : std::filesystem::directory_iterator(root))
+        kept += e.path().filename().string().find(".corrupt-") != std::string::npos;
+    EXPECT_EQ(kept, 2);
+}
+
+TEST(UserData, BestScoreTextIsMinutesAndSeconds) {
+    const std::pair<int, const char*> cases[] = {
+        {0, "00 : 00"}, {59, "00 : 59"}, {61, "01 : 01"}, {125, "02 : 05"}, {600, "10 : 00"}, {6000, "100 : 00"},
+    };
+    for (auto [score, text] : cases) {
+        UserData u;
+        u.bestScore = score;
+        EXPECT_EQ(u.getBestScoreText(), text) << score;
+    }
+}

@@ -1,0 +1,96 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "engine/io/DataFolder.h"
+#include "engine/io/Files.h"
+
+using namespace engine;
+namespace fs = std::filesystem;
+
+namespace {
+struct TempDir {
+    std::string path;
+    TempDir() {
+        std::string t = (fs::temp_directory_path() / "hordeline-io-XXXXXX").string();
+        path = ::mkdtemp(t.data());
+    }
+    ~TempDir() { fs::remove_all(path); }
+    std::size_t entries() const { return static_cast<std::size_t>(std::distance(fs::directory_iterator(path), {})); }
+};
+}  // namespace
+
+TEST(Files, AtomicWriteReplacesTheWholeFileAndLeavesNoTemporary) {
+    TempDir d;
+    const std::string f = d.path + "/save";
+    EXPECT_FALSE(Files::exists(f));
+    ASSERT_TRUE(Files::writeAtomic(f, "a much longer first content"));
+    ASSERT_TRUE(Files::writeAtomic(f, "short"));
+    EXPECT_EQ(Files::readText(f), "short");
+    EXPECT_EQ(d.entries(), 1u) << "the temporary is renamed over the target";
+    EXPECT_TRUE(Files::exists(f));
+    EXPECT_FALSE(Files::exists(d.path)) << "a folder is not a file";
+}
+
+TEST(Files, FailedAtomicWriteKeepsTheOldContent) {
+    TempDir d;
+    const std::string f = d.path + "/save";
+    ASSERT_TRUE(Files::writeAtomic(f, "old"));
+    ::chmod(d.path.c_str(), 0500);   // the folder takes no new file
+    const bool wrote = Files::writeAtomic(f, "new");
+    ::chmod(d.path.c_str(), 0700);
+    if (::geteuid() != 0) {
+        EXPECT_FALSE(wrote);
+        EXPECT_EQ(Files::readText(f), "old");
+    }
+    EXPECT_FALSE(Files::writeAtomic(d.path + "/no/such/folder/file", "x"));
+}
+
+TEST(Files, ReadTextIsByteExactAndNoneWhenMissing) {
+    TempDir d;
+    std::string bytes("a\0b\r\n\xff", 6);
+    ASSERT_TRUE(Files::writeAtomic(d.path + "/b", bytes));
+    EXPECT_EQ(Files::readText(d.path + "/b"), bytes);
+    EXPECT_FALSE(Files::readText(d.path + "/missing"));
+}
+
+TEST(Files, MoveAsideKeepsTheFileBesideTheOriginal) {
+    TempDir d;
+    const std::string f = d.path + "/UserDatatxt";
+    ASSERT_TRUE(Files::writeAtomic(f, "junk"));
+    auto moved = Files::moveAside(f, ".corrupt-1");
+    ASSERT_TRUE(moved);
+    EXPECT_EQ(*moved, f + ".corrupt-1");
+    EXPECT_FALSE(Files::exists(f));
+    EXPECT_EQ(Files::readText(*moved), "junk");
+    EXPECT_FALSE(Files::moveAside(f, ".again"));
+}
+
+TEST(DataFolder, XdgDataHomeElseHomeElseOverride) {
+    TempDir d;
+    const char* oldXdg = std::getenv("XDG_DATA_HOME");
+    const char* oldHome = std::getenv("HOME");
+    std::string keepXdg = oldXdg ? oldXdg : "", keepHome = oldHome ? oldHome : "";
+
+    DataFolder::setApplication("Hordeline");
+    DataFolder::setOverride("");
+    ::setenv("XDG_DATA_HOME", (d.path + "/xdg/").c_str(), 1);
+    EXPECT_EQ(DataFolder::path(), d.path + "/xdg/Hordeline");
+    EXPECT_TRUE(fs::is_directory(d.path + "/xdg/Hordeline")) << "made on first use";
+
+    ::setenv("XDG_DATA_HOME", "relative/ignored", 1);
+    ::setenv("HOME", d.path.c_str(), 1);
+    EXPECT_EQ(DataFolder::path(), d.path + "/.local/share/Hordeline");
+
+    DataFolder::setOverride(d.path + "/mine//");
+    EXPECT_EQ(DataFolder::path(), d.path + "/mine") << "no trailing slash: files beside it append directly";
+    DataFolder::setOverride("");
+
+    if (oldXdg) ::setenv("XDG_DATA_HOME", keepXdg.c_str(), 1);
+    else ::unsetenv("XDG_DATA_HOME");
+    if (oldHome) ::setenv("HOME", keepHome.c_str(), 1);
+}
