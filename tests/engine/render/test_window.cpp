@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <memory>
 #include <stdexcept>
 #include <vector>
@@ -30,7 +32,9 @@ struct WindowTest : ::testing::Test {
         try {
             window = std::make_unique<Window>(input, true);
         } catch (const std::runtime_error& e) {
-            GTEST_SKIP() << "no display to open a window on (" << e.what() << ")";
+            if (std::getenv("HORDELINE_REQUIRE_WINDOW")) FAIL() << "the window must open here: " << e.what();
+            if (std::getenv("HORDELINE_REQUIRE_WINDOW")) FAIL() << "the window must open here: " << e.what();
+        GTEST_SKIP() << "no display to open a window on (" << e.what() << ")";
         }
         world.addSystem(input);
         world.addSystem(*window);
@@ -277,6 +281,7 @@ TEST(WindowFullScreen, TheGameOpensDesktopFullScreenWithTheCanvasLetterboxed) {
     try {
         window = std::make_unique<Window>(input, false);
     } catch (const std::runtime_error& e) {
+        if (std::getenv("HORDELINE_REQUIRE_WINDOW")) FAIL() << "the window must open here: " << e.what();
         GTEST_SKIP() << "no display to open a window on (" << e.what() << ")";
     }
     EXPECT_TRUE(window->isFullscreen());
