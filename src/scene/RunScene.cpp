@@ -31,6 +31,7 @@
 #include "run/InGameManager.h"
 #include "scene/Content.h"
 #include "scene/RunArt.h"
+#include "scene/PauseControl.h"
 #include "scene/RunDump.h"
 #include "scene/TimedOff.h"
 
@@ -441,7 +442,7 @@ InGameManager& build(engine::World& w, DB& db, const Layout& layout) {
 
     GameObject& tutorial = panel(w, canvasOb, "Tutorial", {0, 0, 0, 0.6f});
     GameObject& tutorialText = make(w, "Text", &tutorial);
-    rect(tutorialText, kCentre, kCentre, kCentre, {1400, 300}, {0, 0});
+    rect(tutorialText, kCentre, kCentre, kCentre, {1400, 300}, {0, 240});
     transText(tutorialText, font, 52, "Press and drag on the left half of the screen to move.\nTap to start.",
               "画面の左半分を押してドラッグすると移動します。\nタップしてスタート。",
               "화면 왼쪽 절반을 눌러 드래그하면 이동합니다.\n탭하여 시작하세요.");
@@ -451,6 +452,27 @@ InGameManager& build(engine::World& w, DB& db, const Layout& layout) {
     GameObject& gameOverText = make(w, "Text", &gameOverPanel);
     rect(gameOverText, kCentre, kCentre, kCentre, {1200, 200}, {0, 0});
     transText(gameOverText, font, 110, "Game Over", "ゲームオーバー", "게임 오버");
+    GameObject& againText = make(w, "Again", &gameOverPanel);
+    rect(againText, kCentre, kCentre, kCentre, {1200, 100}, {0, -160});
+    transText(againText, font, 48, "Tap to play again", "タップでもう一度", "탭하여 다시 하기");
+    button(gameOverPanel, ig, "GameStart");
+
+    // Pausing: a button at the top right, the panel over everything, Escape on a keyboard.
+    GameObject& pausePanel = panel(w, canvasOb, "Pause", {0, 0, 0, 0.6f});
+    GameObject& pauseText = make(w, "Text", &pausePanel);
+    rect(pauseText, kCentre, kCentre, kCentre, {1200, 200}, {0, 0});
+    transText(pauseText, font, 90, "Paused", "一時停止", "일시 정지");
+    button(pausePanel, ig, "stopNFade", engine::OpArg::object(&pausePanel));
+    GameObject& pauseButton = make(w, "PauseButton", &canvasOb);
+    rect(pauseButton, {1, 1}, {1, 1}, {1, 1}, {90, 90}, {-30, -60});
+    image(pauseButton, {1, 1, 1, 0.35f}, nullptr, true);
+    GameObject& pauseMark = make(w, "Mark", &pauseButton);
+    rect(pauseMark, {0, 0}, {1, 1}, kCentre, {0, 0}, {0, 0});
+    text(pauseMark, font, 56, "II");
+    auto& pause = pauseButton.addComponent<PauseControl>();
+    pause.ig = &ig;
+    pause.panel = &pausePanel;
+    pauseButton.addComponent<engine::Button>().addListener([&pause] { pause.toggle(); });
 
     // The hero's components, now that its parts and the stick exist.
     auto& pc = hero.addComponent<PlayerController>();

@@ -187,3 +187,62 @@ TEST(RunDumpSection, ReportsTheRunAndWhatIsInPlay) {
 }
 
 }  // namespace
+
+namespace {
+
+void pressKey(RunTestScene& s, engine::Key k) {
+    s.input.keyDown(k);
+    s.advance(1.0 / 60);
+    s.input.keyUp(k);
+    s.advance(1.0 / 60);
+}
+
+void tap(RunTestScene& s, engine::Vector2 at) {
+    s.input.pointerDown(at);
+    s.advance(1.0 / 60);
+    s.input.pointerUp(at);
+    s.advance(1.0 / 60);
+}
+
+TEST(RunScenePause, EscapeAndTheButtonPauseARunningRunOnly) {
+    RunTestScene s;
+    s.startRun();
+    pressKey(s, engine::Key::Escape);
+    EXPECT_TRUE(InGameManager::isStop);
+    const float clock = s.ig->score.time;
+    s.advance(2.5);
+    EXPECT_FLOAT_EQ(s.ig->score.time, clock);
+    pressKey(s, engine::Key::Escape);
+    EXPECT_FALSE(InGameManager::isStop);
+    tap(s, {1920 - 60, 1080 - 100});   // the pause button
+    EXPECT_TRUE(InGameManager::isStop);
+    tap(s, {960, 300});                // anywhere on the panel resumes
+    EXPECT_FALSE(InGameManager::isStop);
+    // Over an offer, the key neither resumes the run nor hides the cards.
+    s.ig->getExp(20);
+    s.advance(1.05);
+    ASSERT_TRUE(s.ig->isOfferOpen());
+    pressKey(s, engine::Key::Escape);
+    EXPECT_TRUE(InGameManager::isStop);
+    EXPECT_TRUE(s.ig->isOfferOpen());
+}
+
+TEST(RunSceneGameOver, ATapOnTheEndPanelStartsAFreshRun) {
+    RunTestScene s;
+    s.startRun();
+    s.ig->getExp(12);
+    s.pc->curHd.hp = 0;
+    s.ig->gameOver();
+    s.advance(1.0);
+    tap(s, {960, 540});
+    s.advance(2.6);
+    EXPECT_FALSE(InGameManager::isStop);
+    EXPECT_FALSE(s.ig->gameOverPanel->activeSelf());
+    EXPECT_FLOAT_EQ(s.pc->curHd.hp, 100);
+    EXPECT_FLOAT_EQ(s.pc->hpBar->fillAmount(), 1);
+    EXPECT_FLOAT_EQ(s.ig->curExp, 0);
+    EXPECT_FLOAT_EQ(s.ig->targetExp, 0);
+    EXPECT_LE(s.ig->score.time, 1);
+}
+
+}  // namespace
