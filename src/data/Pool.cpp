@@ -16,6 +16,7 @@ engine::GameObject* Pool::getRest(const Objects& objects) {
 
 Pool::Objects Pool::getAllInActive(const Objects& objects) {
     Objects active;
+    active.reserve(objects.size());   // one allocation per volley, not one per doubling
     for (auto* o : objects)
         if (o->activeSelf()) active.push_back(o);
     return active;

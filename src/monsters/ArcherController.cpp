@@ -65,6 +65,12 @@ engine::Routine ArcherController::attackReady() {
     spear->setActive(true);
     spear->transform().setPosition(transform().position() + engine::Vector3(-0.45f, 0.22f, 0));
     spear->setParent(&gameObject(), true);   // rides with the archer while it winds up
+    auto* sc = spear->getComponent<SpearController>();
+    if (sc) {
+        sc->dir = {};   // still while held, whatever a cut-short flight left
+        sc->ud = md;    // a touch during the wind-up hurts with this archer's values
+        sc->ig = ig;
+    }
     co_await YieldInstructionCache::WaitForSeconds(0.5f);
 
     const engine::Vector3 to = target ? target->position() : transform().position();
@@ -72,7 +78,8 @@ engine::Routine ArcherController::attackReady() {
     spear->transform().setEulerAngles({0, 0, std::atan2(v.y, v.x) * engine::Mathf::Rad2Deg});
     co_await YieldInstructionCache::WaitForSeconds(0.3f);
 
-    if (auto* sc = spear->getComponent<SpearController>()) sc->setting(md, v, ig);
+    // A spear that met the hero or an ally while held is already back in its pool.
+    if (sc && spear->activeSelf() && spear->parent() == &gameObject()) sc->setting(md, v, ig);
 }
 
 void ArcherController::fixedUpdate() {

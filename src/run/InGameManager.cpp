@@ -75,10 +75,18 @@ const engine::Sprite* lookSprite(const InGameManager& ig, const std::vector<Row>
 
 InGameManager::InGameManager() {
     cardSkills.reserve(3);
-    publish("GameStart", [this] {
-        // From a control or a script: the stored stage with the chosen hero, as the menu's start card does.
+    publish("GameStart", [this](const engine::OpArg& a) {
+        // From a control or a script: a new run with the hero of this run (or the stored one),
+        // as the menu's start card does. The gauges of a finished run go back to empty and full
+        // first, the way the results screen leaves them.
         const auto& ud = *DB::ins->userData;
-        if (const HeroData* hd = findByName(DB::ins->heroDatas, ud.curHeroName)) GameStart(ud.stageNum, *hd);
+        const HeroData::Name name = pc && pc->ig ? pc->curHd.name : ud.curHeroName;
+        const HeroData* hd = findByName(DB::ins->heroDatas, name);
+        if (!hd) return;
+        curExp = 0;
+        targetExp = 0;
+        GameStart(a.kind == engine::OpArg::Kind::Int ? a.value : ud.stageNum, *hd);
+        if (pc) pc->getHp(0);   // the bar shows the new record's full hit points
     });
     publish("gameOver", [this] { gameOver(); });
     publish("dontstop", [this] { dontstop(); });

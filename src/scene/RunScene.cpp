@@ -31,6 +31,7 @@
 #include "run/InGameManager.h"
 #include "scene/Content.h"
 #include "scene/RunArt.h"
+#include "scene/PauseControl.h"
 #include "scene/RunDump.h"
 #include "scene/TimedOff.h"
 
@@ -162,10 +163,26 @@ void button(GameObject& o, engine::Component& target, const char* operation, eng
     o.addComponent<engine::Button>().bind(target, operation, arg);
 }
 
-/// Pooled objects start off; the pool parent itself stays on.
+/// The field's objects are made as roots, switched off until everything exists, so every
+/// component's creation finds the objects it looks up by child index. Roots, because a world
+/// position is worked out through every ancestor, many times a step for a crowd.
+struct Roots {
+    engine::World& w;
+    std::vector<GameObject*> made;
+    GameObject& add(const std::string& name) {
+        GameObject& o = w.createObject(name, nullptr, false);
+        made.push_back(&o);
+        return o;
+    }
+    void activate() {
+        for (GameObject* o : made) o->setActive(true);
+    }
+};
+
+/// A pool parent with its pooled objects, which start off.
 template <class Fn>
-GameObject& pool(engine::World& w, GameObject& pools, const std::string& name, int count, Fn&& fill) {
-    GameObject& p = make(w, name, &pools);
+GameObject& pool(engine::World& w, Roots& roots, const std::string& name, int count, Fn&& fill) {
+    GameObject& p = roots.add(name);
     for (int i = 0; i < count; ++i) {
         GameObject& o = make(w, name + std::to_string(i), &p, false);
         fill(o);
@@ -194,8 +211,9 @@ Layout loadLayout(const std::string& assetsDir) {
     }
     auto pools = j.find("pools");
     if (pools == j.end() || !pools->is_object()) throw ContentError(file, "pools", "expected an object");
-    l.monsterPoolMinimum = poolField(*pools, file, "monsterMinimum");
-    l.monsterPoolMaximum = poolField(*pools, file, "monsterMaximum");
+    l.smallMonsters = poolField(*pools, file, "smallMonsters");
+    l.middleMonsters = poolField(*pools, file, "middleMonsters");
+    l.bigMonsters = poolField(*pools, file, "bigMonsters");
     l.bullets = poolField(*pools, file, "bullets");
     l.items = poolField(*pools, file, "items");
     l.hitParticles = poolField(*pools, file, "hitParticles");
@@ -229,29 +247,27 @@ int monsterPoolSize(const std::vector<MonsterData>& kinds, UnitData::Size size, 
         const double interval = std::max(static_cast<double>(k.cool), 0.02);
         need += std::ceil(active / interval);
     }
-    const double bounded = std::clamp(need, static_cast<double>(layout.monsterPoolMinimum),
-                                      static_cast<double>(layout.monsterPoolMaximum));
-    return static_cast<int>(bounded);
+    const int room = size == UnitData::Size::Small    ? layout.smallMonsters
+                     : size == UnitData::Size::Middle ? layout.middleMonsters
+                                                      : layout.bigMonsters;
+    return static_cast<int>(std::max(1.0, std::min(static_cast<double>(room), need)));
 }
 
 InGameManager& build(engine::World& w, DB& db, const Layout& layout) {
-    // Everything is made under an inactive root and switched on at the end, so every component's
-    // creation finds the objects it looks up by child index.
-    GameObject& root = make(w, "Run", nullptr, false);
-
-    auto& art = make(w, "Art", &root).addComponent<RunArt>();
+    Roots roots{w, {}};
+    auto& art = roots.add("RunArt").addComponent<RunArt>();
     art.build(db);
     const engine::Font* font = nullptr;
     for (const engine::Font& f : db.fonts)
         if (f.name == enumName(Fonts::Name::BMJUA_ttf)) font = &f;
 
     // The map: one ground sprite big enough to cover the view from any point within its jump range.
-    GameObject& map = make(w, "Map", &root);
+    GameObject& map = roots.add("Map");
     addSprite(map, art.sprite("field_map"), -100);
     map.transform().setLocalScale({34, 22, 1});   // 4 px at 4 px a unit: 34 by 22 units
 
     // The hero, with its parts in the layout's child order.
-    GameObject& hero = make(w, "Player", &root);
+    GameObject& hero = roots.add("Player");
     hero.setTag("player");
     const HeroAniData* heroLook = db.heroAniDatas.empty() ? nullptr : &db.heroAniDatas.front();
     addSprite(hero, heroLook ? art.sprite(heroLook->sprite) : nullptr, 10);
@@ -282,7 +298,6 @@ InGameManager& build(engine::World& w, DB& db, const Layout& layout) {
     worldBar(w, hpHolder, {0.85f, 0.15f, 0.2f, 1});
 
     // Pools
-    GameObject& pools = make(w, "Pools", &root);
     auto monsterFill = [&](GameObject& o) {
         o.setTag("mon");
         addSprite(o, nullptr, 8);
@@ -295,21 +310,21 @@ InGameManager& build(engine::World& w, DB& db, const Layout& layout) {
             o.transform().setLocalScale({scale, scale, 1});
         };
     };
-    GameObject& small = pool(w, pools, "SmallMonsters", monsterPoolSize(db.monsterDatas, UnitData::Size::Small, layout),
+    GameObject& small = pool(w, roots, "SmallMonsters", monsterPoolSize(db.monsterDatas, UnitData::Size::Small, layout),
                              sized(0.8f));
-    GameObject& middle = pool(w, pools, "MiddleMonsters",
+    GameObject& middle = pool(w, roots, "MiddleMonsters",
                               monsterPoolSize(db.monsterDatas, UnitData::Size::Middle, layout),
                               sized(1.1f));
-    GameObject& big = pool(w, pools, "BigMonsters", monsterPoolSize(db.monsterDatas, UnitData::Size::Big, layout),
+    GameObject& big = pool(w, roots, "BigMonsters", monsterPoolSize(db.monsterDatas, UnitData::Size::Big, layout),
                            sized(1.8f));
-    GameObject& bullets = pool(w, pools, "Bullets", layout.bullets, [&](GameObject& o) {
+    GameObject& bullets = pool(w, roots, "Bullets", layout.bullets, [&](GameObject& o) {
         addSprite(o, art.sprite("field_bullet"), 9);
         auto& c = o.addComponent<engine::CircleCollider2D>();
         c.radius = 0.15f;
         c.isTrigger = true;
         o.addComponent<Bullet>();
     });
-    GameObject& items = pool(w, pools, "Items", layout.items, [&](GameObject& o) {
+    GameObject& items = pool(w, roots, "Items", layout.items, [&](GameObject& o) {
         addSprite(o, nullptr, 2);
         o.addComponent<engine::Animator>();
         auto& c = o.addComponent<engine::CircleCollider2D>();
@@ -322,13 +337,13 @@ InGameManager& build(engine::World& w, DB& db, const Layout& layout) {
             o.addComponent<TimedOff>().seconds = seconds;
         };
     };
-    GameObject& hitFx = pool(w, pools, "HitParticles", layout.hitParticles, effect("field_hit", 0.15f));
-    GameObject& drawFx = pool(w, pools, "DrawParticles", layout.drawParticles, effect("field_draw", 0.3f));
-    GameObject& dieFx = pool(w, pools, "DieParticles", layout.dieParticles, effect("field_die", 0.4f));
-    GameObject& hDrawFx = pool(w, pools, "HeartDrawParticles", layout.hDrawParticles, effect("field_heartDraw", 0.3f));
-    GameObject& slashes = pool(w, pools, "Slashes", layout.slashes,
+    GameObject& hitFx = pool(w, roots, "HitParticles", layout.hitParticles, effect("field_hit", 0.15f));
+    GameObject& drawFx = pool(w, roots, "DrawParticles", layout.drawParticles, effect("field_draw", 0.3f));
+    GameObject& dieFx = pool(w, roots, "DieParticles", layout.dieParticles, effect("field_die", 0.4f));
+    GameObject& hDrawFx = pool(w, roots, "HeartDrawParticles", layout.hDrawParticles, effect("field_heartDraw", 0.3f));
+    GameObject& slashes = pool(w, roots, "Slashes", layout.slashes,
                                [&](GameObject& o) { addSprite(o, art.sprite("field_slash"), 12); });
-    GameObject& spears = pool(w, pools, "Spears", layout.spears, [&](GameObject& o) {
+    GameObject& spears = pool(w, roots, "Spears", layout.spears, [&](GameObject& o) {
         addSprite(o, art.sprite("field_spear"), 9);
         auto& c = o.addComponent<engine::BoxCollider2D>();
         c.size = {0.75f, 0.15f};
@@ -336,7 +351,7 @@ InGameManager& build(engine::World& w, DB& db, const Layout& layout) {
         o.addComponent<SpearController>();
     });
     const MonsterAniData* undeadLook = db.monsterAniDatas.size() > 3 ? &db.monsterAniDatas[3] : nullptr;
-    GameObject& undead = pool(w, pools, "Undead", layout.undead, [&](GameObject& o) {
+    GameObject& undead = pool(w, roots, "Undead", layout.undead, [&](GameObject& o) {
         o.setTag("creature");
         addSprite(o, undeadLook ? art.sprite(undeadLook->sprite) : nullptr, 8);
         o.addComponent<engine::Animator>();
@@ -345,15 +360,15 @@ InGameManager& build(engine::World& w, DB& db, const Layout& layout) {
         worldBar(w, holder, {0.4f, 0.9f, 0.5f, 1});
         o.addComponent<UndeadController>();
     });
-    GameObject& sounds = pool(w, pools, "Sounds", layout.sounds, [&](GameObject& o) {
+    GameObject& sounds = pool(w, roots, "Sounds", layout.sounds, [&](GameObject& o) {
         o.addComponent<engine::AudioSource>();
         o.addComponent<AudioController>();
     });
 
     // The run's UI
-    GameObject& canvasOb = make(w, "RunCanvas", &root);
+    GameObject& canvasOb = roots.add("RunCanvas");
     canvasOb.addComponent<engine::Canvas>().sortingOrder = 10;
-    auto& ig = make(w, "InGameManager", &root).addComponent<InGameManager>();
+    auto& ig = roots.add("InGameManager").addComponent<InGameManager>();
 
     engine::Image& expBar =
         screenBar(w, canvasOb, "ExpBar", {0.5f, 1}, {0.5f, 1}, {1880, 30}, {0, -12}, {0.3f, 0.8f, 1, 1}, 0);
@@ -427,7 +442,7 @@ InGameManager& build(engine::World& w, DB& db, const Layout& layout) {
 
     GameObject& tutorial = panel(w, canvasOb, "Tutorial", {0, 0, 0, 0.6f});
     GameObject& tutorialText = make(w, "Text", &tutorial);
-    rect(tutorialText, kCentre, kCentre, kCentre, {1400, 300}, {0, 0});
+    rect(tutorialText, kCentre, kCentre, kCentre, {1400, 300}, {0, 240});
     transText(tutorialText, font, 52, "Press and drag on the left half of the screen to move.\nTap to start.",
               "画面の左半分を押してドラッグすると移動します。\nタップしてスタート。",
               "화면 왼쪽 절반을 눌러 드래그하면 이동합니다.\n탭하여 시작하세요.");
@@ -437,6 +452,27 @@ InGameManager& build(engine::World& w, DB& db, const Layout& layout) {
     GameObject& gameOverText = make(w, "Text", &gameOverPanel);
     rect(gameOverText, kCentre, kCentre, kCentre, {1200, 200}, {0, 0});
     transText(gameOverText, font, 110, "Game Over", "ゲームオーバー", "게임 오버");
+    GameObject& againText = make(w, "Again", &gameOverPanel);
+    rect(againText, kCentre, kCentre, kCentre, {1200, 100}, {0, -160});
+    transText(againText, font, 48, "Tap to play again", "タップでもう一度", "탭하여 다시 하기");
+    button(gameOverPanel, ig, "GameStart");
+
+    // Pausing: a button at the top right, the panel over everything, Escape on a keyboard.
+    GameObject& pausePanel = panel(w, canvasOb, "Pause", {0, 0, 0, 0.6f});
+    GameObject& pauseText = make(w, "Text", &pausePanel);
+    rect(pauseText, kCentre, kCentre, kCentre, {1200, 200}, {0, 0});
+    transText(pauseText, font, 90, "Paused", "一時停止", "일시 정지");
+    button(pausePanel, ig, "stopNFade", engine::OpArg::object(&pausePanel));
+    GameObject& pauseButton = make(w, "PauseButton", &canvasOb);
+    rect(pauseButton, {1, 1}, {1, 1}, {1, 1}, {90, 90}, {-30, -60});
+    image(pauseButton, {1, 1, 1, 0.35f}, nullptr, true);
+    GameObject& pauseMark = make(w, "Mark", &pauseButton);
+    rect(pauseMark, {0, 0}, {1, 1}, kCentre, {0, 0}, {0, 0});
+    text(pauseMark, font, 56, "II");
+    auto& pause = pauseButton.addComponent<PauseControl>();
+    pause.ig = &ig;
+    pause.panel = &pausePanel;
+    pauseButton.addComponent<engine::Button>().addListener([&pause] { pause.toggle(); });
 
     // The hero's components, now that its parts and the stick exist.
     auto& pc = hero.addComponent<PlayerController>();
@@ -477,7 +513,7 @@ InGameManager& build(engine::World& w, DB& db, const Layout& layout) {
     ig.findSprite = [&art](const std::string& name) { return art.sprite(name); };
     ig.findController = [&art](const std::string& name) { return art.controller(name); };
 
-    root.setActive(true);
+    roots.activate();
 
     if (auto* dump = w.system<engine::Dump>()) dump->addSection("run", [&ig] { return RunDump::build(ig); });
     return ig;

@@ -1,8 +1,8 @@
 #pragma once
 // The run's field as authored: the hero with its parts in the hero object layout, every pool of
 // the run manager with its pooled objects, the map, the run's UI and the run manager wired to
-// all of it. Pool sizes and spawn points come from assets/scene/run.json; the monster pools are
-// sized from the monster table so that a run of `runSeconds` never runs out of them.
+// all of it. Pool sizes and spawn points come from assets/scene/run.json. A monster pool is never
+// made larger than the monster table could fill in a run of `runSeconds` if no monster ever left.
 #include <string>
 #include <vector>
 
@@ -16,9 +16,10 @@ class InGameManager;
 namespace RunScene {
 
 struct Layout {
-    float runSeconds = 900;             // the longest run the monster pools must serve
-    int monsterPoolMinimum = 16;        // no size pool is smaller
-    int monsterPoolMaximum = 6000;      // nor larger, whatever the table asks
+    float runSeconds = 900;             // the longest run the pools must serve
+    /// Room for monsters of each size. Far beyond what is ever in play at once (bench_run reports
+    /// the peaks), but not the table's worst case: every pooled object costs each frame's walks.
+    int smallMonsters = 0, middleMonsters = 0, bigMonsters = 0;
     int bullets = 0, items = 0, hitParticles = 0, drawParticles = 0, dieParticles = 0, hDrawParticles = 0;
     int slashes = 0, spears = 0, undead = 0, sounds = 0, blades = 0;
     std::vector<engine::Vector2> spawnPoints;   // offsets from the hero, world units
@@ -27,9 +28,9 @@ struct Layout {
 /// Reads assets/scene/run.json. Throws ContentError naming the file and the field.
 Layout loadLayout(const std::string& assetsDir);
 
-/// Monsters of one size that can be in play at once in a run of layout.runSeconds if none ever
-/// left: one per spawn interval of each kind of that size after its start time, within the
-/// layout's bounds. Jumpers spawn nothing and need no room.
+/// The pool for monsters of one size: the layout's room for that size, but no more than could be
+/// in play at once in a run of layout.runSeconds if none ever left (one per spawn interval of
+/// each kind of that size after its start time; Jumpers spawn nothing), and at least one.
 int monsterPoolSize(const std::vector<MonsterData>& kinds, UnitData::Size size, const Layout& layout);
 
 /// Builds the field into `world` (the database must exist and be filled) and returns its run

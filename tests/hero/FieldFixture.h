@@ -11,6 +11,9 @@
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/anim/ParticleSystem.h"
+#include "data/AudioController.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/physics/CircleCollider2D.h"
@@ -56,6 +59,7 @@ protected:
     GameObject* spearPool = nullptr;
     engine::Animator* pcAnimator = nullptr;
     engine::ParticleSystem* rushParticle = nullptr;
+    engine::AudioClip coinClip, hitClip, skillClip;   // told apart by address
     /// idle (first), run and attack, each entered by its own trigger.
     engine::AnimatorController unitLooks = [] {
         engine::AnimatorController c;
@@ -110,6 +114,13 @@ protected:
             o.addComponent<SpearController>();
             trigger(o, 0.1f);
         });
+        ig->hitAudioObs = pool("Sounds", 6, [](GameObject& o) {
+            o.addComponent<engine::AudioSource>();
+            o.addComponent<AudioController>();
+        });
+        ig->coinAud = &coinClip;
+        ig->HitAud = &hitClip;
+        ig->skillAud = &skillClip;
         spearPool = ig->spearObs.front()->parent();
         ig->spearPool = spearPool;
         ig->undeadObs = pool("Undeads", 3, [](GameObject& o) {
@@ -239,6 +250,13 @@ protected:
         k.setting(ig, md, &unitLooks);
         k.addictiveSetting();
         return k;
+    }
+    /// Sound players now playing this clip (each plays for half a second).
+    int playing(const engine::AudioClip& clip) const {
+        int n = 0;
+        for (auto* o : ig->hitAudioObs)
+            if (o->activeSelf() && o->getComponent<engine::AudioSource>()->clip == &clip) ++n;
+        return n;
     }
     int activeCount(const std::vector<GameObject*>& objects) const {
         int n = 0;

@@ -24,6 +24,7 @@ TEST_F(Volley, NoMonsterInViewFiresNothingButRestartsTheClock) {
     pc->curHd.reload = 0.1f;
     steps(6);   // 0.12 s: past the reload
     EXPECT_TRUE(flying().empty());
+    EXPECT_EQ(playing(hitClip), 0);
     EXPECT_LT(pc->curHd.time, 0.1f) << "the clock went back to 0 after the attempt";
 }
 
@@ -37,6 +38,7 @@ TEST_F(Volley, ShootsTheNearestUpToBulNumFromTheFirePosition) {
     steps(1);
     const auto bullets = flying();
     ASSERT_EQ(bullets.size(), 2u);
+    EXPECT_EQ(playing(hitClip), 1) << "one hit sound per volley";
     // Aimed from the fire position at the nearest monster first.
     const Vector3 from{0.2f, 0.1f, 0};
     const Vector3 firstTarget{0, 2, 0};
@@ -47,6 +49,33 @@ TEST_F(Volley, ShootsTheNearestUpToBulNumFromTheFirePosition) {
     EXPECT_EQ(bullets[0]->ud, &pc->curHd) << "the hero's record itself, not a copy";
     const float angle = bullets[0]->transform().eulerAngles().z;
     EXPECT_NEAR(angle, std::atan2(want.y, want.x) * engine::Mathf::Rad2Deg, 1e-2f);
+}
+
+TEST_F(Volley, OnlyMonstersInViewAreShotAt) {
+    spawn<FollowerController>({1, 4.5f, 0}, monsterRecord());
+    spawn<FollowerController>({0, 6, 0}, monsterRecord());    // above the view box
+    spawn<FollowerController>({-7, -5, 0}, monsterRecord());  // on its lower edge: outside
+    pc->curHd.bulNum = 3;
+    pc->curHd.reload = 0.01f;
+    steps(1);
+    EXPECT_EQ(flying().size(), 1u);
+    EXPECT_EQ(playing(hitClip), 1);
+}
+
+TEST_F(Volley, EmptyPoolHandsTheFirstBulletOverAndItsOldLifetimeStillEndsIt) {
+    for (GameObject* b : ig->bulObs) {
+        b->setActive(true);
+        b->getComponent<Bullet>()->setting(pc->curHd, {0, -1});   // all launched now
+    }
+    seconds(1.5f);
+    spawn<FollowerController>({3, 0, 0}, monsterRecord());
+    pc->curHd.reload = 0.01f;
+    steps(1);
+    pc->curHd.reload = 100;
+    Bullet& first = *ig->bulObs[0]->getComponent<Bullet>();
+    EXPECT_GT(first.dir.x, 0.99f) << "taken over and launched again";
+    seconds(0.6f);
+    EXPECT_FALSE(first.gameObject().activeSelf()) << "the first launch's two seconds ran out";
 }
 
 TEST_F(Volley, BulletFliesHalfAUnitPerRunningStepAndVanishesAfterTwoSeconds) {

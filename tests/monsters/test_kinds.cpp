@@ -206,3 +206,26 @@ TEST_F(Kinds, AllyTakenOverKeepsOneBarSequence) {
 
 }  // namespace
 }  // namespace fieldtest
+
+namespace fieldtest {
+namespace {
+
+TEST_F(Kinds, SpearTouchedWhileHeldHurtsWithItsArchersValuesAndIsNotThrownAfterwards) {
+    MonsterData md = monsterRecord(10, 6, 0);
+    md.reload = 0.01f;
+    md.critical = -1;
+    // The held spear, at (-0.45, 0.22) from the archer, touches the hero; the archer does not.
+    ArcherController& a = spawn<ArcherController>({0.9f, -0.22f, 0}, md);
+    steps(3);
+    a.md.reload = 100;
+    GameObject& spear = *ig->spearObs[0];
+    EXPECT_FLOAT_EQ(pc->curHd.hp, 94);
+    EXPECT_FALSE(spear.activeSelf());
+    EXPECT_EQ(spear.parent(), spearPool);
+    seconds(1.0f);   // past the wind-up
+    EXPECT_EQ(spear.getComponent<SpearController>()->dir, Vector3{}) << "not launched from the pool";
+    EXPECT_FALSE(spear.activeSelf());
+}
+
+}  // namespace
+}  // namespace fieldtest

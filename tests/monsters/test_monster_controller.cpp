@@ -120,6 +120,22 @@ TEST_F(Monster, OutScreenBoundariesAreStrict) {
     }
 }
 
+TEST_F(Monster, LeavingMidFlashKeepsTheTintAndPaysNothing) {
+    ig->maxExp = 100;
+    MonsterData md = monsterRecord(10);
+    md.giveExp = 5;
+    FollowerController& f = spawn<FollowerController>({4, 0, 0}, md);
+    f.getDamage(UnitData{});
+    steps(3);
+    const engine::Color reddish = f.sr->color;
+    EXPECT_LT(reddish.g, 1);
+    f.transform().setPosition({20, 0, 0});
+    f.outScreen();
+    EXPECT_FALSE(f.gameObject().activeSelf());
+    EXPECT_EQ(f.sr->color, reddish);
+    EXPECT_FLOAT_EQ(ig->curExp, 0);
+}
+
 TEST_F(Monster, FlipFacesTheHeroAndTouchesTheSpriteOnlyOnATurn) {
     FollowerController& f = spawn<FollowerController>({0, 3, 0}, monsterRecord());
     f.Flip();

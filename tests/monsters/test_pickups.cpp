@@ -50,6 +50,30 @@ TEST_F(Pickups, JewelGivesExperienceOnTouchEvenWhilePaused) {
     EXPECT_EQ(ig->drawParticles[0]->transform().position(), Vector3{}) << "plays where it stands";
 }
 
+TEST_F(Pickups, JewelOnAFullBarStillGoesWithParticleAndSound) {
+    ig->curExp = 20;   // an offer is due: gains are refused
+    place<JewelryController>({0, 0, 0}, 4);
+    steps(1);
+    EXPECT_FLOAT_EQ(ig->curExp, 20);
+    EXPECT_EQ(activeCount(items), 0);
+    EXPECT_EQ(activeCount(ig->drawParticles), 1);
+    EXPECT_EQ(playing(coinClip), 1);
+    EXPECT_FLOAT_EQ(ig->hitAudioObs[0]->getComponent<engine::AudioSource>()->volume, 0.2f);
+}
+
+TEST_F(Pickups, BusyDrawParticlesRestartTheFirst) {
+    for (GameObject* p : ig->drawParticles) p->setActive(true);
+    ig->drawParticles[0]->setActive(false);
+    ig->drawParticles[1]->setActive(false);
+    ig->drawParticles[1]->setActive(true);   // only the first is free
+    place<JewelryController>({0, 0, 0}, 1);
+    steps(1);
+    EXPECT_TRUE(ig->drawParticles[0]->activeSelf());
+    place<JewelryController>({0, 0, 0}, 1);
+    steps(1);
+    EXPECT_EQ(activeCount(ig->drawParticles), 2) << "every one busy: the first is taken again";
+}
+
 TEST_F(Pickups, HeartHealsUpToFull) {
     pc->curHd.hp = 90;
     place<HeartController>({0, 0, 0}, 25);
@@ -57,6 +81,7 @@ TEST_F(Pickups, HeartHealsUpToFull) {
     EXPECT_FLOAT_EQ(pc->curHd.hp, 100);
     EXPECT_EQ(activeCount(ig->hDrawParticles), 1);
     EXPECT_EQ(activeCount(items), 0);
+    EXPECT_EQ(playing(coinClip), 1);
 }
 
 TEST_F(Pickups, MonstersBulletsAndSpearsPassOverItems) {

@@ -130,8 +130,7 @@ inline void defaultTables(DB& db) {
 inline RunScene::Layout smallLayout() {
     RunScene::Layout l;
     l.runSeconds = 60;
-    l.monsterPoolMinimum = 4;
-    l.monsterPoolMaximum = 64;
+    l.smallMonsters = l.middleMonsters = l.bigMonsters = 64;
     l.bullets = l.items = l.hitParticles = l.dieParticles = 8;
     l.drawParticles = l.hDrawParticles = l.slashes = l.spears = l.undead = 2;
     l.sounds = 3;

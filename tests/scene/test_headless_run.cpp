@@ -141,3 +141,30 @@ TEST_F(HeadlessRun, TheRunEndsWhenTheHitPointsReachZero) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(HeadlessStart, HeroOptionPicksTheHeroOfTheRun) {
+    const fs::path dir = fs::temp_directory_path() / ("hordeline-hero-option-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    const std::string base = std::string(HORDELINE_BINARY) + " --headless --seconds 3 --data-dir " + (dir / "data").string();
+    ASSERT_EQ(std::system((base + " --hero Thief --dump " + (dir / "thief.json").string()).c_str()), 0);
+    std::ifstream in(dir / "thief.json");
+    const json d = json::parse(in);
+    EXPECT_EQ(d["run"]["hero"]["name"], "Thief");
+    EXPECT_EQ(d["run"]["uqd"]["name"], "Stealth");
+    // Without the option: the stored hero, a Warrior on a first start.
+    ASSERT_EQ(std::system((base + " --dump " + (dir / "stored.json").string()).c_str()), 0);
+    std::ifstream in2(dir / "stored.json");
+    EXPECT_EQ(json::parse(in2)["run"]["hero"]["name"], "Warrior");
+    const int bad = std::system((base + " --hero Nobody 2> " + (dir / "err.txt").string()).c_str());
+    EXPECT_TRUE(WIFEXITED(bad) && WEXITSTATUS(bad) == 2);
+    std::ifstream err(dir / "err.txt");
+    std::string line;
+    std::getline(err, line);
+    EXPECT_NE(line.find("Nobody"), std::string::npos);
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+}
+
+}  // namespace

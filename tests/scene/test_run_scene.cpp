@@ -92,12 +92,11 @@ struct PoolSizeCase {
 
 class MonsterPoolSize : public ::testing::TestWithParam<PoolSizeCase> {};
 
-TEST_P(MonsterPoolSize, CoversEverySpawnOfTheLongestRun) {
+TEST_P(MonsterPoolSize, TheRoomAuthoredButNoMoreThanTheTableCanFill) {
     const PoolSizeCase& c = GetParam();
     RunScene::Layout l;
     l.runSeconds = 100;
-    l.monsterPoolMinimum = 5;
-    l.monsterPoolMaximum = 1000;
+    l.smallMonsters = l.middleMonsters = l.bigMonsters = 1000;
     EXPECT_EQ(RunScene::monsterPoolSize(c.kinds, c.size, l), c.expected) << c.what;
 }
 
@@ -114,9 +113,9 @@ INSTANTIATE_TEST_SUITE_P(
                      UnitData::Size::Small, 30 + 34},
         PoolSizeCase{"other sizes and jumpers need no room",
                      {k(UnitData::Size::Big, 1, 0), k(UnitData::Size::Small, 1, 0, MonsterData::AttackType::Jumper)},
-                     UnitData::Size::Small, 5},
-        PoolSizeCase{"a kind that starts after the run's end", {k(UnitData::Size::Middle, 1, 200)}, UnitData::Size::Middle, 5},
-        PoolSizeCase{"cool 0 is one a step, within the maximum", {k(UnitData::Size::Big, 0, 0)}, UnitData::Size::Big, 1000}));
+                     UnitData::Size::Small, 1},
+        PoolSizeCase{"a kind that starts after the run's end", {k(UnitData::Size::Middle, 1, 200)}, UnitData::Size::Middle, 1},
+        PoolSizeCase{"cool 0 is one a step, within the room", {k(UnitData::Size::Big, 0, 0)}, UnitData::Size::Big, 1000}));
 
 class LayoutFile : public ::testing::Test {
 protected:
@@ -142,8 +141,8 @@ protected:
 
 TEST_F(LayoutFile, BadContentNamesTheFileAndTheField) {
     write("{\"pools\": {\"bullets\": 3}, \"spawnPoints\": [[1, 2]]}");
-    EXPECT_NE(errorOf().find("run.json: pools.monsterMinimum: missing"), std::string::npos) << errorOf();
-    write(R"({"pools": {"monsterMinimum":1,"monsterMaximum":2,"bullets":0}, "spawnPoints": [[1, 2]]})");
+    EXPECT_NE(errorOf().find("run.json: pools.smallMonsters: missing"), std::string::npos) << errorOf();
+    write(R"({"pools": {"smallMonsters":1,"middleMonsters":2,"bigMonsters":3,"bullets":0}, "spawnPoints": [[1, 2]]})");
     EXPECT_NE(errorOf().find("pools.bullets"), std::string::npos) << errorOf();
     write("{\"pools\": ");
     EXPECT_NE(errorOf().find("not valid JSON"), std::string::npos) << errorOf();
@@ -185,6 +184,65 @@ TEST(RunDumpSection, ReportsTheRunAndWhatIsInPlay) {
     EXPECT_EQ(run["uqd"]["name"], "Rush");
     EXPECT_TRUE(run["asd"].is_array());
     EXPECT_EQ(run["camera"][2], -10.0);
+}
+
+}  // namespace
+
+namespace {
+
+void pressKey(RunTestScene& s, engine::Key k) {
+    s.input.keyDown(k);
+    s.advance(1.0 / 60);
+    s.input.keyUp(k);
+    s.advance(1.0 / 60);
+}
+
+void tap(RunTestScene& s, engine::Vector2 at) {
+    s.input.pointerDown(at);
+    s.advance(1.0 / 60);
+    s.input.pointerUp(at);
+    s.advance(1.0 / 60);
+}
+
+TEST(RunScenePause, EscapeAndTheButtonPauseARunningRunOnly) {
+    RunTestScene s;
+    s.startRun();
+    pressKey(s, engine::Key::Escape);
+    EXPECT_TRUE(InGameManager::isStop);
+    const float clock = s.ig->score.time;
+    s.advance(2.5);
+    EXPECT_FLOAT_EQ(s.ig->score.time, clock);
+    pressKey(s, engine::Key::Escape);
+    EXPECT_FALSE(InGameManager::isStop);
+    tap(s, {1920 - 60, 1080 - 100});   // the pause button
+    EXPECT_TRUE(InGameManager::isStop);
+    tap(s, {960, 300});                // anywhere on the panel resumes
+    EXPECT_FALSE(InGameManager::isStop);
+    // Over an offer, the key neither resumes the run nor hides the cards.
+    s.ig->getExp(20);
+    s.advance(1.05);
+    ASSERT_TRUE(s.ig->isOfferOpen());
+    pressKey(s, engine::Key::Escape);
+    EXPECT_TRUE(InGameManager::isStop);
+    EXPECT_TRUE(s.ig->isOfferOpen());
+}
+
+TEST(RunSceneGameOver, ATapOnTheEndPanelStartsAFreshRun) {
+    RunTestScene s;
+    s.startRun();
+    s.ig->getExp(12);
+    s.pc->curHd.hp = 0;
+    s.ig->gameOver();
+    s.advance(1.0);
+    tap(s, {960, 540});
+    s.advance(2.6);
+    EXPECT_FALSE(InGameManager::isStop);
+    EXPECT_FALSE(s.ig->gameOverPanel->activeSelf());
+    EXPECT_FLOAT_EQ(s.pc->curHd.hp, 100);
+    EXPECT_FLOAT_EQ(s.pc->hpBar->fillAmount(), 1);
+    EXPECT_FLOAT_EQ(s.ig->curExp, 0);
+    EXPECT_FLOAT_EQ(s.ig->targetExp, 0);
+    EXPECT_LE(s.ig->score.time, 1);
 }
 
 }  // namespace
