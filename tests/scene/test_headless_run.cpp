@@ -98,6 +98,22 @@ TEST_F(HeadlessRun, MonstersSpawnAndTheHeroShootsThemForExperienceGoldAndKills) 
     EXPECT_GE(last["obtainGold"].get<double>(), last["score"]["killS"].get<double>());
 }
 
+TEST_F(HeadlessRun, SpawnClocksRunOnlyAfterTheirStartAndRestartAtEachSpawn) {
+    ASSERT_FALSE(dumps.empty());
+    for (const json& d : dumps) {
+        const double clock = d["run"]["score"]["time"].get<double>();
+        for (const json& k : d["run"]["monsterKinds"]) {
+            const double t = k["time"].get<double>();
+            if (clock <= k["spawnTime"].get<double>()) {
+                EXPECT_EQ(t, 0) << k["name"] << " before its start";
+            } else {
+                EXPECT_LE(t, k["cool"].get<double>() + 0.021) << k["name"];   // a spawn restarts it
+            }
+        }
+    }
+    EXPECT_EQ(dumps[0]["run"]["spawners"].size(), 24u);
+}
+
 TEST_F(HeadlessRun, LevelUpOffersPauseTheRunUntilACardIsPicked) {
     int openDumps = 0;
     for (std::size_t i = 1; i < dumps.size(); ++i) {

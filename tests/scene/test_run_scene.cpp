@@ -184,6 +184,10 @@ TEST(RunDumpSection, ReportsTheRunAndWhatIsInPlay) {
     EXPECT_EQ(run["uqd"]["name"], "Rush");
     EXPECT_TRUE(run["asd"].is_array());
     EXPECT_EQ(run["camera"][2], -10.0);
+    ASSERT_EQ(run["monsterKinds"].size(), 1u);
+    EXPECT_EQ(run["monsterKinds"][0]["name"], "Skull");
+    EXPECT_LT(run["monsterKinds"][0]["time"].get<double>(), 0.2 + 1e-6);   // reset at each spawn
+    EXPECT_EQ(run["spawners"].size(), 4u);
 }
 
 }  // namespace
