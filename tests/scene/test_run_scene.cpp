@@ -250,3 +250,21 @@ TEST(RunSceneGameOver, ATapOnTheEndPanelStartsAFreshRun) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(RunSceneSkill, TheChargeBarIsTheSkillsButton) {
+    RunTestScene s;
+    s.startRun();
+    s.ig->uqd.time = s.ig->uqd.cool + 1;   // charged
+    const float speed = s.pc->curHd.speed;
+    s.input.pointerDown({1920 - 100, 58});
+    s.advance(1.0 / 60);
+    s.input.pointerUp({1920 - 100, 58});
+    s.advance(1.0 / 60);
+    // Rush, the first hero's skill, speeds the hero up and spends the charge.
+    EXPECT_GT(s.pc->curHd.speed, speed);
+    EXPECT_LT(s.ig->uqd.time, s.ig->uqd.cool);
+}
+
+}  // namespace
