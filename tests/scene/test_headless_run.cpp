@@ -184,3 +184,31 @@ TEST(HeadlessStart, HeroOptionPicksTheHeroOfTheRun) {
 }
 
 }  // namespace
+
+namespace {
+
+json runSection(const fs::path& dir, const std::string& name, int seed) {
+    const std::string cmd = std::string(HORDELINE_BINARY) + " --headless --seconds 25 --seed " + std::to_string(seed) +
+                            " --data-dir " + (dir / name).string() + " --script " + (dir / "s.script").string() +
+                            " --dump " + (dir / (name + ".json")).string();
+    if (std::system(cmd.c_str()) != 0) return {};
+    std::ifstream in(dir / (name + ".json"));
+    return json::parse(in)["run"];
+}
+
+TEST(HeadlessStart, TheSameSeedAndScriptPlayTheSameRun) {
+    const fs::path dir = fs::temp_directory_path() / ("hordeline-repeat-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    std::ofstream(dir / "s.script") << "at 3 tap 1500 800\nat 3.5 down 300 300\nat 4 drag 390 360\n"
+                                       "at 12 drag 240 250\nat 20 call InGameManager.sellectCard 2\n";
+    const json a = runSection(dir, "a", 11), b = runSection(dir, "b", 11), c = runSection(dir, "c", 12);
+    ASSERT_FALSE(a.is_null());
+    EXPECT_EQ(a, b);
+    EXPECT_GT(a["score"]["killS"].get<int>(), 0);
+    EXPECT_NE(a["spawners"], json());   // a real run, not an empty one
+    EXPECT_NE(a, c) << "another seed plays another run";   // monsters come in at other spawn points
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+}
+
+}  // namespace
