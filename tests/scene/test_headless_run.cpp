@@ -1,6 +1,6 @@
 // A whole run of the game executable, played headless from a script on the authored content:
 // the tutorial dismissed by a tap, the stick dragged in circles, cards picked by call. Its dumps,
-// one a second, must show the run as a player would see it.
+// two a second, must show the run as a player would see it.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -26,22 +26,24 @@ protected:
         std::ostringstream script;
         script << "at 3 tap 1500 800\n";   // the tutorial panel covers the screen
         script << "at 3.5 down 300 300\n";
+        int n = 0;
         for (double t = 3.6; t < 120; t += 0.5) {
             const double a = t * 0.3;
             script << "at " << t << " drag " << std::lround(300 + 120 * std::cos(a)) << " "
                    << std::lround(300 + 120 * std::sin(a)) << "\n";
-            // Cards are picked only now and then, so some dumps catch an offer standing open.
+            // Cards are picked only now and then, so dumps catch offers standing open.
             if (std::fmod(t, 6.0) < 0.25) script << "at " << t << " call InGameManager.sellectCard 1\n";
-            if (std::fmod(t, 1.0) < 0.25) script << "at " << t << " dump " << (dir / ("d" + std::to_string(std::lround(t)) + ".json")).string() << "\n";
+            if (t > 4) script << "at " << t << " dump " << (dir / ("d" + std::to_string(n++) + ".json")).string() << "\n";
         }
         std::ofstream(dir / "run.script") << script.str();
         const std::string cmd = std::string(HORDELINE_BINARY) + " --headless --seed 3 --seconds 120 --data-dir " +
                                 (dir / "data").string() + " --script " + (dir / "run.script").string() +
                                 " --dump " + (dir / "final.json").string() + " 2> " + (dir / "err.txt").string();
         status = std::system(cmd.c_str());
-        for (int t = 4; t < 120; ++t) {
-            std::ifstream in(dir / ("d" + std::to_string(t) + ".json"));
-            if (in) dumps.push_back(json::parse(in));
+        for (int i = 0;; ++i) {
+            std::ifstream in(dir / ("d" + std::to_string(i) + ".json"));
+            if (!in) break;
+            dumps.push_back(json::parse(in));
         }
         std::ifstream in(dir / "final.json");
         if (in) final = json::parse(in);
@@ -59,22 +61,22 @@ protected:
 
 TEST_F(HeadlessRun, RunsToTheEndAndWritesEveryDump) {
     ASSERT_EQ(status, 0);
-    EXPECT_GE(dumps.size(), 110u);
+    EXPECT_GE(dumps.size(), 230u);
     ASSERT_TRUE(final.contains("run"));
 }
 
 TEST_F(HeadlessRun, TheTapDismissesTheTutorialAndTheClockTicksOnlyWhileRunning) {
     ASSERT_FALSE(dumps.empty());
-    EXPECT_FALSE(dumps[0]["run"]["isStop"].get<bool>());   // 4 s: running after the tap at 3
+    EXPECT_FALSE(dumps[0]["run"]["isStop"].get<bool>());   // 4.1 s: running after the tap at 3
     for (std::size_t i = 1; i < dumps.size(); ++i) {
         const json& a = dumps[i - 1]["run"];
         const json& b = dumps[i]["run"];
         const double ticks = b["score"]["time"].get<double>() - a["score"]["time"].get<double>();
         EXPECT_GE(ticks, 0);
-        EXPECT_LE(ticks, 1);   // one dump a second: never more than a tick between two
+        EXPECT_LE(ticks, 1);   // two dumps a second: never more than a tick between two
         // The same offer standing open at both: paused the whole second in between.
         if (a["offerOpen"].get<bool>() && b["offerOpen"].get<bool>() && a["level"] == b["level"]) {
-            EXPECT_EQ(ticks, 0) << "paused from " << i + 3;
+            EXPECT_EQ(ticks, 0) << "paused at dump " << i;
         }
     }
 }
@@ -89,7 +91,7 @@ TEST_F(HeadlessRun, MonstersSpawnAndTheHeroShootsThemForExperienceGoldAndKills) 
     EXPECT_TRUE(sawMonsters);
     EXPECT_TRUE(sawBullets);
     // Skulls alone spawn in the first 20 seconds, paying one gold and one experience each.
-    const json& early = dumps[16]["run"];   // 20 s
+    const json& early = dumps[32]["run"];   // 20.1 s
     const int kills = early["score"]["killS"].get<int>();
     EXPECT_GT(kills, 0);
     EXPECT_DOUBLE_EQ(early["obtainGold"].get<double>(), kills);
@@ -139,8 +141,9 @@ TEST_F(HeadlessRun, TheCameraAndTheMapFollowTheHero) {
         const json& hero = d["run"]["hero"]["position"];
         const json& map = d["run"]["map"];
         const json& cam = d["run"]["camera"];
-        EXPECT_LT(std::abs(hero[0].get<double>() - map[0].get<double>()), 5.0);
-        EXPECT_LT(std::abs(hero[1].get<double>() - map[1].get<double>()), 3.0);
+        // The map re-centres on the run manager's step; the hero may walk one step after it.
+        EXPECT_LT(std::abs(hero[0].get<double>() - map[0].get<double>()), 5.1);
+        EXPECT_LT(std::abs(hero[1].get<double>() - map[1].get<double>()), 3.1);
         EXPECT_DOUBLE_EQ(cam[0].get<double>(), hero[0].get<double>());
         EXPECT_DOUBLE_EQ(cam[1].get<double>(), hero[1].get<double>());
         EXPECT_DOUBLE_EQ(cam[2].get<double>(), -10);

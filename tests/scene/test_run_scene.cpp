@@ -18,7 +18,7 @@ namespace {
 TEST(RunSceneBuild, HeroPartsFollowTheLayout) {
     RunTestScene s;
     engine::GameObject& hero = *s.ig->playerOb;
-    ASSERT_EQ(hero.childCount(), 8u);
+    ASSERT_GE(hero.childCount(), 8u);   // the layout's eight, then the pickup effects that follow the hero
     EXPECT_EQ(hero.tag(), "player");
     EXPECT_EQ(hero.getChild(0).childCount(), runtest::smallLayout().spawnPoints.size());
     EXPECT_EQ(s.pc->firePos, &hero.getChild(1).transform());
@@ -30,6 +30,7 @@ TEST(RunSceneBuild, HeroPartsFollowTheLayout) {
     ASSERT_EQ(s.ig->spawners.size(), 4u);
     EXPECT_EQ(s.ig->spawners[2]->localPosition(), engine::Vector3(0, 6.5f, 0));
     EXPECT_EQ(s.ig->pc, s.pc);
+    EXPECT_EQ(s.ig->drawParticlePool->parent(), &hero);
 }
 
 TEST(RunSceneBuild, PoolsHoldTheirObjectsOffAndInChildOrder) {
