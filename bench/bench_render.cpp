@@ -90,6 +90,16 @@ struct Target {
         }
         SDL_RendererInfo info;
         if (SDL_GetRendererInfo(renderer, &info) == 0) name = info.name;
+        if (name == "opengl") name += " (" + glRenderer() + ")";   // a GPU, or Mesa drawing on the CPU
+        if (window) name += std::string(" on ") + SDL_GetCurrentVideoDriver();
+    }
+    /// The OpenGL driver's own name for what draws, from the context SDL's renderer made current.
+    static std::string glRenderer() {
+        using GetString = const unsigned char* (*)(unsigned int);
+        constexpr unsigned int kGlRenderer = 0x1F01;
+        auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+        const unsigned char* text = get ? get(kGlRenderer) : nullptr;
+        return text ? reinterpret_cast<const char*>(text) : "unknown";
     }
     ~Target() {
         if (renderer) SDL_DestroyRenderer(renderer);
