@@ -549,9 +549,20 @@ void PhysicsWorld::deliver() {
             triggersNow_.insert(key);
             if (triggersBefore_.contains(key)) continue;   // began on an earlier step
         }
+        if (!quiet_.empty() && quiet(*objectOf_[p.a], *objectOf_[p.b])) continue;
         if (tell(p.a, p.b, p.nx, p.ny, p.trigger)) tell(p.b, p.a, -p.nx, -p.ny, p.trigger);
     }
     std::swap(triggersBefore_, triggersNow_);
+}
+
+void PhysicsWorld::ignoreContacts(std::string tagA, std::string tagB) {
+    quiet_.emplace_back(std::move(tagA), std::move(tagB));
+}
+
+bool PhysicsWorld::quiet(const GameObject& a, const GameObject& b) const {
+    for (const auto& [x, y] : quiet_)
+        if ((a.tag() == x && b.tag() == y) || (a.tag() == y && b.tag() == x)) return true;
+    return false;
 }
 
 bool PhysicsWorld::tell(std::uint32_t self, std::uint32_t other, float nx, float ny, bool trigger) {
