@@ -206,6 +206,11 @@ void InGameManager::clearScene() {
 
 void InGameManager::gameOver() {
     isStop = true;
+    // An offer due or open at the death would resume the finished run a second after its pick.
+    cancelInvoke("showCards");
+    cancelInvoke("dontstop");
+    offerOpen_ = false;
+    if (cardPool) cardPool->setActive(false);
     if (gameOverPanel) gameOverPanel->setActive(true);
 }
 
