@@ -254,3 +254,23 @@ TEST(RunEnd, AnOfferDueAtTheDeathNeverResumesTheRun) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(RunStart, APickJustBeforeANewRunDoesNotResumeItsStart) {
+    RunTestScene s;
+    s.startRun();
+    s.ig->getExp(20);
+    s.advance(1.05);
+    ASSERT_TRUE(s.ig->isOfferOpen());
+    s.ig->sellectCard(0);
+    s.ig->GameStart(0, s.db->heroDatas.front());   // the resume was due in a second
+    const float clock = s.ig->score.time;          // the last run's, until the new one's starts
+    s.advance(1.2);
+    EXPECT_TRUE(InGameManager::isStop);            // still the start sequence
+    EXPECT_FLOAT_EQ(s.ig->score.time, clock);
+    s.advance(1.4);
+    EXPECT_FALSE(InGameManager::isStop);
+}
+
+}  // namespace
