@@ -11,6 +11,19 @@ GameObject::GameObject(World& world, std::string name) : world_(world), name_(st
 
 GameObject::~GameObject() = default;
 
+int GameObject::internTag(std::string_view tag) {
+    static std::vector<std::string> tags;
+    for (std::size_t i = 0; i < tags.size(); ++i)
+        if (tags[i] == tag) return static_cast<int>(i);
+    tags.emplace_back(tag);
+    return static_cast<int>(tags.size() - 1);
+}
+
+void GameObject::setTag(std::string tag) {
+    tagId_ = internTag(tag);
+    tag_ = std::move(tag);
+}
+
 void GameObject::setActive(bool active) {
     if (activeSelf_ == active) return;
     activeSelf_ = active;

@@ -64,7 +64,10 @@ Component* World::findComponent(std::string_view typeName) const {
     return nullptr;
 }
 
-void World::addSystem(System& system) { systems_.push_back(&system); }
+void World::addSystem(System& system) {
+    systems_.push_back(&system);
+    systemCache_.clear();
+}
 
 void World::registerComponent(Component& c) { components_.push_back(&c); }
 

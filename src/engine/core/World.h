@@ -15,6 +15,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -84,6 +86,7 @@ private:
     std::vector<Component*> components_;
     std::vector<Component*> live_;   // the phases walk these; entries that went idle are swept each frame
     std::vector<System*> systems_;
+    mutable std::vector<std::pair<const std::type_info*, void*>> systemCache_;   // system<T>() answers
     std::vector<std::unique_ptr<Component>> graveyard_;   // removed this frame, freed after it
     bool componentsDirty_ = false;
     int stepsThisFrame_ = 0;
@@ -99,9 +102,15 @@ T* World::findComponent() const {
 
 template <class T>
 T* World::system() const {
+    // Asked every step by many components: remembered per type, forgotten when a system is added.
+    const std::type_info* key = &typeid(T);
+    for (const auto& [type, found] : systemCache_)
+        if (type == key) return static_cast<T*>(found);
+    T* found = nullptr;
     for (auto* s : systems_)
-        if (auto* t = dynamic_cast<T*>(s)) return t;
-    return nullptr;
+        if ((found = dynamic_cast<T*>(s))) break;
+    systemCache_.emplace_back(key, found);
+    return found;
 }
 
 }  // namespace engine

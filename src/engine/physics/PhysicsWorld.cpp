@@ -556,12 +556,13 @@ void PhysicsWorld::deliver() {
 }
 
 void PhysicsWorld::ignoreContacts(std::string tagA, std::string tagB) {
-    quiet_.emplace_back(std::move(tagA), std::move(tagB));
+    quiet_.emplace_back(GameObject::internTag(tagA), GameObject::internTag(tagB));
 }
 
 bool PhysicsWorld::quiet(const GameObject& a, const GameObject& b) const {
+    const int ta = a.tagId(), tb = b.tagId();
     for (const auto& [x, y] : quiet_)
-        if ((a.tag() == x && b.tag() == y) || (a.tag() == y && b.tag() == x)) return true;
+        if ((ta == x && tb == y) || (ta == y && tb == x)) return true;
     return false;
 }
 

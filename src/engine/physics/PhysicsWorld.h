@@ -155,7 +155,7 @@ private:
     std::vector<float> pushX_, pushY_;
     float maxPush_ = 0;
     PairSet triggersBefore_, triggersNow_;
-    std::vector<std::pair<std::string, std::string>> quiet_;   // tag pairs never told
+    std::vector<std::pair<int, int>> quiet_;   // tag pairs never told, by tag number
     bool quiet(const GameObject& a, const GameObject& b) const;
 };
 

@@ -42,8 +42,10 @@ void UISystem::refresh() {
     canvases_.clear();
     for (Canvas* canvas : Canvas::all())
         if (&canvas->world() == &world_ && !underAnotherCanvas(canvas->gameObject())) canvases_.push_back(canvas);
-    std::stable_sort(canvases_.begin(), canvases_.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    // Stable by order; an insertion sort, as stable_sort would allocate every frame for a handful.
+    for (std::size_t i = 1; i < canvases_.size(); ++i)
+        for (std::size_t j = i; j > 0 && canvases_[j]->sortingOrder < canvases_[j - 1]->sortingOrder; --j)
+            std::swap(canvases_[j], canvases_[j - 1]);
     screen_.clear();
     int next = 0;
     for (Canvas* canvas : canvases_) {
