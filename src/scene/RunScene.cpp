@@ -33,6 +33,7 @@
 #include "scene/RunArt.h"
 #include "scene/PauseControl.h"
 #include "scene/RunDump.h"
+#include "scene/SkillScene.h"
 #include "scene/TimedOff.h"
 
 using engine::GameObject;
@@ -482,6 +483,7 @@ InGameManager& build(engine::World& w, DB& db, const Layout& layout) {
     pc.redWindow = &redWindow;
     pc.uqdBar = &uqdBar;
     pc.ani = hero.getComponent<engine::Animator>();
+    roots.add("Skills").addComponent<SkillScene>().build(art, hero, slashes, *uqdBar.gameObject().parent(), pc, font);
 
     // The run manager's references.
     ig.bulPool = &bullets;
