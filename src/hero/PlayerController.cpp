@@ -17,21 +17,16 @@
 #include "monsters/UndeadController.h"
 #include "run/InGameManager.h"
 
-namespace {
-/// Counts a running sequence for as long as its frame lives, also when it is ended early.
-struct Running {
-    int& count;
-    explicit Running(int& c) : count(c) { ++count; }
-    ~Running() { --count; }
-    Running(const Running&) = delete;
-    Running& operator=(const Running&) = delete;
-};
-}  // namespace
-
 PlayerController::PlayerController() {
     publish("useUniqueSkill", [this] { useUniqueSkill(); });
     publish("bigBang", [this] { bigBang(); });
     publish("ressurrection", [this] { ressurrection(); });
+}
+
+/// Switching the hero off ends its sequences with them.
+void PlayerController::onDisable() {
+    rushes = 0;
+    stealths = 0;
 }
 
 void PlayerController::awake() {
@@ -135,7 +130,7 @@ void PlayerController::useUniqueSkill() {
 
 engine::Routine PlayerController::rush() {
     // Doubled and halved rather than saved and restored: a speed card taken meanwhile outlasts it.
-    Running running(rushes);
+    ++rushes;
     const int run = runs_;
     engine::GameObject* particle = gameObject().childCount() > 3 ? &gameObject().getChild(3) : nullptr;
     curHd.speed *= 2;
@@ -143,11 +138,12 @@ engine::Routine PlayerController::rush() {
     co_await YieldInstructionCache::WaitForSeconds(ig ? ig->uqd.duration : 0.0f);
     if (run == runs_) curHd.speed *= 0.5f;   // a new run's fresh record never had the doubling
     if (particle) scaleEmissionRate(*particle, 0.5f);
+    --rushes;
 }
 
 engine::Routine PlayerController::stealth() {
     if (!ig) co_return;
-    Running running(stealths);
+    ++stealths;
     auto* sr = gameObject().getComponent<engine::SpriteRenderer>();
     ig->canFind = false;
     if (sr) sr->color = {1, 1, 1, 0.7f};
@@ -159,6 +155,7 @@ engine::Routine PlayerController::stealth() {
     co_await YieldInstructionCache::WaitForSeconds(ig->uqd.duration);
     ig->canFind = true;
     if (sr) sr->color = engine::Color::white();
+    --stealths;
 }
 
 void PlayerController::bigBang() {

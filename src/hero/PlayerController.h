@@ -54,6 +54,7 @@ public:
 
     void awake() override;
     void fixedUpdate() override;
+    void onDisable() override;
 
 private:
     // Automatic skills (hero/skills/PlayerAutoSkill.cpp)
