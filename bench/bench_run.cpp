@@ -134,7 +134,7 @@ void BM_RunStep(benchmark::State& state) {
         fc.setting(f.ig, kind.clone(), nullptr);
         fc.addictiveSetting();
     }
-    f.frames(4.0, engine::Time::fixedDeltaTime);   // warm: the crowd gathers, pools and free lists grow
+    f.frames(8.0, engine::Time::fixedDeltaTime);   // warm: the crowd gathers, pools and free lists grow
 
     long long steps = 0;
     const long long before = g_allocations.load();

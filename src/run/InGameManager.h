@@ -120,10 +120,12 @@ public:
     void infinityMap();
 
     // Experience and cards
-    void getExp(float giveExp);
+    void getExp(float giveExp);                       // x (addictiveExp + 1); refused while an offer is due
     void lerpExp();                                   // the bar closes a tenth of the gap per frame
     void showCards();                                 // pause and offer three cards
-    void sellectCard(int n);                          // pick card n (0, 1, 2)
+    /// Pick card n (0, 1, 2) of the open offer; without one (or a second time) it does nothing.
+    /// Experience left over that still fills the bar opens the next offer a second after resuming.
+    void sellectCard(int n);
     engine::Routine cardSpin(int n);                  // turns the picked card, then hides the panel
     const std::vector<SkillData*>& offeredSkills() const { return cardSkills; }
     bool isOfferOpen() const { return offerOpen_; }   // cards shown and not yet picked

@@ -105,6 +105,13 @@ json build(const InGameManager& ig) {
         else
             cards.push_back(enumName(static_cast<const UniqueSKillData*>(s)->name));
     }
+    json kinds = json::array(), items = json::array(), spawners = json::array();
+    for (const MonsterData& k : ig.monsterDatas)
+        kinds.push_back({{"name", enumName(k.name)}, {"attackType", enumName(k.attackType)}, {"time", k.time},
+                         {"cool", k.cool}, {"spawnTime", k.spawnTime}});
+    for (const ItemData* r : ig.itemDatas)
+        items.push_back({{"name", enumName(r->name)}, {"time", r->time}, {"cool", r->cool}});
+    for (const engine::Transform* t : ig.spawners) spawners.push_back(vec(t->position()));
     json asd = json::array(), usd = json::array();
     for (const AutoSkillData& a : ig.asd)
         asd.push_back({{"name", enumName(a.name)}, {"level", a.level}, {"number", a.number}, {"cool", a.cool}});
@@ -123,6 +130,9 @@ json build(const InGameManager& ig) {
         {"cards", cards},
         {"score", {{"time", ig.score.time}, {"killS", ig.score.killS}, {"type", ig.score.type == Score::Type::Kill ? "Kill" : "Time"}}},
         {"hero", hero(ig)},
+        {"monsterKinds", kinds},
+        {"itemClocks", items},
+        {"spawners", spawners},
         {"active",
          {{"monsters", monsters(ig)},
           {"items", activeCount(ig.itemObs)},

@@ -1,6 +1,7 @@
 #pragma once
-// The "run" section of a state dump: the run manager's state, the hero's records, what is in
-// play on the field, and the skills gained. Read by headless tests of whole runs.
+// The "run" section of a state dump: the run manager's state, the hero's records, the spawn
+// clocks and points, what is in play on the field, and the skills gained. Read by headless
+// tests of whole runs.
 #include <nlohmann/json.hpp>
 
 class InGameManager;

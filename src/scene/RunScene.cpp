@@ -10,6 +10,7 @@
 #include "data/FindByName.h"
 #include "data/TransText.h"
 #include "engine/anim/Animator.h"
+#include "engine/anim/ParticleSystem.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/automation/Dump.h"
 #include "engine/io/Files.h"
@@ -180,10 +181,11 @@ struct Roots {
     }
 };
 
-/// A pool parent with its pooled objects, which start off.
+/// A pool parent with its pooled objects, which start off. The parent is a root unless given.
 template <class Fn>
-GameObject& pool(engine::World& w, Roots& roots, const std::string& name, int count, Fn&& fill) {
-    GameObject& p = roots.add(name);
+GameObject& pool(engine::World& w, Roots& roots, const std::string& name, int count, Fn&& fill,
+                 GameObject* parent = nullptr) {
+    GameObject& p = parent ? make(w, name, parent) : roots.add(name);
     for (int i = 0; i < count; ++i) {
         GameObject& o = make(w, name + std::to_string(i), &p, false);
         fill(o);
@@ -281,7 +283,26 @@ InGameManager& build(engine::World& w, DB& db, const Layout& layout) {
     }
     make(w, "FirePos", &hero).transform().setLocalPosition({0.3f, 0, 0});                // 1
     make(w, "Body", &hero);                                                                 // 2
-    make(w, "RushParticle", &hero);                                                         // 3
+    GameObject& rush = make(w, "RushParticle", &hero);                                      // 3
+    {
+        // A faint trail of dust; the rush doubles its rate.
+        engine::ParticleSettings p;
+        p.capacity = 48;
+        p.emissionRate = 6;
+        p.lifetimeMin = 0.4f;
+        p.lifetimeMax = 0.7f;
+        p.speedMin = 0.1f;
+        p.speedMax = 0.4f;
+        p.sizeMin = 0.1f;
+        p.sizeMax = 0.2f;
+        p.sizeEndFactor = 0.2f;
+        p.colorStart = {0.8f, 0.75f, 0.6f, 0.5f};
+        p.colorEnd = {0.8f, 0.75f, 0.6f, 0};
+        p.sprite = art.sprite("field_hit");
+        p.sortingOrder = 4;
+        rush.addComponent<engine::ParticleSystem>(p);
+        rush.transform().setLocalPosition({0, -0.35f, 0});
+    }
     GameObject& bladeRing = make(w, "BladeRing", &hero);                                    // 4
     for (int i = 0; i < layout.blades; ++i) {
         GameObject& b = make(w, "Blade" + std::to_string(i), &bladeRing, false);
@@ -332,16 +353,40 @@ InGameManager& build(engine::World& w, DB& db, const Layout& layout) {
         c.radius = 0.35f;
         c.isTrigger = true;
     });
-    auto effect = [&](const char* sprite, float seconds) {
-        return [&art, sprite, seconds](GameObject& o) {
-            addSprite(o, art.sprite(sprite), 20);
-            o.addComponent<TimedOff>().seconds = seconds;
+    // Effects are one burst each; the system puts its object back into the pool when done.
+    auto effect = [&](const char* sprite, int count, float life, float speed, engine::Color colour, float rise) {
+        return [&art, sprite, count, life, speed, colour, rise](GameObject& o) {
+            engine::ParticleSettings p;
+            p.capacity = count;
+            p.duration = life;
+            p.looping = false;
+            p.emissionRate = 0;
+            p.bursts = {{0, count}};
+            p.lifetimeMin = life * 0.6f;
+            p.lifetimeMax = life;
+            p.speedMin = speed * 0.5f;
+            p.speedMax = speed;
+            p.sizeMin = 0.15f;
+            p.sizeMax = 0.3f;
+            p.sizeEndFactor = 0.3f;
+            p.colorStart = colour;
+            p.colorEnd = {colour.r, colour.g, colour.b, 0};
+            p.gravity = {0, rise};
+            p.sprite = art.sprite(sprite);
+            p.sortingOrder = 20;
+            p.stopAction = engine::ParticleStopAction::Deactivate;
+            o.addComponent<engine::ParticleSystem>(p);
         };
     };
-    GameObject& hitFx = pool(w, roots, "HitParticles", layout.hitParticles, effect("field_hit", 0.15f));
-    GameObject& drawFx = pool(w, roots, "DrawParticles", layout.drawParticles, effect("field_draw", 0.3f));
-    GameObject& dieFx = pool(w, roots, "DieParticles", layout.dieParticles, effect("field_die", 0.4f));
-    GameObject& hDrawFx = pool(w, roots, "HeartDrawParticles", layout.hDrawParticles, effect("field_heartDraw", 0.3f));
+    GameObject& hitFx = pool(w, roots, "HitParticles", layout.hitParticles,
+                             effect("field_hit", 6, 0.25f, 3, {1, 1, 1, 1}, 0));
+    GameObject& dieFx = pool(w, roots, "DieParticles", layout.dieParticles,
+                             effect("field_die", 12, 0.5f, 2, {0.7f, 0.7f, 0.75f, 0.9f}, -1));
+    // Pickup effects play where they stand: about the hero, who made the pickup.
+    GameObject& drawFx = pool(w, roots, "DrawParticles", layout.drawParticles,
+                              effect("field_draw", 10, 0.5f, 2, {0.5f, 1, 0.6f, 1}, 3), &hero);
+    GameObject& hDrawFx = pool(w, roots, "HeartDrawParticles", layout.hDrawParticles,
+                               effect("field_heartDraw", 10, 0.5f, 2, {1, 0.5f, 0.7f, 1}, 3), &hero);
     GameObject& slashes = pool(w, roots, "Slashes", layout.slashes,
                                [&](GameObject& o) { addSprite(o, art.sprite("field_slash"), 12); });
     GameObject& spears = pool(w, roots, "Spears", layout.spears, [&](GameObject& o) {
@@ -482,6 +527,10 @@ InGameManager& build(engine::World& w, DB& db, const Layout& layout) {
     pc.handler = &stickOb.transform();
     pc.redWindow = &redWindow;
     pc.uqdBar = &uqdBar;
+    // The charge bar is also the skill's button, for players without a Space key.
+    GameObject& skillButton = *uqdBar.gameObject().parent();
+    skillButton.getComponent<engine::Image>()->raycastTarget = true;
+    skillButton.addComponent<engine::Button>().addListener([&pc] { pc.useUniqueSkill(); });
     pc.ani = hero.getComponent<engine::Animator>();
     roots.add("Skills").addComponent<SkillScene>().build(art, hero, slashes, *uqdBar.gameObject().parent(), pc, font);
 

@@ -206,3 +206,24 @@ TEST(RunScene, StartRunPicksTheNamedHeroOrRefusesAnUnknownOne) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Missions, TimeMissionIsChosenAndTheSpinHidesThePanel) {
+    RunTestScene s;
+    s.startRun(2);
+    EXPECT_EQ(s.ig->score.type, Score::Type::Time);
+    EXPECT_EQ(s.ig->score.maxKill, 200);
+    s.ig->missionPanel->setActive(true);
+    auto& mission = s.ig->missions[0]->transform();
+    const engine::Quaternion start = mission.localRotation();
+    s.ig->startRoutine(s.ig->missionSpin(0));
+    s.advance(0.1);
+    EXPECT_NE(mission.localRotation(), start);
+    EXPECT_TRUE(s.ig->missionPanel->activeSelf());
+    s.advance(0.4);
+    EXPECT_EQ(mission.localRotation(), start);
+    EXPECT_FALSE(s.ig->missionPanel->activeSelf());
+}
+
+}  // namespace

@@ -18,7 +18,7 @@ namespace {
 TEST(RunSceneBuild, HeroPartsFollowTheLayout) {
     RunTestScene s;
     engine::GameObject& hero = *s.ig->playerOb;
-    ASSERT_EQ(hero.childCount(), 8u);
+    ASSERT_GE(hero.childCount(), 8u);   // the layout's eight, then the pickup effects that follow the hero
     EXPECT_EQ(hero.tag(), "player");
     EXPECT_EQ(hero.getChild(0).childCount(), runtest::smallLayout().spawnPoints.size());
     EXPECT_EQ(s.pc->firePos, &hero.getChild(1).transform());
@@ -30,6 +30,7 @@ TEST(RunSceneBuild, HeroPartsFollowTheLayout) {
     ASSERT_EQ(s.ig->spawners.size(), 4u);
     EXPECT_EQ(s.ig->spawners[2]->localPosition(), engine::Vector3(0, 6.5f, 0));
     EXPECT_EQ(s.ig->pc, s.pc);
+    EXPECT_EQ(s.ig->drawParticlePool->parent(), &hero);
 }
 
 TEST(RunSceneBuild, PoolsHoldTheirObjectsOffAndInChildOrder) {
@@ -184,6 +185,10 @@ TEST(RunDumpSection, ReportsTheRunAndWhatIsInPlay) {
     EXPECT_EQ(run["uqd"]["name"], "Rush");
     EXPECT_TRUE(run["asd"].is_array());
     EXPECT_EQ(run["camera"][2], -10.0);
+    ASSERT_EQ(run["monsterKinds"].size(), 1u);
+    EXPECT_EQ(run["monsterKinds"][0]["name"], "Skull");
+    EXPECT_LT(run["monsterKinds"][0]["time"].get<double>(), 0.2 + 1e-6);   // reset at each spawn
+    EXPECT_EQ(run["spawners"].size(), 4u);
 }
 
 }  // namespace
@@ -243,6 +248,24 @@ TEST(RunSceneGameOver, ATapOnTheEndPanelStartsAFreshRun) {
     EXPECT_FLOAT_EQ(s.ig->curExp, 0);
     EXPECT_FLOAT_EQ(s.ig->targetExp, 0);
     EXPECT_LE(s.ig->score.time, 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(RunSceneSkill, TheChargeBarIsTheSkillsButton) {
+    RunTestScene s;
+    s.startRun();
+    s.ig->uqd.time = s.ig->uqd.cool + 1;   // charged
+    const float speed = s.pc->curHd.speed;
+    s.input.pointerDown({1920 - 100, 58});
+    s.advance(1.0 / 60);
+    s.input.pointerUp({1920 - 100, 58});
+    s.advance(1.0 / 60);
+    // Rush, the first hero's skill, speeds the hero up and spends the charge.
+    EXPECT_GT(s.pc->curHd.speed, speed);
+    EXPECT_LT(s.ig->uqd.time, s.ig->uqd.cool);
 }
 
 }  // namespace

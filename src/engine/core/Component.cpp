@@ -10,12 +10,20 @@ Transform& Component::transform() const { return object_->transform(); }
 World& Component::world() const { return object_->world(); }
 Scheduler& Component::scheduler() const { return object_->world().scheduler(); }
 
+void Component::becomeLive() {
+    live_ = true;
+    if (!listed_) {
+        listed_ = true;
+        object_->world().live_.push_back(this);
+    }
+}
+
 void Component::setEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
     if (!object_ || !object_->activeInHierarchy()) return;
     if (enabled && !live_) {
-        live_ = true;
+        becomeLive();
         onEnable();
     } else if (!enabled && live_) {
         // Disabling a component keeps its sequences; only deactivating its object ends them.

@@ -93,6 +93,8 @@ private:
     bool awoken_ = false;
     bool started_ = false;
     bool live_ = false;      // its onEnable ran and its onDisable has not yet
+    bool listed_ = false;    // in the World's list of live components (left lazily)
+    void becomeLive();       // live_ = true, and listed for the frame's phases
     int liveRoutines_ = 0;
     std::vector<std::pair<std::string, Operation>> operations_;
     std::vector<FieldRef> fields_;

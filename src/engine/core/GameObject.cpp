@@ -30,7 +30,7 @@ void GameObject::refreshHierarchy(bool parentActive) {
                 c.awake();
             }
             if (c.enabled_ && !c.live_ && activeInHierarchy_) {
-                c.live_ = true;
+                c.becomeLive();
                 c.onEnable();
             }
         } else {
@@ -84,7 +84,7 @@ void GameObject::attach(std::unique_ptr<Component> owned) {
         c.awoken_ = true;
         c.awake();
         if (c.enabled_ && activeInHierarchy_ && !c.live_) {
-            c.live_ = true;
+            c.becomeLive();
             c.onEnable();
         }
     }

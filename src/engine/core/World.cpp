@@ -13,6 +13,12 @@ World::World(std::uint64_t seed) : random_(seed) {}
 
 World::~World() {
     tearingDown_ = true;
+    std::erase_if(live_, [](Component* c) {
+        if (!c) return true;
+        if (c->live_) return false;
+        c->listed_ = false;
+        return true;
+    });
     graveyard_.clear();
     objects_.clear();
 }
@@ -65,6 +71,7 @@ void World::registerComponent(Component& c) { components_.push_back(&c); }
 void World::unregisterComponent(Component& c) {
     auto it = std::find(components_.begin(), components_.end(), &c);
     if (it != components_.end()) *it = nullptr;
+    if (c.listed_) std::replace(live_.begin(), live_.end(), &c, static_cast<Component*>(nullptr));
     componentsDirty_ = true;
 }
 
@@ -72,9 +79,10 @@ void World::detachRoot(GameObject& o) { std::erase(roots_, &o); }
 
 template <class Fn>
 void World::eachLive(Fn&& fn) {
-    // Index loop: components added during the phase join it; removed ones leave a null.
-    for (std::size_t i = 0; i < components_.size(); ++i) {
-        Component* c = components_[i];
+    // Index loop: components that go live during the phase join it; idle and removed ones stay
+    // in the list (idle, or null) until the sweep at the end of the frame.
+    for (std::size_t i = 0; i < live_.size(); ++i) {
+        Component* c = live_[i];
         if (!c || !c->live_) continue;
         if (!c->started_) {
             c->started_ = true;
@@ -116,6 +124,12 @@ void World::runFrame(float dt) {
     for (auto* s : systems_) s->afterFrame();
     for (auto* s : systems_) s->render();
 
+    std::erase_if(live_, [](Component* c) {
+        if (!c) return true;
+        if (c->live_) return false;
+        c->listed_ = false;
+        return true;
+    });
     graveyard_.clear();
     if (componentsDirty_) {
         std::erase(components_, nullptr);

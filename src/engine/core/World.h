@@ -68,6 +68,7 @@ public:
 
 private:
     friend class GameObject;
+    friend class Component;
     void registerComponent(Component& c);
     void unregisterComponent(Component& c);
     void detachRoot(GameObject& o);
@@ -81,6 +82,7 @@ private:
     std::deque<std::unique_ptr<GameObject>> objects_;
     std::vector<GameObject*> roots_;
     std::vector<Component*> components_;
+    std::vector<Component*> live_;   // the phases walk these; entries that went idle are swept each frame
     std::vector<System*> systems_;
     std::vector<std::unique_ptr<Component>> graveyard_;   // removed this frame, freed after it
     bool componentsDirty_ = false;

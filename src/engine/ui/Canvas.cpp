@@ -18,6 +18,17 @@ void drawTree(const GameObject& o, SpriteBatch& batch, int order) {
 }
 }  // namespace
 
+namespace {
+std::vector<Canvas*>& registry() {
+    static std::vector<Canvas*> canvases;
+    return canvases;
+}
+}  // namespace
+
+Canvas::Canvas() { registry().push_back(this); }
+Canvas::~Canvas() { std::erase(registry(), this); }
+const std::vector<Canvas*>& Canvas::all() { return registry(); }
+
 Canvas* Canvas::rootOf(const GameObject& o) {
     Canvas* found = nullptr;
     for (const GameObject* p = &o; p; p = p->parent())

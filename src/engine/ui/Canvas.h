@@ -1,4 +1,5 @@
 #pragma once
+#include <vector>
 // The root of a UI tree, in one of three modes:
 //
 //   ScreenSpaceOverlay  the tree is laid out in canvas pixels (1920 by 1080, origin bottom left;
@@ -31,6 +32,14 @@ public:
     int sortingOrder = 0;                    // screen canvases: higher draws over lower; world: the quads' order
     const Camera* worldCamera = nullptr;     // ScreenSpaceCamera: the camera to stand before (null: the main one)
     float planeDistance = 100;               // ScreenSpaceCamera: world units in front of the camera
+
+    Canvas();
+    ~Canvas() override;
+    Canvas(const Canvas&) = delete;
+    Canvas& operator=(const Canvas&) = delete;
+    /// Every canvas in the process, in creation order, so the UI finds them without a scan of
+    /// every component (filter by world).
+    static const std::vector<Canvas*>& all();
 
     static Canvas* rootOf(const GameObject& o);   // the outermost canvas over an object (itself included), or null
     bool isScreenCanvas() const { return renderMode != CanvasMode::WorldSpace; }

@@ -40,11 +40,8 @@ void UISystem::walk(GameObject& o, bool screen, int worldOrder, int& next, std::
 
 void UISystem::refresh() {
     canvases_.clear();
-    for (Component* c : world_.components()) {
-        // The name first: cheaper than a cast for every component of the world.
-        auto* canvas = ui_detail::asNamed<Canvas>(c, "Canvas");
-        if (canvas && !underAnotherCanvas(canvas->gameObject())) canvases_.push_back(canvas);
-    }
+    for (Canvas* canvas : Canvas::all())
+        if (&canvas->world() == &world_ && !underAnotherCanvas(canvas->gameObject())) canvases_.push_back(canvas);
     std::stable_sort(canvases_.begin(), canvases_.end(),
                      [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
     screen_.clear();
