@@ -69,15 +69,17 @@ engine::AnimatorController bladeController() {
     return c;
 }
 
-engine::ParticleSettings sparks(const engine::Sprite* sprite, float rate, bool loop) {
+/// A puff of sparks at the sting's tip, played by each stab.
+engine::ParticleSettings stabSparks(const engine::Sprite* sprite) {
     engine::ParticleSettings p;
-    p.capacity = 48;
-    p.looping = loop;
-    p.playOnAwake = loop;
-    p.emissionRate = rate;
-    p.duration = loop ? 1.0f : 0.15f;
-    p.lifetimeMin = 0.2f;
-    p.lifetimeMax = 0.4f;
+    p.capacity = 24;
+    p.looping = false;
+    p.playOnAwake = false;
+    p.emissionRate = 0;
+    p.duration = 0.15f;
+    p.bursts = {{0, 8}};
+    p.lifetimeMin = 0.15f;
+    p.lifetimeMax = 0.3f;
     p.speedMin = 0.5f;
     p.speedMax = 1.5f;
     p.sizeMin = 0.1f;
@@ -85,7 +87,7 @@ engine::ParticleSettings sparks(const engine::Sprite* sprite, float rate, bool l
     p.sizeEndFactor = 0.2f;
     p.colorEnd = {1, 1, 1, 0};
     p.sprite = sprite;
-    p.sortingOrder = 9;
+    p.sortingOrder = 12;
     return p;
 }
 
@@ -97,9 +99,6 @@ void SkillScene::build(const RunArt& art, GameObject& hero, GameObject& slashPoo
     fire_ = fireController();
     blade_ = bladeController();
     engine::World& w = hero.world();
-
-    // 3: the rush particle, a light trail at the hero's feet; the rush doubles its rate.
-    hero.getChild(3).addComponent<engine::ParticleSystem>(sparks(art.sprite("field_hit"), 6, true));
 
     // 4: the blade ring and its blades.
     GameObject& ring = hero.getChild(4);
@@ -127,7 +126,7 @@ void SkillScene::build(const RunArt& art, GameObject& hero, GameObject& slashPoo
     blade.setEnabled(false);   // only while a stab hurts
     GameObject& tip = w.createObject("StingParticle", &sting);
     tip.transform().setLocalPosition({1.5f, 0, 0});
-    tip.addComponent<engine::ParticleSystem>(sparks(art.sprite("field_hit"), 0, false)).settings.bursts = {{0, 8}};
+    tip.addComponent<engine::ParticleSystem>(stabSparks(art.sprite("field_hit")));
     sting.addComponent<engine::Animator>().setController(&sting_);
     sting.addComponent<StingController>();
 

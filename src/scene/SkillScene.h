@@ -1,6 +1,6 @@
 #pragma once
 // The hero's skills as authored: the components, colliders, looks and animations of the blade
-// ring, the fire explosion, the sting, the slashes and the rush particle, and the button over
+// ring, the fire explosion, the sting and the slashes, and the button over
 // the unique skill's charge bar. Lives on the scene's skill object for the whole game, because
 // the animation controllers it makes are pointed at, never copied.
 //
