@@ -16,6 +16,7 @@
 #include "engine/io/Files.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/CircleCollider2D.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Button.h"
@@ -257,6 +258,9 @@ int monsterPoolSize(const std::vector<MonsterData>& kinds, UnitData::Size size, 
 }
 
 InGameManager& build(engine::World& w, DB& db, const Layout& layout) {
+    // Monsters only care whom they touch among the hero and its allies: a crowd pressing on
+    // itself is pushed apart but never told.
+    if (auto* physics = w.system<engine::PhysicsWorld>()) physics->ignoreContacts("mon", "mon");
     Roots roots{w, {}};
     auto& art = roots.add("RunArt").addComponent<RunArt>();
     art.build(db);

@@ -6,6 +6,16 @@ namespace engine {
 namespace {
 Quaternion conjugate(Quaternion q) { return {-q.x, -q.y, -q.z, q.w}; }
 float safeInverse(float s) { return s != 0 ? 1.0f / s : 0.0f; }
+
+/// True when `p` and every ancestor have no turn and a scale of one: then a point moves from
+/// p's space to the world by p's world position alone. The full path would turn it by the
+/// identity and scale it by one, which gives the same numbers (up to the sign of a zero), so
+/// plain trees (the usual case: groups, pools, a spear under its thrower) skip the quaternions.
+bool plainChain(const Transform* p) {
+    for (; p; p = p->parent())
+        if (!(p->localRotation() == Quaternion{}) || !(p->localScale() == Vector3{1, 1, 1})) return false;
+    return true;
+}
 }  // namespace
 
 Transform* Transform::parent() const {
@@ -18,12 +28,16 @@ Transform& Transform::getChild(std::size_t index) const { return owner_.getChild
 
 Vector3 Transform::position() const {
     const Transform* p = parent();
-    return p ? p->transformPoint(localPosition_) : localPosition_;
+    if (!p) return localPosition_;
+    return plainChain(p) ? p->position() + localPosition_ : p->transformPoint(localPosition_);
 }
 
 void Transform::setPosition(Vector3 world) {
     const Transform* p = parent();
-    localPosition_ = p ? p->inverseTransformPoint(world) : world;
+    if (!p)
+        localPosition_ = world;
+    else
+        localPosition_ = plainChain(p) ? world - p->position() : p->inverseTransformPoint(world);
 }
 
 Quaternion Transform::rotation() const {

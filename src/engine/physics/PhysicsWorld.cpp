@@ -25,7 +25,9 @@ std::uint64_t pairKey(std::uint32_t idA, std::uint32_t idB) {
 bool isCircle(const PhysicsWorld::Body& b) { return b.shape == static_cast<std::uint8_t>(Collider2D::Shape::Circle); }
 
 constexpr std::uint8_t kCircleFlag = 1, kTriggerFlag = 2, kUnitFlag = 4;
-constexpr std::size_t kFetchAhead = 8;   // pairs
+// The objects told lie all over the heap. Each pair's chain is asked for in two stages, so a
+// hint never waits on a load: the objects some pairs ahead, their lists of components nearer.
+constexpr std::size_t kFetchObjects = 16, kFetchLists = 8;   // pairs ahead
 
 std::uint8_t flagsOf(const PhysicsWorld::Body& b) {
     return static_cast<std::uint8_t>((isCircle(b) ? kCircleFlag : 0) | (b.trigger ? kTriggerFlag : 0) |
@@ -385,38 +387,56 @@ void PhysicsWorld::findPairs() {
     const Entry* entries = entries_.data();
     float* pushX = pushX_.data();
     float* pushY = pushY_.data();
+    // Near or not is a coin toss in a packed crowd, so a branch on it mispredicts half the
+    // time: each run is first sifted without branches into the candidates that are near, then
+    // those are handled in the same order.
+    constexpr std::size_t kSift = 32;
     auto scan = [&](const Entry& me, std::uint32_t from, std::uint32_t to) {
-        for (const Entry* o = entries + from; o != entries + to; ++o) {
-            if (me.flags & o->flags & kCircleFlag) {
-                // Two circles, the crowd's case: straight from the grid's copies.
-                const float dx = o->cx - me.cx, dy = o->cy - me.cy, r = me.ex + o->ex, d2 = dx * dx + dy * dy;
-                if (d2 >= r * r || me.object == o->object) continue;
-                const float d = std::sqrt(d2);
-                const bool meFirst = me.body < o->body;
-                const std::uint32_t a = meFirst ? me.body : o->body, b = meFirst ? o->body : me.body;
-                const std::uint8_t fa = meFirst ? me.flags : o->flags, fb = meFirst ? o->flags : me.flags;
-                if (d <= 1e-6f || ((fa | fb) & kTriggerFlag)) {   // the rare cases, out of line
-                    const float inv = d > 1e-6f ? (meFirst ? 1.0f : -1.0f) / d : 0.0f;
-                    addPair(a, b, dx * inv, dy * inv, r - d, fa, fb);
+        for (const Entry* chunk = entries + from, *runEnd = entries + to; chunk != runEnd;) {
+            const Entry* chunkEnd = chunk + std::min<std::ptrdiff_t>(runEnd - chunk, kSift);
+            const Entry* near[kSift];
+            std::size_t nearCount = 0;
+            for (const Entry* o = chunk; o != chunkEnd; ++o) {
+                const float dx = o->cx - me.cx, dy = o->cy - me.cy, r = me.ex + o->ex;
+                const bool circles = (me.flags & o->flags & kCircleFlag) != 0;
+                const bool touch = circles ? dx * dx + dy * dy < r * r
+                                           : (std::abs(dx) < r) & (std::abs(dy) < me.ey + o->ey);
+                near[nearCount] = o;
+                nearCount += touch;
+            }
+            chunk = chunkEnd;
+            for (std::size_t k = 0; k < nearCount; ++k) {
+                const Entry* o = near[k];
+                if (me.flags & o->flags & kCircleFlag) {
+                    // Two circles, the crowd's case: straight from the grid's copies.
+                    const float dx = o->cx - me.cx, dy = o->cy - me.cy, r = me.ex + o->ex, d2 = dx * dx + dy * dy;
+                    if (d2 >= r * r || me.object == o->object) continue;   // the sift's verdict, kept exact
+                    const float d = std::sqrt(d2);
+                    const bool meFirst = me.body < o->body;
+                    const std::uint32_t a = meFirst ? me.body : o->body, b = meFirst ? o->body : me.body;
+                    const std::uint8_t fa = meFirst ? me.flags : o->flags, fb = meFirst ? o->flags : me.flags;
+                    if (d <= 1e-6f || ((fa | fb) & kTriggerFlag)) {   // the rare cases, out of line
+                        const float inv = d > 1e-6f ? (meFirst ? 1.0f : -1.0f) / d : 0.0f;
+                        addPair(a, b, dx * inv, dy * inv, r - d, fa, fb);
+                        continue;
+                    }
+                    const float inv = (meFirst ? 1.0f : -1.0f) / d, nx = dx * inv, ny = dy * inv;
+                    pairs_.push_back({a, b, nx, ny, false});
+                    const bool unitA = fa & kUnitFlag, unitB = fb & kUnitFlag;
+                    if (!(unitA || unitB)) continue;
+                    const float share = (unitA && unitB ? 0.5f : 1.0f) * (r - d) * pushShare;
+                    if (unitA) {
+                        pushX[a] -= nx * share;
+                        pushY[a] -= ny * share;
+                    }
+                    if (unitB) {
+                        pushX[b] += nx * share;
+                        pushY[b] += ny * share;
+                    }
                     continue;
                 }
-                const float inv = (meFirst ? 1.0f : -1.0f) / d, nx = dx * inv, ny = dy * inv;
-                pairs_.push_back({a, b, nx, ny, false});
-                const bool unitA = fa & kUnitFlag, unitB = fb & kUnitFlag;
-                if (!(unitA || unitB)) continue;
-                const float share = (unitA && unitB ? 0.5f : 1.0f) * (r - d) * pushShare;
-                if (unitA) {
-                    pushX[a] -= nx * share;
-                    pushY[a] -= ny * share;
-                }
-                if (unitB) {
-                    pushX[b] += nx * share;
-                    pushY[b] += ny * share;
-                }
-                continue;
+                testPair(std::min(me.body, o->body), std::max(me.body, o->body));   // boxes overlap: the shapes decide
             }
-            if (boxesOverlap(me.cx, me.cy, me.ex, me.ey, o->cx, o->cy, o->ex, o->ey))
-                testPair(std::min(me.body, o->body), std::max(me.body, o->body));
         }
     };
     // Each shape against the later ones in its cell and the cell to its right (one run of
@@ -510,10 +530,15 @@ void PhysicsWorld::deliver() {
     std::size_t triggerPairs = 0;
     for (const Pair& p : pairs_) triggerPairs += p.trigger;
     triggersNow_.reset(triggerPairs);
-    for (std::size_t k = 0; k < pairs_.size(); ++k) {
-        if (k + kFetchAhead < pairs_.size()) {
-            // The objects told lie all over the heap: ask for their lists of components early.
-            const Pair& ahead = pairs_[k + kFetchAhead];
+    const std::size_t count = pairs_.size();
+    for (std::size_t k = 0; k < count; ++k) {
+        if (k + kFetchObjects < count) {
+            const Pair& ahead = pairs_[k + kFetchObjects];
+            __builtin_prefetch(&objectOf_[ahead.a]->components());
+            __builtin_prefetch(&objectOf_[ahead.b]->components());
+        }
+        if (k + kFetchLists < count) {
+            const Pair& ahead = pairs_[k + kFetchLists];
             __builtin_prefetch(objectOf_[ahead.a]->components().data());
             __builtin_prefetch(objectOf_[ahead.b]->components().data());
         }
@@ -524,9 +549,20 @@ void PhysicsWorld::deliver() {
             triggersNow_.insert(key);
             if (triggersBefore_.contains(key)) continue;   // began on an earlier step
         }
+        if (!quiet_.empty() && quiet(*objectOf_[p.a], *objectOf_[p.b])) continue;
         if (tell(p.a, p.b, p.nx, p.ny, p.trigger)) tell(p.b, p.a, -p.nx, -p.ny, p.trigger);
     }
     std::swap(triggersBefore_, triggersNow_);
+}
+
+void PhysicsWorld::ignoreContacts(std::string tagA, std::string tagB) {
+    quiet_.emplace_back(std::move(tagA), std::move(tagB));
+}
+
+bool PhysicsWorld::quiet(const GameObject& a, const GameObject& b) const {
+    for (const auto& [x, y] : quiet_)
+        if ((a.tag() == x && b.tag() == y) || (a.tag() == y && b.tag() == x)) return true;
+    return false;
 }
 
 bool PhysicsWorld::tell(std::uint32_t self, std::uint32_t other, float nx, float ny, bool trigger) {

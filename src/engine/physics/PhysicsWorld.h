@@ -27,6 +27,7 @@
 /// No heap allocation per step once the arrays have grown to the crowd.
 #include <cstdint>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -46,6 +47,11 @@ public:
     // Tuning
     float cellSize = 0;          // least grid cell edge, world units; 0: as wide as the shapes need
     float pushShare = 0.8f;      // share of an overlap undone per step; the rest waits, so crowds settle calmly
+
+    /// Contacts between two objects of these tags are not reported (in either order); they still
+    /// push each other apart. For crowds whose members ignore each other: a hundred thousand
+    /// calls a step saved, and nothing else changes.
+    void ignoreContacts(std::string tagA, std::string tagB);
 
     // Stepping
     void physicsStep(float dt) override;   // called by the World
@@ -149,6 +155,8 @@ private:
     std::vector<float> pushX_, pushY_;
     float maxPush_ = 0;
     PairSet triggersBefore_, triggersNow_;
+    std::vector<std::pair<std::string, std::string>> quiet_;   // tag pairs never told
+    bool quiet(const GameObject& a, const GameObject& b) const;
 };
 
 }  // namespace engine

@@ -80,6 +80,12 @@ SDL_Texture* TextureCache::get(const Texture* t) {
 }
 
 void SdlCanvas::drawBatch(const SpriteBatch& sortedBatch, const CanvasView& view) {
+    // Positions are logical canvas pixels when the window letterboxes the canvas, else the
+    // target's own pixels.
+    int w = 0, h = 0;
+    SDL_RenderGetLogicalSize(renderer_, &w, &h);
+    if (w <= 0 || h <= 0) SDL_GetRendererOutputSize(renderer_, &w, &h);
+    if (w > 0 && h > 0) geometry_.visible = {0, 0, static_cast<float>(w), static_cast<float>(h)};
     // A texture that cannot be drawn drops out while runs are formed, so its neighbours on
     // either side still share one call. Quads of one texture come in runs: remember the last.
     const Texture* last = nullptr;

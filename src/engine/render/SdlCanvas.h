@@ -2,6 +2,7 @@
 // Draws sprite batches on any SDL_Renderer (a window's, or a software one on a surface):
 // textures upload lazily, quads become triangles, and each run of one texture is one
 // SDL_RenderGeometry call. Only SDL's portable 2D renderer is used, so the web build works too.
+#include <cmath>
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
@@ -41,6 +42,9 @@ struct BatchGeometry {
     std::vector<SDL_Vertex> vertices;
     std::vector<int> indices;
     std::vector<DrawRun> runs;
+    /// What the target shows, in SDL's canvas pixels: quads wholly outside it are left out, so
+    /// a crowd mostly off screen costs the renderer nothing for the part nobody sees.
+    SDL_FRect visible{0, 0, static_cast<float>(kCanvasWidth), static_cast<float>(kCanvasHeight)};
     /// `skip` says which textures cannot be drawn (bad pixel data); their quads are left out.
     template <class Skip>
     void build(const SpriteBatch& sortedBatch, const CanvasView& view, Skip&& skip);
@@ -117,6 +121,24 @@ void BatchGeometry::build(const SpriteBatch& sortedBatch, const CanvasView& view
     };
     for (const Quad& q : sortedBatch.quads()) {
         if (q.texture && skip(q.texture)) continue;
+        // Whole pixels: the first corner rounds, the others keep their rounded distance from
+        // it. So a sprite keeps one pixel size wherever it stands (pixel art does not wobble
+        // while it moves), and SDL's software renderer can copy an upright one unscaled.
+        const SDL_FPoint first = view.map(q.corners[0]);
+        const SDL_FPoint anchor{snapToPixel(first.x), snapToPixel(first.y)};
+        SDL_FPoint snapped[4];
+        float left = INFINITY, right = -INFINITY, top = INFINITY, bottom = -INFINITY;
+        for (int i = 0; i < 4; ++i) {
+            const SDL_FPoint p = view.map(q.corners[i]);
+            snapped[i] = {anchor.x + snapToPixel(p.x - first.x), anchor.y + snapToPixel(p.y - first.y)};
+            left = snapped[i].x < left ? snapped[i].x : left;
+            right = snapped[i].x > right ? snapped[i].x : right;
+            top = snapped[i].y < top ? snapped[i].y : top;
+            bottom = snapped[i].y > bottom ? snapped[i].y : bottom;
+        }
+        // Its bounding box misses the target, so the quad does (a NaN corner never skips).
+        if (right <= visible.x || left >= visible.x + visible.w || bottom <= visible.y || top >= visible.y + visible.h)
+            continue;
         if (runs.empty() || runs.back().texture != q.texture) {
             DrawRun run;
             run.texture = q.texture;
@@ -127,16 +149,9 @@ void BatchGeometry::build(const SpriteBatch& sortedBatch, const CanvasView& view
         DrawRun& run = runs.back();
         const SDL_Color color{channel(q.color.r), channel(q.color.g), channel(q.color.b), channel(q.color.a)};
         const int base = run.vertexCount;
-        // Whole pixels: the first corner rounds, the others keep their rounded distance from
-        // it. So a sprite keeps one pixel size wherever it stands (pixel art does not wobble
-        // while it moves), and SDL's software renderer can copy an upright one unscaled.
-        const SDL_FPoint first = view.map(q.corners[0]);
-        const SDL_FPoint anchor{snapToPixel(first.x), snapToPixel(first.y)};
         for (int i = 0; i < 4; ++i) {
-            const SDL_FPoint p = view.map(q.corners[i]);
-            const SDL_FPoint snapped{anchor.x + snapToPixel(p.x - first.x), anchor.y + snapToPixel(p.y - first.y)};
             const SDL_FPoint uv = q.texture ? SDL_FPoint{q.uv[i].x, q.uv[i].y} : SDL_FPoint{0.5f, 0.5f};
-            vertices.push_back(SDL_Vertex{snapped, color, uv});
+            vertices.push_back(SDL_Vertex{snapped[i], color, uv});
         }
         // Split along the top-left to bottom-right diagonal (corner 3 to corner 1 once y is
         // flipped): SDL's software renderer then recognises an upright quad as one rectangle

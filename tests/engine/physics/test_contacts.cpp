@@ -451,3 +451,17 @@ TEST_F(PhysicsTest, QueriesReachShapesFiledInNeighbouringCellsAndScaleCircles) {
 }
 
 }  // namespace
+
+TEST_F(PhysicsTest, IgnoredTagPairsArePushedApartButNeverTold) {
+    physics.ignoreContacts("mon", "mon");
+    auto& a = circle("a", "mon", {0, 0}, 0.5f);
+    auto& b = circle("b", "mon", {0.2f, 0}, 0.5f);
+    a.gameObject().addComponent<Rigidbody2D>();
+    b.gameObject().addComponent<Rigidbody2D>();
+    circle("hero", "player", {-0.6f, 0}, 0.5f);
+    step(3);
+    EXPECT_EQ(count("stay:a>mon") + count("stay:b>mon"), 0);
+    EXPECT_GT(count("stay:hero>mon"), 0) << "other tags are still told";
+    EXPECT_GT(b.gameObject().transform().position().x - a.gameObject().transform().position().x, 0.25f)
+        << "the two were still pushed apart";
+}

@@ -178,3 +178,74 @@ TEST(RenderableList, SubmissionOrderIsCreationOrder) {
     ASSERT_EQ(screenBatch.quads().size(), 5u);
     for (int i = 0; i < 5; ++i) EXPECT_FLOAT_EQ(screenBatch.quads()[i].corners[0].x, static_cast<float>(i));
 }
+
+namespace {
+/// A quad of canvas pixels (bottom-left origin) from its lower-left corner and size.
+Quad canvasQuad(const Texture* t, float x, float y, float w, float h) {
+    Quad q = quadOf(t, 0);
+    q.corners[0] = {x, y};
+    q.corners[1] = {x + w, y};
+    q.corners[2] = {x + w, y + h};
+    q.corners[3] = {x, y + h};
+    return q;
+}
+}  // namespace
+
+TEST(Batching, QuadsWhollyOutsideTheTargetAreLeftOut) {
+    const Texture a = solidTexture("a", 1, 1, 0, 0, 0);
+    struct Case {
+        const char* name;
+        float x, y;
+        bool kept;
+    };
+    // 64-pixel quads about the 1920x1080 canvas; touching an edge from outside covers nothing.
+    const Case cases[] = {
+        {"inside", 900, 500, true},          {"over the left edge", -32, 500, true},
+        {"over the top edge", 900, 1050, true}, {"left of it", -64, 500, false},
+        {"right of it", 1920, 500, false},   {"below it", 900, -64, false},
+        {"above it", 900, 1080, false},      {"far off", 1e12f, 1e12f, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SpriteBatch batch;
+        batch.add(canvasQuad(&a, c.x, c.y, 64, 64));
+        BatchGeometry g;
+        g.build(batch, CanvasView::screen());
+        EXPECT_EQ(g.vertices.size(), c.kept ? 4u : 0u);
+        EXPECT_EQ(g.runs.size(), c.kept ? 1u : 0u) << "no empty run for a culled quad";
+    }
+    // A turned quad whose corners all lie outside but whose middle crosses the canvas is kept.
+    SpriteBatch batch;
+    Quad q = quadOf(&a, 0);
+    q.corners[0] = {-100, 540};
+    q.corners[1] = {960, -100};
+    q.corners[2] = {2100, 540};
+    q.corners[3] = {960, 1200};
+    batch.add(q);
+    BatchGeometry g;
+    g.build(batch, CanvasView::screen());
+    EXPECT_EQ(g.vertices.size(), 4u);
+}
+
+TEST(Batching, CullingFollowsTheTargetsOwnSize) {
+    // A target wider than the canvas, with no logical size: a quad beyond x 1920 still lands.
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 2400, 200, 32, SDL_PIXELFORMAT_RGBA32);
+    ASSERT_NE(surface, nullptr);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    ASSERT_NE(renderer, nullptr);
+    {
+        SdlCanvas canvas(renderer);
+        SpriteBatch batch;
+        const Texture white = solidTexture("white", 1, 1, 255, 255, 255);
+        CanvasView view;
+        view.originY = 200;   // this target's own height
+        batch.add(canvasQuad(&white, 2000, 50, 100, 100));
+        canvas.drawBatch(batch, view);
+        EXPECT_EQ(canvas.drawCallsLastFrame(), 1);
+        SDL_RenderFlush(renderer);
+        const auto* px = static_cast<const std::uint8_t*>(surface->pixels) + 100 * surface->pitch + 2050 * 4;
+        EXPECT_EQ(px[0], 255);
+    }
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(surface);
+}
