@@ -462,6 +462,7 @@ void InGameManager::sellectCard(int n) {
     if (s->type != SkillData::Type::UpgradeSkill) {
         auto* a = static_cast<AutoSkillData*>(s);
         AutoSkillData* c = owned(asd, a->name);
+        // A level of an owned skill changes its copy only; the blade ring is left as it is laid out.
         if (c) {
             if (c->stats)
                 for (const StatInSkill& x : *c->stats) {
