@@ -67,9 +67,8 @@ TEST_F(UniqueSkills, ARushOfTheLastRunLeavesTheNewRunsSpeedAlone) {
 
 TEST_F(UniqueSkills, StealthFreezesFollowersAndArchersButNotAlliesOrSpears) {
     start({}, {}, uniqueRecord(UqName::Stealth, 1));
-    FollowerController& follower = place({5, 0, 0}, 100, 100);
-    ArcherController& archer = place<ArcherController>({-5, 2, 0}, 100, 100);
     pc->ressurrection();
+    s->advance(1);   // the ally's rising effect is over
     GameObject* ally = nullptr;
     for (GameObject* o : ig->undeadObs)
         if (o->activeSelf()) ally = o;
@@ -79,9 +78,13 @@ TEST_F(UniqueSkills, StealthFreezesFollowersAndArchersButNotAlliesOrSpears) {
     spear.transform().setPosition({-3, -3, 0});
     spear.getComponent<SpearController>()->setting(UnitData{}, {1, 0}, ig);
 
+    FollowerController& follower = place({5, 0, 0}, 100, 100);
+    ArcherController& archer = place<ArcherController>({-5, 2, 0}, 100, 100);
+    const int effects = active(ig->hitParticles);
     charge();
     pc->useUniqueSkill();
     EXPECT_EQ(pc->stealths, 1);
+    EXPECT_EQ(active(ig->hitParticles), effects + 1);   // the puff as the hero vanishes
     EXPECT_FLOAT_EQ(hero().getComponent<engine::SpriteRenderer>()->color.a, 0.7f);
     const Vector3 f0 = follower.transform().position(), a0 = archer.transform().position();
     const Vector3 u0 = ally->transform().position(), s0 = spear.transform().position();
