@@ -26,10 +26,6 @@ public:
     void build(const RunArt& art, engine::GameObject& hero, engine::GameObject& slashPool,
                engine::GameObject& uniqueBar, PlayerController& pc, const engine::Font* font);
 
-    const engine::AnimatorController& stingLooks() const { return sting_; }
-    const engine::AnimatorController& fireLooks() const { return fire_; }
-    const engine::AnimatorController& bladeLooks() const { return blade_; }
-
 private:
     engine::AnimatorController sting_, fire_, blade_;
 };
