@@ -166,7 +166,11 @@ void InGameManager::GameStart(int stageNum_, const HeroData& hd) {
     const UniqueSKillData* unique = findByName(DB::ins->uniqueSkillDatas, hd.uniqueSkillName);
     uqd = unique ? unique->clone() : UniqueSKillData{};
 
-    // A run started while an earlier start sequence still plays replaces it.
+    // A run started while an earlier start sequence still plays replaces it, and an offer the
+    // earlier run had due would be paid from this run's empty bar.
+    cancelInvoke("showCards");
+    cancelInvoke("dontstop");
+    offerOpen_ = false;
     stopRoutine(starting_);
     starting_ = startRoutine(startSequence());
 }
@@ -209,6 +213,11 @@ void InGameManager::clearScene() {
 
 void InGameManager::gameOver() {
     isStop = true;
+    // An offer due or open at the death would resume the finished run a second after its pick.
+    cancelInvoke("showCards");
+    cancelInvoke("dontstop");
+    offerOpen_ = false;
+    if (cardPool) cardPool->setActive(false);
     if (gameOverPanel) gameOverPanel->setActive(true);
 }
 

@@ -7,13 +7,21 @@
 
 void PauseControl::toggle() {
     if (!ig || !panel) return;
-    if (panel->activeSelf())
-        ig->stopNFade(panel);
-    else if (!InGameManager::isStop)   // never over an offer, the tutorial or the end of the run
+    if (panel->activeSelf()) {
+        // An offer that opened while paused keeps the run paused until its pick.
+        if (ig->isOfferOpen())
+            panel->setActive(false);
+        else
+            ig->stopNFade(panel);
+    } else if (!InGameManager::isStop) {   // never over an offer, the tutorial or the end of the run
         ig->stopNShow(panel);
+    }
 }
 
 void PauseControl::update() {
+    if (!ig || !panel) return;
+    // A pick made just before the pause resumes the run a second later; the panel still holds it.
+    if (panel->activeSelf() && !InGameManager::isStop) ig->stopNShow(panel);
     auto* input = world().system<engine::Input>();
     if (input && input->getKeyDown(engine::Key::Escape)) toggle();
 }

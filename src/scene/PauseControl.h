@@ -1,6 +1,6 @@
 #pragma once
-// The pause panel's key: Escape shows the panel and pauses a running run, and takes it away
-// again. The panel's own button does the same by pointer (stopNShow / stopNFade).
+// The pause panel: its button and the Escape key show it over a running run (stopNShow) and take
+// it away again (stopNFade). While it shows, the run stays paused, whatever a delayed call does.
 #include "engine/core/Component.h"
 
 namespace engine {

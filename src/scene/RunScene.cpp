@@ -512,7 +512,6 @@ InGameManager& build(engine::World& w, DB& db, const Layout& layout) {
     GameObject& pauseText = make(w, "Text", &pausePanel);
     rect(pauseText, kCentre, kCentre, kCentre, {1200, 200}, {0, 0});
     transText(pauseText, font, 90, "Paused", "一時停止", "일시 정지");
-    button(pausePanel, ig, "stopNFade", engine::OpArg::object(&pausePanel));
     GameObject& pauseButton = make(w, "PauseButton", &canvasOb);
     rect(pauseButton, {1, 1}, {1, 1}, {1, 1}, {90, 90}, {-30, -60});
     image(pauseButton, {1, 1, 1, 0.35f}, nullptr, true);
@@ -523,6 +522,7 @@ InGameManager& build(engine::World& w, DB& db, const Layout& layout) {
     pause.ig = &ig;
     pause.panel = &pausePanel;
     pauseButton.addComponent<engine::Button>().addListener([&pause] { pause.toggle(); });
+    pausePanel.addComponent<engine::Button>().addListener([&pause] { pause.toggle(); });
 
     // The hero's components, now that its parts and the stick exist.
     auto& pc = hero.addComponent<PlayerController>();

@@ -227,3 +227,50 @@ TEST(Missions, TimeMissionIsChosenAndTheSpinHidesThePanel) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(RunEnd, AnOfferDueAtTheDeathNeverResumesTheRun) {
+    RunTestScene s;
+    s.startRun();
+    s.ig->getExp(20);   // an offer is due in a second ...
+    s.ig->gameOver();   // ... when the hero dies
+    s.advance(1.5);
+    EXPECT_FALSE(s.ig->isOfferOpen());
+    EXPECT_FALSE(s.ig->cardPool->activeSelf());
+    s.ig->sellectCard(0);
+    s.advance(2);
+    EXPECT_TRUE(InGameManager::isStop);
+    // And an offer already open at the death: its pick resumes nothing either.
+    s.startRun();
+    s.ig->getExp(20);
+    s.advance(1.05);
+    ASSERT_TRUE(s.ig->isOfferOpen());
+    s.ig->sellectCard(1);
+    s.ig->gameOver();   // within the second before the resume
+    s.advance(2);
+    EXPECT_TRUE(InGameManager::isStop);
+    EXPECT_TRUE(s.ig->gameOverPanel->activeSelf());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(RunStart, APickJustBeforeANewRunDoesNotResumeItsStart) {
+    RunTestScene s;
+    s.startRun();
+    s.ig->getExp(20);
+    s.advance(1.05);
+    ASSERT_TRUE(s.ig->isOfferOpen());
+    s.ig->sellectCard(0);
+    s.ig->GameStart(0, s.db->heroDatas.front());   // the resume was due in a second
+    const float clock = s.ig->score.time;          // the last run's, until the new one's starts
+    s.advance(1.2);
+    EXPECT_TRUE(InGameManager::isStop);            // still the start sequence
+    EXPECT_FLOAT_EQ(s.ig->score.time, clock);
+    s.advance(1.4);
+    EXPECT_FALSE(InGameManager::isStop);
+}
+
+}  // namespace

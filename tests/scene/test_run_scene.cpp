@@ -269,3 +269,25 @@ TEST(RunSceneSkill, TheChargeBarIsTheSkillsButton) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(RunScenePause, AnOfferDueAtThePauseWaitsUnderThePanelAndKeepsTheRunPaused) {
+    RunTestScene s;
+    s.startRun();
+    s.ig->getExp(20);                      // the offer opens in a second
+    pressKey(s, engine::Key::Escape);
+    s.advance(1.5);
+    ASSERT_TRUE(s.ig->isOfferOpen());
+    EXPECT_TRUE(s.ig->cardPool->activeSelf());
+    pressKey(s, engine::Key::Escape);      // the panel goes, the offer holds the run
+    EXPECT_TRUE(InGameManager::isStop);
+    const float clock = s.ig->score.time;
+    s.advance(2);
+    EXPECT_FLOAT_EQ(s.ig->score.time, clock);
+    s.ig->sellectCard(0);
+    s.advance(1.05);
+    EXPECT_FALSE(InGameManager::isStop);   // the pick resumes it as always
+}
+
+}  // namespace
