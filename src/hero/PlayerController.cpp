@@ -17,6 +17,18 @@
 #include "monsters/UndeadController.h"
 #include "run/InGameManager.h"
 
+PlayerController::PlayerController() {
+    publish("useUniqueSkill", [this] { useUniqueSkill(); });
+    publish("bigBang", [this] { bigBang(); });
+    publish("ressurrection", [this] { ressurrection(); });
+}
+
+/// Switching the hero off ends its sequences with them.
+void PlayerController::onDisable() {
+    rushes = 0;
+    stealths = 0;
+}
+
 void PlayerController::awake() {
     dCool = 0.2f;
     engine::GameObject& me = gameObject();
@@ -32,6 +44,8 @@ void PlayerController::setting(InGameManager* ig_, const HeroData& hd, const eng
     curHd = hd.clone();
     setAnimatorController(ani, rc);
     if (js) js->setting(&curHd);
+    ++runs_;
+    putSkillsAway();
 }
 
 void PlayerController::getDamage(const UnitData& ud) {
@@ -69,6 +83,7 @@ engine::Routine PlayerController::turnRed() {
 void PlayerController::fixedUpdate() {
     if (InGameManager::isStop) return;
     const float dt = world().time().deltaTime;
+    useAutoSkill();
     shot();
     dTime += dt;
     if (ig) ig->uqd.time += dt;
@@ -115,16 +130,20 @@ void PlayerController::useUniqueSkill() {
 
 engine::Routine PlayerController::rush() {
     // Doubled and halved rather than saved and restored: a speed card taken meanwhile outlasts it.
+    ++rushes;
+    const int run = runs_;
     engine::GameObject* particle = gameObject().childCount() > 3 ? &gameObject().getChild(3) : nullptr;
     curHd.speed *= 2;
     if (particle) scaleEmissionRate(*particle, 2.0f);
     co_await YieldInstructionCache::WaitForSeconds(ig ? ig->uqd.duration : 0.0f);
-    curHd.speed *= 0.5f;
+    if (run == runs_) curHd.speed *= 0.5f;   // a new run's fresh record never had the doubling
     if (particle) scaleEmissionRate(*particle, 0.5f);
+    --rushes;
 }
 
 engine::Routine PlayerController::stealth() {
     if (!ig) co_return;
+    ++stealths;
     auto* sr = gameObject().getComponent<engine::SpriteRenderer>();
     ig->canFind = false;
     if (sr) sr->color = {1, 1, 1, 0.7f};
@@ -136,6 +155,7 @@ engine::Routine PlayerController::stealth() {
     co_await YieldInstructionCache::WaitForSeconds(ig->uqd.duration);
     ig->canFind = true;
     if (sr) sr->color = engine::Color::white();
+    --stealths;
 }
 
 void PlayerController::bigBang() {

@@ -36,6 +36,10 @@ public:
     engine::Image* redWindow = nullptr;       // the red overlay (scene)
     engine::RoutineHandle turningRed;         // the red flash running now
     engine::Image* uqdBar = nullptr;          // the unique skill's charge bar (scene)
+    int rushes = 0;                           // rush sequences running now
+    int stealths = 0;                         // stealth sequences running now
+
+    PlayerController();                       // publishes the unique skill's operations (buttons, scripts)
 
     // Called by the run
     void setting(InGameManager* ig, const HeroData& hd, const engine::AnimatorController* rc);   // once per run; rc: animation controller
@@ -50,10 +54,17 @@ public:
 
     void awake() override;
     void fixedUpdate() override;
+    void onDisable() override;
 
 private:
+    // Automatic skills (hero/skills/PlayerAutoSkill.cpp)
+    void useAutoSkill();                      // every granted skill's clock; fires the ready ones
+    void putSkillsAway();                     // a new run: the last run's skills stop and forget their records
+
     void shot();                              // the basic attack's volley step
     void uniqueSkillUpdate();                 // the charge bar follows the charge
     engine::Routine rush();                   // double speed for the skill's duration
     engine::Routine stealth();                // unseen for the skill's duration
+
+    int runs_ = 0;                            // setting() calls: a rush from an earlier run leaves this one's speed alone
 };

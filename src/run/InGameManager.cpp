@@ -19,6 +19,9 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UIRect.h"
 #include "hero/PlayerController.h"
+#include "hero/skills/BladeController.h"
+#include "hero/skills/FireExplosion.h"
+#include "hero/skills/StingController.h"
 #include "monsters/ArcherController.h"
 #include "monsters/FollowerController.h"
 #include "monsters/HeartController.h"
@@ -437,6 +440,27 @@ void InGameManager::setCard(GameObject& card, const SkillData& s, const std::str
         if (auto* im = frame.getChild(0).getComponent<engine::Image>()) im->sprite = picture;
 }
 
+namespace {
+// The hero's skill parts, by the hero object layout.
+BladeController* bladeRing(const InGameManager& ig) {
+    GameObject* hero = ig.playerOb;
+    return hero && hero->childCount() > 4 ? hero->getChild(4).getComponent<BladeController>() : nullptr;
+}
+
+/// A newly gained automatic skill: the sting and the fire explosion keep the records they hit
+/// with; a slash is handed its records at each launch.
+void grantSkill(InGameManager& ig, const AutoSkillData& c) {
+    GameObject* hero = ig.playerOb;
+    if (!hero) return;
+    if (c.name == AutoSkillData::Name::Sting && hero->childCount() > 6 && hero->getChild(6).childCount() > 0) {
+        if (auto* sting = hero->getChild(6).getChild(0).getComponent<StingController>())
+            if (ig.pc->js) sting->setting(ig.pc->curHd, *ig.pc->js, c);
+    } else if (c.name == AutoSkillData::Name::FireExplosion && hero->childCount() > 5) {
+        if (auto* fire = hero->getChild(5).getComponent<FireExplosion>()) fire->setting(ig.pc->curHd, c);
+    }
+}
+}  // namespace
+
 void InGameManager::sellectCard(int n) {
     // One pick per offer: a second press during the spin, or a press with no offer shown, is no pick.
     if (!offerOpen_ || n < 0 || static_cast<std::size_t>(n) >= cardSkills.size()) return;
@@ -447,6 +471,7 @@ void InGameManager::sellectCard(int n) {
     if (s->type != SkillData::Type::UpgradeSkill) {
         auto* a = static_cast<AutoSkillData*>(s);
         AutoSkillData* c = owned(asd, a->name);
+        // A level of an owned skill changes its copy only; the blade ring is left as it is laid out.
         if (c) {
             if (c->stats)
                 for (const StatInSkill& x : *c->stats) {
@@ -463,16 +488,22 @@ void InGameManager::sellectCard(int n) {
             copy.time = copy.cool;   // fires on the first running step
             asd.push_back(copy);
             c = &asd.back();
+            if (pc) grantSkill(*this, *c);
         }
         c->level += 1;
     } else {
         auto* u = static_cast<UpgradeSkillData*>(s);
         UpgradeSkillData* c = owned(usd, u->name);
         if (c) {
-            if (c->name == UpgradeSkillData::Name::BladeCircle) c->number += 1;
+            if (c->name == UpgradeSkillData::Name::BladeCircle) {
+                c->number += 1;
+                if (BladeController* ring = bladeRing(*this)) ring->updateInfo();
+            }
         } else if (const UpgradeSkillData* row = findByName(DB::ins->upgradeSkillDatas, u->name)) {
             usd.push_back(row->clone());
             c = &usd.back();
+            if (c->name == UpgradeSkillData::Name::BladeCircle && pc)
+                if (BladeController* ring = bladeRing(*this)) ring->addictiveSetting(*c, pc->curHd);
         }
         if (c) {
             if (c->stats && pc)

@@ -6,7 +6,9 @@
 #include "hero/PlayerController.h"
 #include "monsters/ArcherController.h"
 #include "monsters/FollowerController.h"
+#include "hero/skills/StingController.h"
 #include "monsters/MonsterController.h"
+#include "monsters/UndeadController.h"
 #include "run/InGameManager.h"
 
 using nlohmann::json;
@@ -59,6 +61,38 @@ json hero(const InGameManager& ig) {
             {"addictiveExp", cur.addictiveExp}};
 }
 
+/// What the hero's skills are doing now: the sting's stabs left, the explosion, the blades out,
+/// the unique skill's sequences and the allies with their hit points.
+json skills(const InGameManager& ig) {
+    json out = json::object();
+    engine::GameObject* hero = ig.playerOb;
+    if (hero && hero->childCount() > 6 && hero->getChild(6).childCount() > 0) {
+        engine::GameObject& sting = hero->getChild(6).getChild(0);
+        const auto* sc = sting.getComponent<StingController>();
+        out["sting"] = {{"active", sting.activeSelf()}, {"number", sc ? sc->number : 0}};
+    }
+    if (hero && hero->childCount() > 5) out["fireExplosion"] = {{"active", hero->getChild(5).activeSelf()}};
+    if (hero && hero->childCount() > 4) {
+        int n = 0;
+        for (const engine::GameObject* b : hero->getChild(4).children()) n += b->activeSelf() ? 1 : 0;
+        out["bladesOut"] = n;
+    }
+    out["slashes"] = activeCount(ig.slashObs);
+    if (ig.pc) {
+        out["rushes"] = ig.pc->rushes;
+        out["stealths"] = ig.pc->stealths;
+    }
+    json allies = json::array();
+    for (const engine::GameObject* o : ig.undeadObs) {
+        if (!o->activeSelf()) continue;
+        const auto* u = o->getComponent<UndeadController>();
+        allies.push_back({{"hp", u ? u->md.hp : 0.0f}, {"maxHp", u ? u->maxMd.hp : 0.0f},
+                          {"position", vec(o->transform().position())}});
+    }
+    out["allies"] = allies;
+    return out;
+}
+
 }  // namespace
 
 json build(const InGameManager& ig) {
@@ -107,6 +141,7 @@ json build(const InGameManager& ig) {
           {"allies", activeCount(ig.undeadObs)}}},
         {"asd", asd},
         {"usd", usd},
+        {"skills", skills(ig)},
         {"uqd", {{"name", enumName(ig.uqd.name)}, {"time", ig.uqd.time}, {"cool", ig.uqd.cool}}},
         {"map", ig.mapOb ? vec(ig.mapOb->transform().position()) : json()},
     };

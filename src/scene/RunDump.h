@@ -1,6 +1,7 @@
 #pragma once
 // The "run" section of a state dump: the run manager's state, the hero's records, the spawn
-// clocks and points, what is in play on the field, and the skills gained. Read by headless
+// clocks and points, what is in play on the field, the skills gained and what they are doing
+// ("skills": stabs left, explosion, blades out, rushes and stealths running, allies). Read by headless
 // tests of whole runs.
 #include <nlohmann/json.hpp>
 

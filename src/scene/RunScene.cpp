@@ -35,6 +35,7 @@
 #include "scene/RunArt.h"
 #include "scene/PauseControl.h"
 #include "scene/RunDump.h"
+#include "scene/SkillScene.h"
 #include "scene/TimedOff.h"
 
 using engine::GameObject;
@@ -535,6 +536,7 @@ InGameManager& build(engine::World& w, DB& db, const Layout& layout) {
     skillButton.getComponent<engine::Image>()->raycastTarget = true;
     skillButton.addComponent<engine::Button>().addListener([&pc] { pc.useUniqueSkill(); });
     pc.ani = hero.getComponent<engine::Animator>();
+    roots.add("Skills").addComponent<SkillScene>().build(art, hero, slashes, *uqdBar.gameObject().parent(), pc, font);
 
     // The run manager's references.
     ig.bulPool = &bullets;

@@ -330,7 +330,8 @@ TEST(Cards, NewAutomaticSkillStartsReadyAndLevelsChangeItsCopyOnly) {
     };
     pickSlash();
     ASSERT_EQ(s.ig->asd.size(), 1u);
-    EXPECT_FLOAT_EQ(s.ig->asd[0].time, s.ig->asd[0].cool);
+    // It started at its cool-down, so it fired on the first running step after the run resumed.
+    EXPECT_LT(s.ig->asd[0].time, 0.1f);
     EXPECT_EQ(s.ig->asd[0].level, 2);
     pickSlash();
     EXPECT_FLOAT_EQ(s.ig->asd[0].cool, 1);       // cool's table sign is minus: 2 x 0.5

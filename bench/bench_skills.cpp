@@ -1,0 +1,172 @@
+// The skills' cost in a crowd.
+//
+//   BM_SkillStep/N/S   one whole physics step of a run with N followers closing on the hero;
+//                      S = 1 with every skill out at a brisk pace (five slashes every 0.5 s, a
+//                      three-stab sting every second, a fire explosion every 0.6 s, eight
+//                      blades circling), S = 0 with none: ms per step and heap allocations per
+//                      step once warm. The difference is what the skills cost.
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <new>
+#include <string>
+
+#include "data/DB.h"
+#include "data/Pool.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/io/DataFolder.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/UISystem.h"
+#include "hero/PlayerController.h"
+#include "hero/skills/BladeController.h"
+#include "monsters/FollowerController.h"
+#include "run/InGameManager.h"
+#include "scene/Content.h"
+#include "scene/RunScene.h"
+
+namespace {
+std::atomic<long long> g_allocations{0};
+}
+void* operator new(std::size_t n) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t n) { return operator new(n); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+bool owned(const InGameManager& ig, const SkillData* s) {
+    if (s->type == SkillData::Type::AutoSkill) {
+        for (const AutoSkillData& a : ig.asd)
+            if (a.name == static_cast<const AutoSkillData*>(s)->name) return true;
+    } else {
+        for (const UpgradeSkillData& u : ig.usd)
+            if (u.name == static_cast<const UpgradeSkillData*>(s)->name) return true;
+    }
+    return false;
+}
+
+void BM_SkillStep(benchmark::State& state) {
+    const int crowd = static_cast<int>(state.range(0));
+    const bool skills = state.range(1) != 0;
+    engine::Log::setEcho(false);
+    const auto dataDir = std::filesystem::temp_directory_path() / ("hordeline-bench-skills-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dataDir);
+    engine::DataFolder::setOverride(dataDir.string() + "/data");
+    {
+        engine::World world;
+        engine::Input input(world.time());
+        engine::PhysicsWorld physics(world);
+        engine::UISystem ui(world, input);
+        world.addSystem(input);
+        world.addSystem(physics);
+        world.addSystem(ui);
+        auto& camera = world.createObject("Main Camera");
+        camera.transform().setPosition({0, 0, -10});
+        camera.addComponent<engine::Camera>();
+        auto& dbObject = world.createObject("DB", nullptr, false);
+        DB& db = dbObject.addComponent<DB>();
+        Content::load(db, Content::defaultAssetsDir());
+        db.monsterDatas.resize(1);   // one small kind: room for the crowd; the crowd is placed, not spawned
+        db.monsterDatas[0].size = UnitData::Size::Small;
+        db.monsterDatas[0].cool = 0;
+        db.monsterDatas[0].spawnTime = 0;
+        db.monsterDatas[0].attackType = MonsterData::AttackType::Follower;
+        // The three automatic skills, the blade circle and a card that does nothing are the only cards.
+        std::erase_if(db.upgradeSkillDatas, [](const UpgradeSkillData& u) {
+            return u.name != UpgradeSkillData::Name::BladeCircle && u.name != UpgradeSkillData::Name::Empty;
+        });
+        dbObject.setActive(true);
+        db.userData->TutoNum = 10;
+        RunScene::Layout layout = RunScene::loadLayout(Content::defaultAssetsDir());
+        layout.smallMonsters = crowd;
+        InGameManager& ig = RunScene::build(world, db, layout);
+        auto frames = [&](double seconds, float dt) {
+            const double end = world.time().time + seconds;
+            while (world.time().time < end) world.runFrame(dt);
+        };
+        ig.GameStart(0, db.heroDatas.front());
+        ig.monsterDatas.clear();
+        frames(2.6, 1.0f / 60.0f);
+        PlayerController& pc = *ig.pc;
+        pc.curHd.hp = pc.maxHd.hp = 1e12f;
+        pc.curHd.reload = 1e9f;   // no volleys: the skills alone
+
+        if (skills) {
+            // Through the cards, as a player gains them.
+            auto hasBlades = [&] {
+                for (const UpgradeSkillData& u : ig.usd)
+                    if (u.name == UpgradeSkillData::Name::BladeCircle) return true;
+                return false;
+            };
+            while (ig.asd.size() < 3 || !hasBlades()) {
+                ig.showCards();
+                int k = 0;
+                for (std::size_t i = 0; i < ig.offeredSkills().size(); ++i)
+                    if (!owned(ig, ig.offeredSkills()[i])) k = static_cast<int>(i);
+                ig.sellectCard(k);
+                frames(1.1, 1.0f / 60.0f);
+            }
+            for (AutoSkillData& a : ig.asd) {
+                a.cool = a.name == AutoSkillData::Name::Slash ? 0.5f : a.name == AutoSkillData::Name::Sting ? 1.0f : 0.6f;
+                a.number = a.name == AutoSkillData::Name::Slash ? 5 : 3;
+            }
+            // More blades than the card's levels give: the whole ring of eight.
+            for (UpgradeSkillData& u : ig.usd)
+                if (u.name == UpgradeSkillData::Name::BladeCircle) u.number = 8;
+            ig.playerOb->getChild(4).getComponent<BladeController>()->updateInfo();
+        }
+
+        MonsterData kind;
+        kind.name = MonsterData::Name::Skull;
+        kind.speed = 1.5f;
+        kind.hp = 1e12f;   // hit and flashed, never killed: the crowd stays the same size
+        kind.ad = 1;
+        for (int i = 0; i < crowd; ++i) {
+            engine::GameObject& m = *ig.smMonsterObs[static_cast<std::size_t>(i)];
+            m.setActive(true);
+            m.transform().setLocalScale({0.3f, 0.3f, 1});
+            const float a = static_cast<float>(i) * 2.399963f;
+            const float r = 2.0f + 7.0f * std::sqrt(static_cast<float>(i) / static_cast<float>(crowd));
+            m.transform().setPosition({r * std::cos(a), r * 0.95f * std::sin(a), 0});
+            auto& fc = m.addComponent<FollowerController>();
+            fc.setting(&ig, kind.clone(), nullptr);
+            fc.addictiveSetting();
+        }
+        frames(8.0, engine::Time::fixedDeltaTime);   // warm
+
+        long long steps = 0;
+        const long long before = g_allocations.load();
+        const auto t0 = std::chrono::steady_clock::now();
+        for (auto _ : state) {
+            world.runFrame(engine::Time::fixedDeltaTime);
+            ++steps;
+        }
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        state.counters["ms_per_step"] = seconds * 1000.0 / static_cast<double>(steps);
+        state.counters["allocs_per_step"] =
+            static_cast<double>(g_allocations.load() - before) / static_cast<double>(steps);
+        state.counters["monsters"] = static_cast<double>(Pool::getAllInActive(ig.monsterObs).size());
+        state.counters["contact_pairs"] = physics.pairCount();
+    }
+    engine::DataFolder::setOverride({});
+    std::error_code ec;
+    std::filesystem::remove_all(dataDir, ec);
+}
+BENCHMARK(BM_SkillStep)->Args({1000, 0})->Args({1000, 1})->Args({5000, 0})->Args({5000, 1})->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
