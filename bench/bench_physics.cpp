@@ -25,21 +25,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody2D.h"
 
-// Every allocation through operator new is counted. Box2D takes its memory from malloc through
-// its own block allocators, which this does not see.
-namespace {
-std::atomic<long long> g_allocations{0};
-}
-void* operator new(std::size_t n) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) { return operator new(n); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+#include "AllocationCounter.h"   // Box2D's own block allocators take malloc: not counted
 
 namespace {
 
@@ -95,13 +81,13 @@ struct StepTimer {
     template <class Fn>
     void run(Fn&& oneStep) {
         ms.clear();
-        const long long before = g_allocations.load();
+        const long long before = bench::allocationCount();
         for (int i = 0; i < kTimedSteps; ++i) {
             const auto t0 = std::chrono::steady_clock::now();
             oneStep();
             ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
         }
-        allocations = g_allocations.load() - before;
+        allocations = bench::allocationCount() - before;
     }
     double median() {
         std::nth_element(ms.begin(), ms.begin() + static_cast<std::ptrdiff_t>(ms.size() / 2), ms.end());

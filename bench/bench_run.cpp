@@ -36,19 +36,8 @@
 #include "scene/Content.h"
 #include "scene/RunScene.h"
 
-namespace {
-std::atomic<long long> g_allocations{0};
-}
-void* operator new(std::size_t n) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) { return operator new(n); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+#include "AllocationCounter.h"
+
 
 namespace {
 
@@ -137,14 +126,14 @@ void BM_RunStep(benchmark::State& state) {
     f.frames(8.0, engine::Time::fixedDeltaTime);   // warm: the crowd gathers, pools and free lists grow
 
     long long steps = 0;
-    const long long before = g_allocations.load();
+    const long long before = bench::allocationCount();
     const auto t0 = std::chrono::steady_clock::now();
     for (auto _ : state) {
         f.world.runFrame(engine::Time::fixedDeltaTime);
         ++steps;
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    const long long allocations = g_allocations.load() - before;
+    const long long allocations = bench::allocationCount() - before;
     state.counters["contact_pairs"] = f.physics.pairCount();
     state.counters["bullets_in_flight"] = static_cast<double>(Pool::getAllInActive(f.ig->bulObs).size());
     const double volleys = static_cast<double>(steps) * engine::Time::fixedDeltaTime / 0.1;
@@ -154,9 +143,9 @@ void BM_RunStep(benchmark::State& state) {
     // The same steps without volleys: what the step allocates besides the target lists.
     pc.curHd.reload = 1e9f;
     f.frames(0.2, engine::Time::fixedDeltaTime);
-    const long long quiet = g_allocations.load();
+    const long long quiet = bench::allocationCount();
     for (int i = 0; i < 200; ++i) f.world.runFrame(engine::Time::fixedDeltaTime);
-    state.counters["allocs_per_step_without_volleys"] = static_cast<double>(g_allocations.load() - quiet) / 200.0;
+    state.counters["allocs_per_step_without_volleys"] = static_cast<double>(bench::allocationCount() - quiet) / 200.0;
     state.counters["monsters"] = Pool::getAllInActive(f.ig->monsterObs).size();
 }
 BENCHMARK(BM_RunStep)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);

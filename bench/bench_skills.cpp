@@ -31,19 +31,8 @@
 #include "scene/Content.h"
 #include "scene/RunScene.h"
 
-namespace {
-std::atomic<long long> g_allocations{0};
-}
-void* operator new(std::size_t n) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) { return operator new(n); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+#include "AllocationCounter.h"
+
 
 namespace {
 
@@ -148,7 +137,7 @@ void BM_SkillStep(benchmark::State& state) {
         frames(8.0, engine::Time::fixedDeltaTime);   // warm
 
         long long steps = 0;
-        const long long before = g_allocations.load();
+        const long long before = bench::allocationCount();
         const auto t0 = std::chrono::steady_clock::now();
         for (auto _ : state) {
             world.runFrame(engine::Time::fixedDeltaTime);
@@ -157,7 +146,7 @@ void BM_SkillStep(benchmark::State& state) {
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         state.counters["ms_per_step"] = seconds * 1000.0 / static_cast<double>(steps);
         state.counters["allocs_per_step"] =
-            static_cast<double>(g_allocations.load() - before) / static_cast<double>(steps);
+            static_cast<double>(bench::allocationCount() - before) / static_cast<double>(steps);
         state.counters["monsters"] = static_cast<double>(Pool::getAllInActive(ig.monsterObs).size());
         state.counters["contact_pairs"] = physics.pairCount();
     }

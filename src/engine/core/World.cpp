@@ -13,12 +13,6 @@ World::World(std::uint64_t seed) : random_(seed) {}
 
 World::~World() {
     tearingDown_ = true;
-    std::erase_if(live_, [](Component* c) {
-        if (!c) return true;
-        if (c->live_) return false;
-        c->listed_ = false;
-        return true;
-    });
     graveyard_.clear();
     objects_.clear();
 }
