@@ -8,6 +8,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/UIRect.h"
 #include "hero/Handler.h"
 #include "hero/JoyStick.h"
 #include "hero/PlayerController.h"
@@ -158,5 +160,18 @@ void Autoplay::update() {
 void Autoplay::fixedUpdate() {
     if (!ig || !handler || InGameManager::isStop) return;
     last_ = chooseDirection();
-    handler->InputDirection = {last_.x, last_.y, 0};
+    steer(last_);
+}
+
+/// A finger on the stick: pressed where the heading points on its rim, so the knob shows it.
+void Autoplay::steer(engine::Vector2 dir) {
+    engine::UIRect* area = handler->jsContainer ? handler->jsContainer->rectTransform() : nullptr;
+    if (!area) {   // a stick not laid out yet
+        handler->InputDirection = {dir.x, dir.y, 0};
+        return;
+    }
+    const engine::Vector2 half = area->size() * 0.5f;
+    const engine::Vector2 at = area->localToCanvas({dir.x * half.x, dir.y * half.y});
+    if (dir.x == 0 && dir.y == 0) handler->onPointerUp({engine::PointerEvent::Type::Up, at});
+    else handler->onPointerDown({engine::PointerEvent::Type::Down, at});
 }

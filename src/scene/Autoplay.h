@@ -46,6 +46,7 @@ public:
     void fixedUpdate() override;          // steer, once per physics step
 
 private:
+    void steer(engine::Vector2 dir);      // the stick pushed fully that way (zero: let go)
     bool wasOver_ = false;                // the results panel was up on the last frame
     float offerSeen_ = 0;                 // seconds the open offer has been shown
     engine::Vector2 last_{};              // the heading of the last step, to keep from jittering
