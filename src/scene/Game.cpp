@@ -10,6 +10,7 @@
 #include "engine/app/Platform.h"
 #include "engine/io/DataFolder.h"
 #include "engine/io/Files.h"
+#include "scene/Autoplay.h"
 #include "scene/Content.h"
 #include "scene/GameScene.h"
 #include "scene/RunScene.h"
@@ -41,6 +42,7 @@ int run(int argc, const char* const* argv) {
     if (!opt.dataDir.empty()) engine::DataFolder::setOverride(opt.dataDir);
 
     engine::World world(opt.seed);
+    Autoplay* bot = nullptr;
     // The front end first: a start without a display must leave no trace.
     std::unique_ptr<engine::Platform> platform;
     try {
@@ -55,6 +57,7 @@ int run(int argc, const char* const* argv) {
         DB& db = GameScene::build(world, assets);
         InGameManager& ig = RunScene::build(world, db, RunScene::loadLayout(assets));
         if (!RunScene::startRun(ig, db, opt.hero)) return fail("no hero '" + opt.hero + "' in the hero table");
+        if (opt.autoplay) bot = &Autoplay::attach(world, ig);
         platform->startScript();
     } catch (const ContentError& e) {
         return fail(e.what());
@@ -64,7 +67,11 @@ int run(int argc, const char* const* argv) {
 
     engine::FrameDriver driver(world, platform->frames());
     driver.setTimeLimit(opt.seconds);
-    driver.setStopWhen([&platform] { return !platform->failure().empty(); });
+    // Headless, a bot's run is over at its game over; in a window the results stay up.
+    const bool stopAtGameOver = bot && opt.headless;
+    driver.setStopWhen([&platform, bot, stopAtGameOver] {
+        return !platform->failure().empty() || (stopAtGameOver && bot->runOver());
+    });
     engine::FrameDriver::installSignalHandlers();
     try {
         driver.run();
@@ -73,6 +80,7 @@ int run(int argc, const char* const* argv) {
     }
     if (auto failure = platform->failure(); !failure.empty()) return fail(failure);
 
+    if (bot) std::printf("%s\n", bot->summary().c_str());
     std::string error;
     if (!platform->finish(error)) return fail(error);
     return 0;

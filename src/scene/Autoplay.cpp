@@ -1,0 +1,177 @@
+#include "scene/Autoplay.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "data/EnumNames.h"
+#include "data/SkillData.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/UIRect.h"
+#include "hero/Handler.h"
+#include "hero/JoyStick.h"
+#include "hero/PlayerController.h"
+#include "monsters/HeartController.h"
+#include "monsters/JewelryController.h"
+#include "run/InGameManager.h"
+
+namespace {
+
+constexpr int kHeadings = 16;
+constexpr float kLook[] = {0.25f, 0.6f, 1.2f};   // seconds ahead a heading is judged at
+constexpr float kSight = 9;                      // monsters farther than this are ignored
+constexpr float kOfferPause = 0.4f;              // an offer stays up this long, so a viewer sees it
+
+bool live(const engine::GameObject* o) { return o && o->activeInHierarchy(); }
+
+int cardRank(const SkillData& s) {
+    if (s.type == SkillData::Type::AutoSkill) return 100 - s.level;   // new skills before levels
+    const auto* up = dynamic_cast<const UpgradeSkillData*>(&s);
+    if (!up) return 0;
+    using N = UpgradeSkillData::Name;
+    switch (up->name) {
+        case N::BulNumUp: return 90;
+        case N::BladeCircle: return 85;
+        case N::AdUp: return 80;
+        case N::HpUp: return 70;
+        case N::ArmorUp: return 65;
+        case N::SpeedUp: return 60;
+        case N::Empty: return 1;
+        default: return 50;
+    }
+}
+
+}  // namespace
+
+Autoplay& Autoplay::attach(engine::World& world, InGameManager& ig) {
+    auto& bot = world.createObject("Autoplay").addComponent<Autoplay>();
+    bot.ig = &ig;
+    bot.handler = ig.pc && ig.pc->js ? ig.pc->js->moveMent : nullptr;
+    return bot;
+}
+
+bool Autoplay::runOver() const { return ig && live(ig->gameOverPanel); }
+
+std::string Autoplay::summary() const {
+    if (!ig || !ig->pc) return "autoplay: no run";
+    const auto whole = [](float v) { return std::to_string(std::lround(v)); };
+    return "autoplay: hero " + std::string(enumName(ig->pc->curHd.name)) + " survived " + whole(ig->score.time) +
+           " s level " + std::to_string(ig->level) + " kills " + std::to_string(ig->score.killS) + " gold " +
+           whole(ig->obtainGold) + (runOver() ? " over" : " alive");
+}
+
+int Autoplay::pickCard(const std::vector<SkillData*>& offer) {
+    int best = 0, bestRank = -1;
+    for (std::size_t i = 0; i < offer.size() && i < 3; ++i) {
+        const int r = offer[i] ? cardRank(*offer[i]) : -1;
+        if (r > bestRank) {
+            bestRank = r;
+            best = static_cast<int>(i);
+        }
+    }
+    return best;
+}
+
+engine::Vector2 Autoplay::chooseDirection() const {
+    if (!ig || !ig->pc || !ig->playerOb) return {};
+    const PlayerController& pc = *ig->pc;
+    const engine::Vector2 hero = ig->playerOb->transform().position().xy();
+    const float speed = std::max(pc.curHd.speed, 0.1f);
+    const bool hurt = pc.maxHd.hp > 0 && pc.curHd.hp < hurtShare * pc.maxHd.hp;
+
+    // Gather once: the threats near enough to matter and the pickups worth walking to.
+    struct Point {
+        engine::Vector2 p;
+        float w;
+    };
+    std::vector<Point> threats, goals;
+    const auto addThreat = [&](const engine::GameObject* o, float w) {
+        if (!live(o)) return;
+        const engine::Vector2 p = o->transform().position().xy();
+        if ((p - hero).magnitude() < kSight) threats.push_back({p, w});
+    };
+    for (const auto* m : ig->monsterObs) addThreat(m, 1.0f);
+    for (const auto* s : ig->spearObs) addThreat(s, 1.5f);
+    for (const auto* item : ig->itemObs) {
+        if (!live(item)) continue;
+        const engine::Vector2 p = item->transform().position().xy();
+        if (item->getComponent<HeartController>()) {
+            if (hurt) goals.push_back({p, 6.0f});
+        } else if (item->getComponent<JewelryController>()) {
+            goals.push_back({p, 1.0f});
+        }
+    }
+
+    const auto cost = [&](engine::Vector2 dir) {
+        float c = 0;
+        for (float t : kLook) {
+            const engine::Vector2 at = hero + dir * (speed * t);
+            for (const Point& m : threats) {
+                const engine::Vector2 d = at - m.p;
+                c += m.w / std::max(d.x * d.x + d.y * d.y, 0.04f);
+            }
+            for (const Point& g : goals) c -= g.w / ((at - g.p).magnitude() + 1.0f);
+        }
+        // Standing still lets the horde close in; swinging round wastes the lead.
+        if (dir.x == 0 && dir.y == 0) c += 0.3f;
+        c += 0.15f * (1.0f - (dir.x * last_.x + dir.y * last_.y));
+        return c;
+    };
+
+    engine::Vector2 best{};
+    float bestCost = cost(best);
+    for (int i = 0; i < kHeadings; ++i) {
+        const float a = 2.0f * 3.14159265f * static_cast<float>(i) / kHeadings;
+        const engine::Vector2 dir{std::cos(a), std::sin(a)};
+        const float c = cost(dir);
+        if (c < bestCost) {
+            bestCost = c;
+            best = dir;
+        }
+    }
+    return best;
+}
+
+void Autoplay::update() {
+    if (!ig) return;
+    const bool over = runOver();
+    if (over && !wasOver_) ++gameOvers;
+    wasOver_ = over;
+    if (over) return;
+
+    if (live(ig->tutorialPanel)) {   // what the panel's tap does
+        ig->stopNFade(ig->tutorialPanel);
+        return;
+    }
+    if (ig->isOfferOpen()) {
+        offerSeen_ += world().time().deltaTime;
+        if (offerSeen_ >= kOfferPause) {
+            offerSeen_ = 0;
+            ig->sellectCard(pickCard(ig->offeredSkills()));
+        }
+        return;
+    }
+    offerSeen_ = 0;
+    if (!InGameManager::isStop && ig->pc && ig->uqd.cool > 0 && ig->uqd.time > ig->uqd.cool) ig->pc->useUniqueSkill();
+}
+
+void Autoplay::fixedUpdate() {
+    if (!ig || !handler || InGameManager::isStop) return;
+    last_ = chooseDirection();
+    steer(last_);
+}
+
+/// A finger on the stick: pressed where the heading points on its rim, so the knob shows it.
+void Autoplay::steer(engine::Vector2 dir) {
+    engine::UIRect* area = handler->jsContainer ? handler->jsContainer->rectTransform() : nullptr;
+    if (!area) {   // a stick not laid out yet
+        handler->InputDirection = {dir.x, dir.y, 0};
+        return;
+    }
+    const engine::Vector2 half = area->size() * 0.5f;
+    const engine::Vector2 at = area->localToCanvas({dir.x * half.x, dir.y * half.y});
+    if (dir.x == 0 && dir.y == 0) handler->onPointerUp({engine::PointerEvent::Type::Up, at});
+    else handler->onPointerDown({engine::PointerEvent::Type::Down, at});
+}

@@ -1,0 +1,53 @@
+#pragma once
+// A bot that plays the run through the player's own controls, so balance can be measured and a
+// run shown without hands: it taps the tutorial away, steers the stick away from the horde
+// (towards hearts when hurt, towards jewels when it is safe), picks a card at each level-up by
+// a fixed preference and sets off the unique skill as soon as it is charged.
+//
+//   Autoplay& bot = Autoplay::attach(world, runManager);   // plays from the next frame on
+//
+/// Deterministic: it never draws from the World's random numbers, so a seed gives one run.
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+
+namespace engine {
+class World;
+}
+class Handler;
+class InGameManager;
+struct SkillData;
+
+class Autoplay : public engine::Component {
+public:
+    const char* typeName() const override { return "Autoplay"; }
+
+    InGameManager* ig = nullptr;          // the run played
+    Handler* handler = nullptr;           // the stick steered
+    float hurtShare = 0.7f;               // below this share of full hit points hearts come first
+    int gameOvers = 0;                    // runs seen ending since the bot started
+
+    /// A new object with the bot on it, steering the stick the hero walks by.
+    static Autoplay& attach(engine::World& world, InGameManager& ig);
+    bool runOver() const;                 // the results panel is up
+    /// One line on the run for logs and the balance script:
+    /// "autoplay: hero Warrior survived 426 s level 9 kills 223 gold 264 over" ("alive" when cut short).
+    std::string summary() const;
+    /// The card the bot takes: 0, 1 or 2 of the open offer (automatic skills first, then the
+    /// upgrades that raise damage, then the rest; a card that teaches nothing last).
+    static int pickCard(const std::vector<SkillData*>& offer);
+    /// Where to steer now: the safest of sixteen headings (or standing), judged by how close
+    /// the monsters and spears would be along it; length 0 or 1.
+    engine::Vector2 chooseDirection() const;
+
+    void update() override;               // dismiss panels, pick cards, fire the skill
+    void fixedUpdate() override;          // steer, once per physics step
+
+private:
+    void steer(engine::Vector2 dir);      // the stick pushed fully that way (zero: let go)
+    bool wasOver_ = false;                // the results panel was up on the last frame
+    float offerSeen_ = 0;                 // seconds the open offer has been shown
+    engine::Vector2 last_{};              // the heading of the last step, to keep from jittering
+};

@@ -1,0 +1,174 @@
+// The bot plays through the player's own controls: it must get past the tutorial and the card
+// offers on its own, keep the hero alive clearly longer than a hero left standing, and, headless
+// without a time limit, end the game at its game over with the dump written.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "../run/RunTestScene.h"
+#include "scene/Autoplay.h"
+#include "scene/Content.h"
+
+using runtest::RunTestScene;
+
+namespace {
+
+/// A steady stream of skulls from every side that a hero standing still cannot outlast.
+void horde(DB& db) {
+    db.userData->TutoNum = 0;   // the tutorial shows at the start
+    MonsterData skull = runtest::kind(MonsterData::Name::Skull, MonsterData::AttackType::Follower,
+                                      UnitData::Size::Small, 0.4f);
+    skull.hp = 40;
+    skull.ad = 4;
+    skull.speed = 1.6f;
+    db.monsterDatas = {skull};
+}
+
+/// Run seconds until the hero falls, playing at most `limit` seconds.
+double survival(RunTestScene& s, double limit) {
+    const double start = s.now();
+    while (s.now() - start < limit && !s.ig->gameOverPanel->activeSelf()) s.advance(0.5);
+    return s.now() - start;
+}
+
+TEST(Autoplay, GetsPastTheTutorialAndTheOffersOnItsOwn) {
+    RunTestScene s(horde);
+    s.startRun();
+    ASSERT_TRUE(s.ig->tutorialPanel->activeSelf());
+    Autoplay& bot = Autoplay::attach(s.world, *s.ig);
+    ASSERT_NE(bot.handler, nullptr);
+    s.advance(0.1);
+    EXPECT_FALSE(s.ig->tutorialPanel->activeSelf());
+    EXPECT_FALSE(InGameManager::isStop);
+
+    s.ig->getExp(20);
+    s.advance(1.1);
+    EXPECT_TRUE(s.ig->isOfferOpen());   // shown a moment first, so a viewer sees it
+    s.advance(1.5);
+    EXPECT_FALSE(s.ig->isOfferOpen());
+    EXPECT_EQ(s.ig->level, 1);
+    EXPECT_FALSE(InGameManager::isStop);
+    EXPECT_EQ(s.ig->asd.size() + s.ig->usd.size(), 1u);
+}
+
+TEST(Autoplay, OutlivesAHeroStandingStill) {
+    RunTestScene still(horde);
+    still.startRun();
+    still.ig->stopNFade(still.ig->tutorialPanel);
+    const double stood = survival(still, 240);
+    ASSERT_TRUE(still.ig->gameOverPanel->activeSelf()) << "the horde must be a threat to a hero standing still";
+
+    RunTestScene played(horde);
+    played.startRun();
+    const Autoplay& bot = Autoplay::attach(played.world, *played.ig);
+    const double lived = survival(played, 240);
+    EXPECT_GT(lived, 1.5 * stood) << "standing still lasted " << stood << " s";
+    EXPECT_NE(played.pc->gameObject().transform().position(), engine::Vector3{});
+    EXPECT_EQ(bot.gameOvers, bot.runOver() ? 1 : 0);
+    EXPECT_NE(bot.summary().find("hero Warrior survived "), std::string::npos);
+}
+
+TEST(Autoplay, FiresTheUniqueSkillOnceCharged) {
+    RunTestScene s([](DB& db) {
+        db.uniqueSkillDatas.front().cool = 3;
+        db.uniqueSkillDatas.front().duration = 5;
+    });
+    s.startRun();
+    Autoplay::attach(s.world, *s.ig);
+    const float speed = s.pc->curHd.speed;
+    bool rushed = false;
+    for (int i = 0; i < 80 && !rushed; ++i) {
+        s.advance(0.1);
+        rushed = s.pc->curHd.speed == 2 * speed;   // the rush doubles the speed
+    }
+    EXPECT_TRUE(rushed);
+    EXPECT_LT(s.ig->uqd.time, 1);   // the charge starts over
+}
+
+UpgradeSkillData upgrade(UpgradeSkillData::Name n) {
+    UpgradeSkillData u;
+    u.type = SkillData::Type::UpgradeSkill;
+    u.name = n;
+    return u;
+}
+
+AutoSkillData automatic(int level) {
+    AutoSkillData a;
+    a.type = SkillData::Type::AutoSkill;
+    a.level = level;
+    return a;
+}
+
+TEST(Autoplay, PicksCardsByItsPreference) {
+    using N = UpgradeSkillData::Name;
+    UpgradeSkillData empty = upgrade(N::Empty), speed = upgrade(N::SpeedUp), ad = upgrade(N::AdUp),
+                     bul = upgrade(N::BulNumUp);
+    AutoSkillData fresh = automatic(1), trained = automatic(4);
+    struct Case {
+        std::vector<SkillData*> offer;
+        int pick;
+    };
+    const Case cases[] = {
+        {{&empty, &speed, &ad}, 2},      // damage before speed, anything before nothing
+        {{&speed, &empty, &empty}, 0},
+        {{&ad, &bul, &speed}, 1},        // more targets beat harder hits
+        {{&bul, &trained, &fresh}, 2},   // a skill not yet known comes first
+        {{&trained, &bul, &empty}, 0},
+        {{&empty, &empty, &empty}, 0},   // all alike: the first
+    };
+    for (const Case& c : cases) EXPECT_EQ(Autoplay::pickCard(c.offer), c.pick);
+}
+
+}  // namespace
+
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+TEST(AutoplayHeadless, WithoutATimeLimitTheGameEndsAtGameOverWithTheDump) {
+    const fs::path dir = fs::temp_directory_path() / ("hordeline-autoplay-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    fs::copy(Content::defaultAssetsDir(), dir / "assets", fs::copy_options::recursive);
+    // Every kind from the first second, hard-hitting: the run ends soon whatever the bot does.
+    const fs::path kinds = dir / "assets" / "tables" / "monsterDatas.json";
+    json table = json::parse(std::ifstream(kinds));
+    for (json& k : table) {
+        k["spawnTime"] = 0;
+        k["ad"] = 60;
+        k["cool"] = 0.3;
+    }
+    std::ofstream(kinds) << table.dump(2);
+
+    // The timeout only guards the test run against a game that never ends.
+    const std::string cmd = "timeout 600 " + std::string(HORDELINE_BINARY) + " --headless --autoplay --seed 4 --assets " +
+                            (dir / "assets").string() + " --data-dir " + (dir / "data").string() + " --dump " +
+                            (dir / "end.json").string() + " > " + (dir / "out.txt").string();
+    const int status = std::system(cmd.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+
+    std::ifstream in(dir / "end.json");
+    ASSERT_TRUE(in) << "no dump at exit";
+    const json end = json::parse(in);
+    EXPECT_LE(end["run"]["hero"]["hp"].get<double>(), 0);
+    EXPECT_TRUE(end["ui"]["InGameManager.gameOverPanel"]["active"].get<bool>());
+    EXPECT_GT(end["run"]["score"]["time"].get<double>(), 0);
+
+    std::ifstream out(dir / "out.txt");
+    std::string line, summary;
+    while (std::getline(out, line))
+        if (line.rfind("autoplay: ", 0) == 0) summary = line;
+    EXPECT_NE(summary.find(" over"), std::string::npos) << summary;
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+}
+
+}  // namespace
