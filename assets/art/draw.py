@@ -757,26 +757,27 @@ ui = [
     {"name": "ui_emerald", "rows": EMERALD},
 ]
 
-# Map: one 32 pixel tile of grass; the field repeats it --------------------------------------------
+# Map: one 64 pixel tile of grass; the field repeats it --------------------------------------------
 def grass_tile():
     rows = []
-    for y in range(32):
+    for y in range(64):
         row = ""
-        for x in range(32):
-            h = (x * 73 + y * 151 + (x * y) % 17) % 29
+        for x in range(64):
+            h = ((x * 374761393 + y * 668265263) ^ (x * y * 2246822519)) & 0xffffffff
+            h = ((h ^ (h >> 13)) * 1274126177 & 0xffffffff) % 100
             c = "T"
-            if (x // 8 + y // 8) % 2 == 0 and h < 9: c = "t"
-            if h == 3 or h == 17: c = "u"
+            if h < 22: c = "t"
+            elif h > 93: c = "u"
             row += c
         rows.append(row)
     # a few drawn tufts and a pebble, so the repeat reads as ground and not as a pattern
-    tufts = [(5, 6), (22, 12), (13, 25), (27, 27), (9, 17)]
-    for tx, ty in tufts:
-        for dx, dy, c in ((0, 0, "u"), (1, -1, "l"), (2, 0, "u"), (1, 0, "u")):
-            x, y = (tx + dx) % 32, (ty + dy) % 32
+    tufts = [(5, 6), (42, 12), (13, 45), (57, 37), (29, 27), (50, 58), (22, 3)]
+    for i, (tx, ty) in enumerate(tufts):
+        for dx, dy, c in ((0, 0, "u"), (1, -1, "l" if i % 3 == 0 else "u"), (2, 0, "u"), (1, 0, "u")):
+            x, y = (tx + dx) % 64, (ty + dy) % 64
             rows[y] = rows[y][:x] + c + rows[y][x + 1:]
     for dx, dy, c in ((0, 0, "d"), (1, 0, "d"), (0, 1, "d"), (1, 1, "N")):
-        x, y = 18 + dx, 4 + dy
+        x, y = 38 + dx, 50 + dy
         rows[y] = rows[y][:x] + c + rows[y][x + 1:]
     return rows
 
