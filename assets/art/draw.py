@@ -822,3 +822,48 @@ write("pickups.json", pickups)
 write("skills.json", skills + particles)
 write("ui.json", ui)
 write("map.json", mapart)
+
+# A contact sheet of every drawing and frame, for the docs: python3 draw.py --sheet out.png
+import sys, struct, zlib
+if "--sheet" in sys.argv:
+    out = sys.argv[sys.argv.index("--sheet") + 1]
+    scale, pad = 5, 6
+    groups = [heroes, monsters, pickups, skills + particles, [s for s in ui if s["name"] not in ("ui_disc", "ui_ring")]]
+    rows_of = []
+    for g in groups:
+        line = []
+        for s in g:
+            for fr in ([s["rows"]] if "rows" in s else [f for st in s["states"] for f in st["frames"]]):
+                line.append(fr)
+        rows_of.append(line)
+    def rgba(c):
+        h = PALETTE[c].lstrip("#")
+        a = int(h[6:8], 16) if len(h) == 8 else 255
+        return [int(h[i:i + 2], 16) for i in (0, 2, 4)] + [a]
+    # lay the frames out left to right, wrapping at a fixed width
+    W = 1400
+    placed, y = [], pad
+    for line in rows_of:
+        x, tallest = pad, 0
+        for fr in line:
+            w, h = len(fr[0]) * scale, len(fr) * scale
+            if x + w + pad > W: x, y, tallest = pad, y + tallest + pad, 0
+            placed.append((x, y, fr)); x += w + pad; tallest = max(tallest, h)
+        y += tallest + pad * 3
+    H = y
+    bg = (44, 70, 50)
+    px = [[list(bg) for _ in range(W)] for _ in range(H)]
+    for (ox, oy, fr) in placed:
+        for j, r in enumerate(fr):
+            for i, c in enumerate(r):
+                if c == ".": continue
+                col = rgba(c)
+                a = col[3] / 255
+                for dy in range(scale):
+                    for dx in range(scale):
+                        p = px[oy + j * scale + dy][ox + i * scale + dx]
+                        for k in range(3): p[k] = int(col[k] * a + p[k] * (1 - a))
+    raw = b"".join(b"\0" + bytes(v for p in row for v in p) for row in px)
+    def chunk(t, d): return struct.pack(">I", len(d)) + t + d + struct.pack(">I", zlib.crc32(t + d) & 0xffffffff)
+    png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", W, H, 8, 2, 0, 0, 0)) + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b"")
+    open(out, "wb").write(png)
