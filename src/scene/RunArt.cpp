@@ -1,53 +1,23 @@
 #include "scene/RunArt.h"
 
-#include <cmath>
-#include <cstdint>
+#include <nlohmann/json.hpp>
+#include <stdexcept>
 
 #include "data/DB.h"
 #include "engine/audio/Synth.h"
+#include "engine/core/Log.h"
+#include "engine/io/Files.h"
+#include "scene/Content.h"
+
+using nlohmann::json;
 
 namespace {
 
-/// A stable colour per name, bright enough to read on the dark field.
-engine::Rgba8 colourOf(std::string_view name) {
-    std::uint32_t h = 2166136261u;
-    for (char c : name) h = (h ^ static_cast<std::uint8_t>(c)) * 16777619u;
-    auto channel = [&](int shift) { return static_cast<std::uint8_t>(96 + ((h >> shift) & 0x9f)); };
-    return {channel(0), channel(8), channel(16), 255};
-}
+/// What a look row gets when no art file draws its name: a checker no drawing would use.
+constexpr const char* kStandIn = "mkmkmkmk\nkmkmkmkm\nmkmkmkmk\nkmkmkmkm\nmkmkmkmk\nkmkmkmkm\nmkmkmkmk\nkmkmkmkm\n";
 
-engine::Texture disc(const std::string& name, int size, engine::Rgba8 colour, bool facing) {
-    engine::Texture t;
-    t.name = name;
-    t.width = t.height = size;
-    t.rgba.assign(static_cast<std::size_t>(size * size * 4), 0);
-    const float r = static_cast<float>(size) * 0.5f;
-    for (int y = 0; y < size; ++y)
-        for (int x = 0; x < size; ++x) {
-            const float dx = static_cast<float>(x) + 0.5f - r, dy = static_cast<float>(y) + 0.5f - r;
-            const float d = std::sqrt(dx * dx + dy * dy);
-            if (d > r) continue;
-            engine::Rgba8 c = colour;
-            if (d > r - 1.5f) c = {static_cast<std::uint8_t>(c.r / 2), static_cast<std::uint8_t>(c.g / 2),
-                                   static_cast<std::uint8_t>(c.b / 2), 255};
-            // An eye on the right: sprites are authored facing right, so the flip shows.
-            if (facing && dx > r * 0.2f && dx < r * 0.6f && dy > -r * 0.45f && dy < -r * 0.05f) c = {20, 20, 28, 255};
-            std::uint8_t* p = &t.rgba[static_cast<std::size_t>((y * size + x) * 4)];
-            p[0] = c.r, p[1] = c.g, p[2] = c.b, p[3] = c.a;
-        }
-    return t;
-}
-
-engine::Texture box(const std::string& name, int w, int h, engine::Rgba8 colour) {
-    engine::Texture t;
-    t.name = name;
-    t.width = w;
-    t.height = h;
-    t.rgba.resize(static_cast<std::size_t>(w * h * 4));
-    for (std::size_t i = 0; i < t.rgba.size(); i += 4)
-        t.rgba[i] = colour.r, t.rgba[i + 1] = colour.g, t.rgba[i + 2] = colour.b, t.rgba[i + 3] = colour.a;
-    return t;
-}
+/// The ground is one drawn tile repeated over the whole field the map object covers.
+constexpr int kMapUnitsWide = 34, kMapUnitsHigh = 22;
 
 engine::SoundParams tone(engine::Waveform wave, float from, float to, float duration, float volume) {
     engine::SoundParams p;
@@ -59,7 +29,47 @@ engine::SoundParams tone(engine::Waveform wave, float from, float to, float dura
     return p;
 }
 
+/// Rows of a pixel map as one text; a row that is not text is the file's fault, named here.
+std::string rowsText(const json& rows, const std::string& file, const std::string& where) {
+    if (!rows.is_array() || rows.empty()) throw ContentError(file, where, "expected a list of pixel rows");
+    std::string text;
+    for (const json& r : rows) {
+        if (!r.is_string() || r.get_ref<const std::string&>().empty())
+            throw ContentError(file, where, "expected each row as a non-empty text");
+        text += r.get_ref<const std::string&>();
+        text += '\n';
+    }
+    return text;
+}
+
+engine::Texture tiled(const engine::Texture& tile, int width, int height) {
+    engine::Texture t;
+    t.name = "field_map";
+    t.width = width;
+    t.height = height;
+    t.rgba.resize(static_cast<std::size_t>(width * height * 4));
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            for (int c = 0; c < 4; ++c)
+                t.rgba[static_cast<std::size_t>((y * width + x) * 4 + c)] =
+                    tile.rgba[static_cast<std::size_t>(((y % tile.height) * tile.width + x % tile.width) * 4 + c)];
+    return t;
+}
+
 }  // namespace
+
+const std::vector<std::string>& RunArt::files() {
+    static const std::vector<std::string> f{"palette.json", "heroes.json", "monsters.json", "pickups.json",
+                                            "skills.json",  "ui.json",     "map.json"};
+    return f;
+}
+
+const std::vector<std::string>& RunArt::sceneNames() {
+    static const std::vector<std::string> n{"field_bullet", "field_blade", "field_hit",  "field_die",
+                                            "field_draw",   "field_heartDraw", "field_fire", "field_spear",
+                                            "field_slash",  "field_sting", "field_map",  "ui_disc"};
+    return n;
+}
 
 RunArt::RunArt() {
     clips_.emplace("coin", engine::synthesize(tone(engine::Waveform::Square, 1320, 1760, 0.06f, 0.5f), "coin"));
@@ -68,44 +78,158 @@ RunArt::RunArt() {
     clips_.emplace("hurt", engine::synthesize(tone(engine::Waveform::Square, 220, 110, 0.12f, 0.45f), "hurt"));
 }
 
-void RunArt::addShape(const std::string& name, int size, engine::Rgba8 colour, bool facing) {
-    if (name.empty() || atlas_.findSprite(name)) return;   // rows may share a sprite
-    atlas_.addImage(name, disc(name, size, colour, facing), {0.5f, 0.5f}, 16);
+void RunArt::load(const std::string& file) {
+    const auto content = engine::Files::exists(file) ? engine::Files::readText(file) : std::nullopt;
+    if (!content) throw ContentError(file, "", "missing or unreadable");
+    json j;
+    try {
+        j = json::parse(*content);
+    } catch (const json::exception&) {
+        throw ContentError(file, "", "not valid JSON");
+    }
+    if (!j.is_object()) throw ContentError(file, "", "expected an object");
+
+    if (palette_.empty()) {   // the first file is the palette every drawing shares
+        const auto ppu = j.find("pixelsPerUnit");
+        if (ppu == j.end() || !ppu->is_number() || ppu->get<double>() <= 0 || ppu->get<double>() > 1024)
+            throw ContentError(file, "pixelsPerUnit", "expected a number from 1 to 1024");
+        pixelsPerUnit_ = ppu->get<float>();
+        const auto colours = j.find("colours");
+        if (colours == j.end() || !colours->is_object() || colours->empty())
+            throw ContentError(file, "colours", "expected an object of one-character keys");
+        for (auto it = colours->begin(); it != colours->end(); ++it) {
+            const std::string where = "colours." + it.key();
+            if (it.key().size() != 1 || it.key() == ".") throw ContentError(file, where, "expected one character, not '.'");
+            if (!it->is_string()) throw ContentError(file, where, "expected \"#rrggbb\" or \"#rrggbbaa\"");
+            try {
+                palette_[it.key()[0]] = engine::parseHexColor(it->get<std::string>());
+            } catch (const std::exception&) {
+                throw ContentError(file, where, "expected \"#rrggbb\" or \"#rrggbbaa\"");
+            }
+        }
+        return;
+    }
+
+    const auto sprites = j.find("sprites");
+    if (sprites == j.end() || !sprites->is_array()) throw ContentError(file, "sprites", "expected a list");
+    for (std::size_t i = 0; i < sprites->size(); ++i) {
+        const json& s = (*sprites)[i];
+        std::string where = "sprites[" + std::to_string(i) + "]";
+        if (!s.is_object() || !s.contains("name") || !s["name"].is_string() || s["name"].get<std::string>().empty())
+            throw ContentError(file, where, "expected an object with a name");
+        const std::string name = s["name"].get<std::string>();
+        where = name;
+        if (atlas_.findSprite(name) || animated_.count(name) || name == "field_map")
+            throw ContentError(file, where, "drawn twice");
+        engine::Vector2 pivot{0.5f, 0.5f};
+        if (auto p = s.find("pivot"); p != s.end()) {
+            if (!p->is_array() || p->size() != 2 || !(*p)[0].is_number() || !(*p)[1].is_number())
+                throw ContentError(file, where + ".pivot", "expected [x, y]");
+            pivot = {(*p)[0].get<float>(), (*p)[1].get<float>()};
+        }
+        auto add = [&](const std::string& spriteName, const json& rows, const std::string& at) {
+            try {
+                engine::Texture t = engine::textureFromPixelMap(spriteName, rowsText(rows, file, at), palette_);
+                if (spriteName == "field_tile")   // the ground, as large as the field
+                    atlas_.addImage("field_map",
+                                    tiled(t, kMapUnitsWide * static_cast<int>(pixelsPerUnit_),
+                                          kMapUnitsHigh * static_cast<int>(pixelsPerUnit_)),
+                                    {0.5f, 0.5f}, pixelsPerUnit_);
+                atlas_.addImage(spriteName, t, pivot, pixelsPerUnit_);
+            } catch (const ContentError&) {
+                throw;
+            } catch (const std::runtime_error& e) {   // an unknown colour or a ragged row
+                throw ContentError(file, at, e.what());
+            }
+        };
+        const bool hasRows = s.contains("rows"), hasStates = s.contains("states");
+        if (hasRows == hasStates) throw ContentError(file, where, "expected either \"rows\" or \"states\"");
+        if (hasRows) {
+            add(name, s["rows"], where + ".rows");
+            continue;
+        }
+        const json& states = s["states"];
+        if (!states.is_array() || states.empty()) throw ContentError(file, where + ".states", "expected a list");
+        std::vector<StateFrames> out;
+        for (std::size_t k = 0; k < states.size(); ++k) {
+            const json& st = states[k];
+            const std::string at = where + ".states[" + std::to_string(k) + "]";
+            if (!st.is_object() || !st.contains("name") || !st["name"].is_string())
+                throw ContentError(file, at, "expected an object with a name");
+            StateFrames sf;
+            sf.name = st["name"].get<std::string>();
+            if (auto f = st.find("fps"); f != st.end()) {
+                if (!f->is_number() || f->get<double>() <= 0 || f->get<double>() > 60)
+                    throw ContentError(file, at + ".fps", "expected frames a second from 1 to 60");
+                sf.fps = f->get<float>();
+            }
+            const auto frames = st.find("frames");
+            if (frames == st.end() || !frames->is_array() || frames->empty())
+                throw ContentError(file, at + ".frames", "expected a list of pixel maps");
+            for (std::size_t f = 0; f < frames->size(); ++f) {
+                sf.frames.push_back(name + "." + sf.name + "." + std::to_string(f));
+                add(sf.frames.back(), (*frames)[f], at + ".frames[" + std::to_string(f) + "]");
+            }
+            out.push_back(std::move(sf));
+        }
+        // The sprite by its own name is its first frame: what shows before any animator runs.
+        add(name, states[0]["frames"][0], where + ".states[0].frames[0]");
+        animated_.emplace(name, std::move(out));
+    }
 }
 
-void RunArt::build(const DB& db) {
-    for (const auto& r : db.heroAniDatas) addShape(r.sprite, 16, colourOf(r.sprite), true);
-    for (const auto& r : db.monsterAniDatas) addShape(r.sprite, 16, colourOf(r.sprite), true);
-    for (const auto& r : db.itemAniDatas) addShape(r.sprite, 8, colourOf(r.sprite), false);
-    for (const auto& r : db.autoAniSkillDatas) addShape(r.sprite, 16, colourOf(r.sprite), false);
-    for (const auto& r : db.upgradeAniSkillDatas) addShape(r.sprite, 16, colourOf(r.sprite), false);
-    addShape("field_bullet", 5, {255, 230, 120, 255}, false);
-    addShape("field_blade", 8, {210, 220, 235, 255}, false);
-    addShape("field_hit", 8, {255, 255, 255, 220}, false);
-    addShape("field_die", 14, {150, 150, 160, 200}, false);
-    addShape("field_draw", 10, {120, 255, 160, 220}, false);
-    addShape("field_heartDraw", 10, {255, 130, 170, 220}, false);
-    addShape("field_fire", 32, {255, 120, 40, 200}, false);
-    addShape("ui_disc", 64, {255, 255, 255, 255}, false);
-    atlas_.addImage("field_spear", box("field_spear", 12, 2, {200, 160, 90, 255}), {0.5f, 0.5f}, 16);
-    atlas_.addImage("field_slash", box("field_slash", 20, 4, {230, 240, 255, 220}), {0.5f, 0.5f}, 16);
-    atlas_.addImage("field_sting", box("field_sting", 24, 3, {200, 230, 255, 230}), {0.0f, 0.5f}, 16);
-    atlas_.addImage("field_map", box("field_map", 4, 4, {38, 52, 44, 255}), {0.5f, 0.5f}, 4);
+void RunArt::build(const DB& db, const std::string& artDir) {
+    const std::string dir = artDir.empty() ? Content::defaultAssetsDir() + "/art" : artDir;
+    for (const std::string& f : files()) load(dir + "/" + f);
+
+    // The field's own parts must be drawn. A look row naming no drawing (a table ahead of its
+    // art) gets the stand-in, loud enough to spot in play, and a line in the log.
+    for (const std::string& n : sceneNames())
+        if (!atlas_.findSprite(n)) throw ContentError(dir, n, "no drawing of that name in the art files");
+    auto need = [&](const std::string& name, const char* table) {
+        if (name.empty() || atlas_.findSprite(name)) return;
+        engine::Log::info(std::string("art: ") + table + " asks for '" + name + "', which no art file draws");
+        atlas_.addPixelMap(name, kStandIn, palette_, {0.5f, 0.5f}, pixelsPerUnit_);
+    };
+    for (const auto& r : db.heroAniDatas) need(r.sprite, "heroAniDatas");
+    for (const auto& r : db.monsterAniDatas) need(r.sprite, "monsterAniDatas");
+    for (const auto& r : db.itemAniDatas) need(r.sprite, "itemAniDatas");
+    for (const auto& r : db.autoAniSkillDatas) need(r.sprite, "autoAniSkillDatas");
+    for (const auto& r : db.upgradeAniSkillDatas) need(r.sprite, "upgradeAniSkillDatas");
     atlas_.build();
 
-    // One frame for each trigger the units fire; the frame is the row's own sprite.
+    // Units fire "idle", "run" and "attack"; a drawing without one of them plays its nearest kin,
+    // so no trigger ever lands on a missing state.
     auto addController = [&](const std::string& rc, const std::string& spriteName) {
         if (rc.empty() || controllers_.count(rc)) return;
+        auto it = animated_.find(rc);
+        if (it == animated_.end()) it = animated_.find(spriteName);
         engine::AnimatorController c;
         c.name = rc;
-        const engine::Sprite* frame = atlas_.findSprite(rc);
-        if (!frame) frame = atlas_.findSprite(spriteName);
-        for (const char* state : {"idle", "run", "attack"}) {
+        auto find = [&](std::string_view state) -> const StateFrames* {
+            if (it == animated_.end()) return nullptr;
+            for (const StateFrames& s : it->second)
+                if (s.name == state) return &s;
+            return nullptr;
+        };
+        const StateFrames* idle = find("idle");
+        const StateFrames* run = find("run");
+        const StateFrames* attack = find("attack");
+        const StateFrames* first = it == animated_.end() ? nullptr : &it->second.front();
+        const StateFrames* pick[] = {idle ? idle : run ? run : first, run ? run : idle ? idle : first,
+                                     attack ? attack : run ? run : idle ? idle : first};
+        const char* names[] = {"idle", "run", "attack"};
+        for (int k = 0; k < 3; ++k) {
             engine::AnimatorState s;
-            s.name = state;
-            if (frame) s.clip.frames.push_back(frame);
+            s.name = names[k];
+            if (pick[k]) {
+                s.clip.frameRate = pick[k]->fps;
+                for (const std::string& f : pick[k]->frames) s.clip.frames.push_back(atlas_.findSprite(f));
+            } else if (const engine::Sprite* still = atlas_.findSprite(spriteName)) {
+                s.clip.frames.push_back(still);
+            }
             c.addState(std::move(s));
-            c.addTransition(state, "", state);
+            c.addTransition(names[k], "", names[k]);
         }
         controllers_.emplace(rc, std::move(c));
     };

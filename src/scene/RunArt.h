@@ -1,12 +1,19 @@
 #pragma once
-// The run's placeholder looks, made at start-up: one atlas of plain shapes for every sprite the
-// look tables and the field name, an animation controller per controller name (a single-frame
-// "idle", "run" and "attack" each), and the four sound effects. Lives on the scene's art object
-// for the whole game, because sprites, controllers and clips are pointed at, never copied.
+// The run's looks: pixel maps read from the art folder (assets/art: one shared palette and one
+// pixel scale in palette.json, then one file per group) and packed into one atlas; an animation
+// controller per animated sprite ("idle", "run" and "attack", each with its frames); the four
+// sound effects. Lives on the scene's art object for the whole game, because sprites,
+// controllers and clips are pointed at, never copied.
+//
+//   palette.json  {"pixelsPerUnit": 16, "colours": {"k": "#1a1424", ...}}
+//   heroes.json   {"sprites": [{"name": "hero_Warrior", "states": [{"name": "idle", "fps": 3,
+//                                "frames": [["..kk..", ...], [...]]}, ...]},
+//                              {"name": "ui_gold", "rows": ["..kk..", ...], "pivot": [0.5, 0.5]}]}
 #include <map>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/anim/AnimatorController.h"
 #include "engine/audio/AudioClip.h"
@@ -19,9 +26,17 @@ class RunArt : public engine::Component {
 public:
     const char* typeName() const override { return "RunArt"; }
 
+    /// The art files, read in this order; each must exist.
+    static const std::vector<std::string>& files();   // "palette.json", "heroes.json", ...
+    /// The sprites the field and its UI ask for by name, beyond the look tables' own.
+    static const std::vector<std::string>& sceneNames();
+
     RunArt();
-    /// Makes a sprite for every look row of `db` and for the field's own parts, then the controllers.
-    void build(const DB& db);
+    /// Reads every art file under `artDir` (empty: the built-in assets' art folder), packs the
+    /// atlas and makes the controllers. Throws ContentError naming the file and the entry for a
+    /// missing or malformed file or a missing part of the field (sceneNames()); a look row of
+    /// `db` whose name no file draws gets a checkered stand-in and a log line.
+    void build(const DB& db, const std::string& artDir = {});
 
     const engine::Sprite* sprite(std::string_view name) const;                 // null for an unknown name
     const engine::AnimatorController* controller(std::string_view name) const; // null for an unknown name
@@ -29,9 +44,17 @@ public:
     const engine::Atlas& atlas() const { return atlas_; }
 
 private:
-    void addShape(const std::string& name, int size, engine::Rgba8 colour, bool facing);
+    struct StateFrames {
+        std::string name;
+        float fps = 8;
+        std::vector<std::string> frames;   // sprite names in the atlas
+    };
+    void load(const std::string& file);
 
     engine::Atlas atlas_{"run"};
+    engine::Palette palette_;
+    float pixelsPerUnit_ = 16;
+    std::map<std::string, std::vector<StateFrames>, std::less<>> animated_;
     std::map<std::string, engine::AnimatorController, std::less<>> controllers_;
     std::map<std::string, engine::AudioClip, std::less<>> clips_;
 };

@@ -208,6 +208,7 @@ Layout loadLayout(const std::string& assetsDir) {
     }
     if (!j.is_object()) throw ContentError(file, "", "expected an object");
     Layout l;
+    l.assetsDir = assetsDir;
     if (auto it = j.find("runSeconds"); it != j.end()) {
         if (!it->is_number() || it->get<double>() <= 0 || it->get<double>() > 24 * 3600)
             throw ContentError(file, "runSeconds", "expected seconds from 1 to 86400");
@@ -263,7 +264,7 @@ InGameManager& build(engine::World& w, DB& db, const Layout& layout) {
     if (auto* physics = w.system<engine::PhysicsWorld>()) physics->ignoreContacts("mon", "mon");
     Roots roots{w, {}};
     auto& art = roots.add("RunArt").addComponent<RunArt>();
-    art.build(db);
+    art.build(db, layout.assetsDir.empty() ? std::string() : layout.assetsDir + "/art");
     const engine::Font* font = nullptr;
     for (const engine::Font& f : db.fonts)
         if (f.name == enumName(Fonts::Name::BMJUA_ttf)) font = &f;
@@ -271,7 +272,6 @@ InGameManager& build(engine::World& w, DB& db, const Layout& layout) {
     // The map: one ground sprite big enough to cover the view from any point within its jump range.
     GameObject& map = roots.add("Map");
     addSprite(map, art.sprite("field_map"), -100);
-    map.transform().setLocalScale({34, 22, 1});   // 4 px at 4 px a unit: 34 by 22 units
 
     // The hero, with its parts in the layout's child order.
     GameObject& hero = roots.add("Player");
