@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
-# Takes the README's screenshots from a release build: bash docs/screenshots/shoot.sh [build/r/hordeline]
+# Takes the README's screenshots from a release build: bash docs/screenshots/shoot.sh [build/release/hordeline]
 # The run shots drag the stick in circles and take the first card of every offer; a shot whose
 # run ended before its time is skipped and said so.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
-game="${1:-$here/../../build/r/hordeline}"
+game="${1:-$here/../../build/release/hordeline}"
 tmp="$(mktemp -d)"
 trap 'rm -rf "$tmp"' EXIT
 
