@@ -48,10 +48,6 @@ HUMAN_B = [
     ".....kkkkkk.....",
 ]
 
-def human(body, cloth, shoe="N"):
-    f = lambda rs: [r.replace("D", cloth).replace("N", shoe) for r in rs]
-    return walker(body + f(HUMAN_STAND)[:0], f(HUMAN_STAND), f(HUMAN_A), f(HUMAN_B))
-
 WARRIOR = [
     "......kkk.......",
     ".....krrrk......",
@@ -191,7 +187,7 @@ SLIME_HIGH = ["................"] + SLIME[:4] + [
     "..kEEEEEEEEEEk..",
     "...kkkkkkkkkk...",
     "................",
-][:11]
+]
 
 ANGER = [
     "....k......k....",
@@ -279,7 +275,7 @@ SMALLDEVIL = [
     "...kk......kk...",
     "...kwk....kwk...",
     "kk..kwkkkkwk..kk",
-    "kPk.kpppppppk.kPk"[:16],
+    "kPk.kppppppk.kPk",
     "kPPkppppppppkPPk",
     "kPPkpkykpkykpPPk",
     ".kPkppppppppkPk.",
@@ -294,7 +290,7 @@ SMALLDEVIL_FLAP = [
     "...kk......kk...",
     "...kwk....kwk...",
     "....kwkkkkwk....",
-    ".kk.kpppppppk.kk"[:16],
+    ".kk.kppppppk.kk.",
     "kPPkppppppppkPPk",
     "kPPkpkykpkykpPPk",
     "kPPkppppppppkPPk",
@@ -309,7 +305,7 @@ SMALLDEVIL_CAST = [
     "...kk......kk...",
     "...kwk....kwk...",
     "kk..kwkkkkwk..kk",
-    "kPk.kpppppppkkyk",
+    "kPk.kppppppk.kyk",
     "kPPkppppppppkyok",
     "kPPkpkykpkykpkyk",
     ".kPkppppppppkpk.",
@@ -405,7 +401,6 @@ EMERALD = [
     "...kEEk...",
     "....kk....",
 ]
-EMERALD_SHINE = [r for r in EMERALD]
 EMERALD_SHINE = [
     "...kkkk...",
     "..kwwcek..",
@@ -496,19 +491,12 @@ BLADE = [
     "...kk...",
 ]
 SPEAR = ["kkkkkkkkkkk.", "knnnnnnnngwk", "kkkkkkkkkkk."]
-# 12 by 3 is one row taller than the old stick; the collider is its own.
 SLASH = [
     "..............kk....",
     "..........kkkkwwk...",
     "qqqqqkkkkkwwwwwwk...",
     "..qqqqqwwwwwwwkk....",
 ]
-STING = [
-    "kkkkk...................",
-    "kgggkkkkkkkkkkkkkkkkk...",
-    "kGggwwwwwwwwwwwwwwwwwkk.",
-    "kkkkkkkkkkkkkkkkkkkkkk..",
-][:3]
 STING = [
     "kkk.kkkkkkkkkkkkkkkkk...",
     "kyykgwwwwwwwwwwwwwwwwkk.",
@@ -674,11 +662,11 @@ skills = [
     {"name": "upgrade_HpUp", "rows": ICON_HP},
     {"name": "upgrade_BulNumUp", "rows": ICON_BULLETS},
     {"name": "upgrade_BladeCircle", "rows": ICON_BLADES},
-    {"name": "upgrade_Empty", "rows": [r.replace(".", ".") for r in [
+    {"name": "upgrade_Empty", "rows": [
         "................", "................", "................", "................",
         "......kkkk......", ".....kyyyyk.....", "....kywyyyYk....", "....kyyYYyYk....",
         "....kyyYYyYk....", "....kyyyyyYk....", ".....kYYYYk.....", "......kkkk......",
-        "................", "................", "................", "................"]]},
+        "................", "................", "................", "................"]},
 ]
 
 # Particles --------------------------------------------------------------------------------------

@@ -43,4 +43,13 @@ for hero in Warrior Thief Wizard Necromancer; do shot "hero_$hero" 25 "$tmp/circ
 shot run_1min 60 "$tmp/circles.txt"
 shot run_5min 300 "$tmp/circles.txt"
 shot run_10min 600 "$tmp/circles.txt"
+# Every monster kind of the table at once: a copy of the content where each kind spawns from the start.
+cp -r "$here/../../assets" "$tmp/assets"
+python3 - "$tmp/assets/tables/monsterDatas.json" <<'PY'
+import json, sys
+rows = json.load(open(sys.argv[1]))
+for r in rows: r["spawnTime"] = 0; r["spawnStage"] = 0; r["cool"] = min(r["cool"], 2.0)
+json.dump(rows, open(sys.argv[1], "w"))
+PY
+shot monsters 10 "$tmp/circles.txt" --assets "$tmp/assets"
 python3 "$here/../../assets/art/draw.py" --sheet "$here/art_sheet.png"

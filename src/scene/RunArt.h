@@ -9,6 +9,12 @@
 //   heroes.json   {"sprites": [{"name": "hero_Warrior", "states": [{"name": "idle", "fps": 3,
 //                                "frames": [["..kk..", ...], [...]]}, ...]},
 //                              {"name": "ui_gold", "rows": ["..kk..", ...], "pivot": [0.5, 0.5]}]}
+//
+// Frames are sprites named "<name>.<state>.<n>"; the name alone is the first frame. map.json's
+// "field_tile" is repeated into "field_map", the 34 by 22 unit ground. Beyond what the field
+// uses today, ui.json draws the UI's kit: ui_panel, ui_card, ui_button, ui_bar_back, ui_bar_fill,
+// ui_pause, ui_kills, ui_heart, ui_emerald, ui_ring; pickups.json the ui_gold coin.
+// assets/art/draw.py is the drawing desk that writes these files.
 #include <map>
 #include <memory>
 #include <string>

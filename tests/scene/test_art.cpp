@@ -75,6 +75,12 @@ TEST_F(ArtFixture, EveryNameTheTablesAndTheFieldAskForIsDrawn) {
         EXPECT_GT(s->w, 0) << n;
         EXPECT_EQ(s->texture, &art.atlas().texture()) << n << ": one atlas for the whole field";
     }
+    // Drawings that stand for a hit area are as large as it: the fire's radius of one unit, the
+    // sting's reach of 1.5 units from the hero outwards.
+    EXPECT_FLOAT_EQ(art.sprite("field_fire")->worldWidth(), 2);
+    EXPECT_FLOAT_EQ(art.sprite("field_fire")->worldHeight(), 2);
+    EXPECT_FLOAT_EQ(art.sprite("field_sting")->worldWidth(), 1.5f);
+    EXPECT_FLOAT_EQ(art.sprite("field_sting")->pivot.x, 0);
     // The ground covers the field the map object stands for: 34 by 22 units.
     EXPECT_FLOAT_EQ(art.sprite("field_map")->worldWidth(), 34);
     EXPECT_FLOAT_EQ(art.sprite("field_map")->worldHeight(), 22);
