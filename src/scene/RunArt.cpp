@@ -4,7 +4,6 @@
 #include <cstdint>
 
 #include "data/DB.h"
-#include "engine/audio/Synth.h"
 
 namespace {
 
@@ -49,24 +48,7 @@ engine::Texture box(const std::string& name, int w, int h, engine::Rgba8 colour)
     return t;
 }
 
-engine::SoundParams tone(engine::Waveform wave, float from, float to, float duration, float volume) {
-    engine::SoundParams p;
-    p.wave = wave;
-    p.frequency = from;
-    p.slideTo = to;
-    p.duration = duration;
-    p.volume = volume;
-    return p;
-}
-
 }  // namespace
-
-RunArt::RunArt() {
-    clips_.emplace("coin", engine::synthesize(tone(engine::Waveform::Square, 1320, 1760, 0.06f, 0.5f), "coin"));
-    clips_.emplace("hit", engine::synthesize(tone(engine::Waveform::Noise, 900, 300, 0.05f, 0.35f), "hit"));
-    clips_.emplace("skill", engine::synthesize(tone(engine::Waveform::Saw, 220, 880, 0.25f, 0.4f), "skill"));
-    clips_.emplace("hurt", engine::synthesize(tone(engine::Waveform::Square, 220, 110, 0.12f, 0.45f), "hurt"));
-}
 
 void RunArt::addShape(const std::string& name, int size, engine::Rgba8 colour, bool facing) {
     if (name.empty() || atlas_.findSprite(name)) return;   // rows may share a sprite
@@ -119,9 +101,4 @@ const engine::Sprite* RunArt::sprite(std::string_view name) const { return atlas
 const engine::AnimatorController* RunArt::controller(std::string_view name) const {
     auto it = controllers_.find(name);
     return it == controllers_.end() ? nullptr : &it->second;
-}
-
-const engine::AudioClip* RunArt::clip(std::string_view name) const {
-    auto it = clips_.find(name);
-    return it == clips_.end() ? nullptr : &it->second;
 }

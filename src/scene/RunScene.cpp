@@ -36,6 +36,7 @@
 #include "scene/PauseControl.h"
 #include "scene/RunDump.h"
 #include "scene/SkillScene.h"
+#include "scene/Sounds.h"
 #include "scene/TimedOff.h"
 
 using engine::GameObject;
@@ -208,6 +209,7 @@ Layout loadLayout(const std::string& assetsDir) {
     }
     if (!j.is_object()) throw ContentError(file, "", "expected an object");
     Layout l;
+    l.assetsDir = assetsDir;
     if (auto it = j.find("runSeconds"); it != j.end()) {
         if (!it->is_number() || it->get<double>() <= 0 || it->get<double>() > 24 * 3600)
             throw ContentError(file, "runSeconds", "expected seconds from 1 to 86400");
@@ -264,6 +266,15 @@ InGameManager& build(engine::World& w, DB& db, const Layout& layout) {
     Roots roots{w, {}};
     auto& art = roots.add("RunArt").addComponent<RunArt>();
     art.build(db);
+    auto& sounds = roots.add("SoundBank").addComponent<Sounds>();
+    sounds.load(layout.assetsDir.empty() ? Content::defaultAssetsDir() : layout.assetsDir);
+    // The run's tune loops on the Music bus from the first frame, so the music switch mutes it.
+    auto& music = roots.add("Music").addComponent<engine::AudioSource>();
+    music.clip = sounds.clip("run");
+    music.bus = engine::AudioBus::Music;
+    music.loop = true;
+    music.volume = 0.6f;
+    music.playOnAwake = true;
     const engine::Font* font = nullptr;
     for (const engine::Font& f : db.fonts)
         if (f.name == enumName(Fonts::Name::BMJUA_ttf)) font = &f;
@@ -410,7 +421,7 @@ InGameManager& build(engine::World& w, DB& db, const Layout& layout) {
         worldBar(w, holder, {0.4f, 0.9f, 0.5f, 1});
         o.addComponent<UndeadController>();
     });
-    GameObject& sounds = pool(w, roots, "Sounds", layout.sounds, [&](GameObject& o) {
+    GameObject& soundPlayers = pool(w, roots, "Sounds", layout.sounds, [&](GameObject& o) {
         o.addComponent<engine::AudioSource>();
         o.addComponent<AudioController>();
     });
@@ -551,17 +562,17 @@ InGameManager& build(engine::World& w, DB& db, const Layout& layout) {
     ig.spearPool = &spears;
     ig.undeadPool = &undead;
     ig.hDrawParticlePool = &hDrawFx;
-    ig.hitAudioPool = &sounds;
+    ig.hitAudioPool = &soundPlayers;
     ig.playerOb = &hero;
     ig.mapOb = &map;
     ig.expBar = &expBar;
     ig.cardPool = &cardPool;
     ig.scoreText = &scoreText;
     ig.missionPanel = &missionPanel;
-    ig.coinAud = art.clip("coin");
-    ig.HitAud = art.clip("hit");
-    ig.skillAud = art.clip("skill");
-    ig.hurtAud = art.clip("hurt");
+    ig.coinAud = sounds.clip("coin");
+    ig.HitAud = sounds.clip("hit");
+    ig.skillAud = sounds.clip("skill");
+    ig.hurtAud = sounds.clip("hurt");
     ig.tutorialPanel = &tutorial;
     ig.gameOverPanel = &gameOverPanel;
     ig.title = &titleOb;
