@@ -15,6 +15,8 @@
 #include <string>
 
 #include "engine/audio/AudioSource.h"
+#include "engine/ui/FontFace.h"
+#include "engine/ui/Text.h"
 #include "engine/io/Files.h"
 #include "run/InGameManager.h"
 #include "scene/Content.h"
@@ -196,4 +198,29 @@ TEST(TableTexts, EveryTranslatedTextHasAllThreeLanguages) {
     }
     // Heroes, unique, automatic and upgrade skills (title and text) and the stats.
     EXPECT_GE(seen, 4 + 8 + 6 + 12 + 12);
+}
+
+TEST(RunTexts, CardTextsWrittenByTheRunDrawEveryGlyphInJapanese) {
+    runtest::RunTestScene scene([](DB& db) {
+        db.fonts.clear();
+        Content::load(db, Content::defaultAssetsDir());
+        db.userData->curCountry = TransString::Country::japan;
+    });
+    const engine::Font* korean = nullptr;
+    const engine::Font* japanese = nullptr;
+    for (const engine::Font& f : scene.db->fonts) (f.name == "Arial" ? japanese : korean) = &f;
+    ASSERT_TRUE(korean && japanese && korean->face() && japanese->face());
+    // The fault this guards against: the English and Korean face has no kanji.
+    const char32_t kanji = U'斬';
+    ASSERT_EQ(korean->face()->glyphIndex(kanji), 0);
+    ASSERT_NE(japanese->face()->glyphIndex(kanji), 0);
+
+    engine::GameObject* explain = scene.world.find("RunCanvas/Cards/List/Card0/Explain");
+    ASSERT_NE(explain, nullptr);
+    const auto* text = explain->getComponent<engine::Text>();
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->font, japanese) << "the card text is written by the run, in the save's language";
+    // After a change of language the face stays, so it must find kanji among its fallbacks.
+    const auto& fallbacks = korean->face()->fallbacks;
+    EXPECT_NE(std::find(fallbacks.begin(), fallbacks.end(), japanese->face()), fallbacks.end());
 }
