@@ -15,6 +15,7 @@
 #include <string>
 
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/Mixer.h"
 #include "engine/ui/FontFace.h"
 #include "engine/ui/Text.h"
 #include "engine/io/Files.h"
@@ -75,6 +76,41 @@ TEST(SoundBank, BothTunesLoopWithoutAClick) {
         EXPECT_LT(peak(*c, n - ms, n), 0.5f * loud) << name << " is cut off at its end";
         EXPECT_LT(peak(*c, 0, ms), 0.5f * loud) << name << " starts at full level";
         EXPECT_LE(loud, 1.0f) << name;
+    }
+}
+
+TEST(SoundBank, TunesPlayedLoopingByTheMixerRunOnAcrossTheSeamWithoutAJump) {
+    for (const char* name : Sounds::kTunes) {
+        engine::World w;
+        engine::Mixer mixer;
+        w.addSystem(mixer);
+        mixer.openOffline(48000);
+        const Sounds& bank = authoredBank(w);
+        auto& src = w.createObject("Music").addComponent<engine::AudioSource>();
+        src.clip = bank.clip(name);
+        ASSERT_NE(src.clip, nullptr) << name;
+        src.loop = true;
+        src.bus = engine::AudioBus::Music;
+        src.play();
+        // Pull blocks as the device would, past the first loop, and watch the frames about the seam:
+        // the waves themselves may step (a square does), but the wrap must land on silence.
+        const auto seam = static_cast<long>(src.clip->length() * 48000.0f);
+        std::vector<float> around;
+        std::vector<float> block(2 * 512);
+        for (long done = 0; done < seam + 2048; done += 512) {
+            mixer.sync();
+            mixer.mix(block.data(), 512);
+            for (long i = 0; i < 512; ++i)
+                if (std::labs(done + i - seam) <= 4) around.push_back(block[static_cast<std::size_t>(2 * i)]);
+        }
+        mixer.sync();
+        EXPECT_TRUE(src.isPlaying()) << name;
+        ASSERT_EQ(around.size(), 9u) << name;
+        float jump = 0;
+        for (std::size_t i = 1; i < around.size(); ++i) jump = std::max(jump, std::fabs(around[i] - around[i - 1]));
+        EXPECT_LT(jump, 0.02f) << name << " clicks at its loop";
+        for (float v : around) EXPECT_LT(std::fabs(v), 0.02f) << name << " sounds across its loop";
+        mixer.close();
     }
 }
 
