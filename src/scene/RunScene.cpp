@@ -12,6 +12,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/anim/ParticleSystem.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/Mixer.h"
 #include "engine/automation/Dump.h"
 #include "engine/io/Files.h"
 #include "engine/physics/BoxCollider2D.h"
@@ -276,6 +277,8 @@ InGameManager& build(engine::World& w, DB& db, const Layout& layout) {
     music.loop = true;
     music.volume = 0.6f;
     music.playOnAwake = true;
+    // The saved music switch holds from the start, before any settings panel shows it.
+    if (auto* mixer = w.system<engine::Mixer>(); mixer && db.userData) mixer->setMusicOn(db.userData->isBGMOn);
     const engine::Font* font = nullptr;
     const engine::Font* japaneseFont = nullptr;
     for (const engine::Font& f : db.fonts) {

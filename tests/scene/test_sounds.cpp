@@ -137,6 +137,18 @@ TEST(SoundBank, TheRunHandsTheBanksClipsToTheManagerAndLoopsItsTuneOnTheMusicBus
     EXPECT_TRUE(music->isPlaying()) << "the tune stopped at its end instead of looping";
 }
 
+TEST(SoundBank, TheSavedMusicSwitchMutesOnlyTheMusicBus) {
+    for (const bool on : {true, false}) {
+        engine::Mixer mixer;   // outlives the scene's sources
+        runtest::RunTestScene scene([&](DB& db) {
+            db.world().addSystem(mixer);
+            db.userData->isBGMOn = on;
+        });
+        EXPECT_EQ(mixer.isMusicOn(), on);
+        mixer.close();
+    }
+}
+
 namespace {
 
 struct BrokenBank : ::testing::Test {
