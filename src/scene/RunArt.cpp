@@ -4,7 +4,6 @@
 #include <stdexcept>
 
 #include "data/DB.h"
-#include "engine/audio/Synth.h"
 #include "engine/core/Log.h"
 #include "engine/io/Files.h"
 #include "scene/Content.h"
@@ -18,16 +17,6 @@ constexpr const char* kStandIn = "mkmkmkmk\nkmkmkmkm\nmkmkmkmk\nkmkmkmkm\nmkmkmk
 
 /// The ground is one drawn tile repeated over the whole field the map object covers.
 constexpr int kMapUnitsWide = 34, kMapUnitsHigh = 22;
-
-engine::SoundParams tone(engine::Waveform wave, float from, float to, float duration, float volume) {
-    engine::SoundParams p;
-    p.wave = wave;
-    p.frequency = from;
-    p.slideTo = to;
-    p.duration = duration;
-    p.volume = volume;
-    return p;
-}
 
 /// Rows of a pixel map as one text; a row that is not text is the file's fault, named here.
 std::string rowsText(const json& rows, const std::string& file, const std::string& where) {
@@ -71,12 +60,6 @@ const std::vector<std::string>& RunArt::sceneNames() {
     return n;
 }
 
-RunArt::RunArt() {
-    clips_.emplace("coin", engine::synthesize(tone(engine::Waveform::Square, 1320, 1760, 0.06f, 0.5f), "coin"));
-    clips_.emplace("hit", engine::synthesize(tone(engine::Waveform::Noise, 900, 300, 0.05f, 0.35f), "hit"));
-    clips_.emplace("skill", engine::synthesize(tone(engine::Waveform::Saw, 220, 880, 0.25f, 0.4f), "skill"));
-    clips_.emplace("hurt", engine::synthesize(tone(engine::Waveform::Square, 220, 110, 0.12f, 0.45f), "hurt"));
-}
 
 void RunArt::load(const std::string& file) {
     const auto content = engine::Files::exists(file) ? engine::Files::readText(file) : std::nullopt;
@@ -245,7 +228,3 @@ const engine::AnimatorController* RunArt::controller(std::string_view name) cons
     return it == controllers_.end() ? nullptr : &it->second;
 }
 
-const engine::AudioClip* RunArt::clip(std::string_view name) const {
-    auto it = clips_.find(name);
-    return it == clips_.end() ? nullptr : &it->second;
-}

@@ -1,9 +1,9 @@
 #pragma once
 // The run's looks: pixel maps read from the art folder (assets/art: one shared palette and one
 // pixel scale in palette.json, then one file per group) and packed into one atlas; an animation
-// controller per animated sprite ("idle", "run" and "attack", each with its frames); the four
-// sound effects. Lives on the scene's art object for the whole game, because sprites,
-// controllers and clips are pointed at, never copied.
+// controller per animated sprite ("idle", "run" and "attack", each with its frames). Lives on
+// the scene's art object for the whole game, because sprites and controllers are pointed at,
+// never copied. Sounds come from the sound bank (Sounds).
 //
 //   palette.json  {"pixelsPerUnit": 16, "colours": {"k": "#1a1424", ...}}
 //   heroes.json   {"sprites": [{"name": "hero_Warrior", "states": [{"name": "idle", "fps": 3,
@@ -22,7 +22,6 @@
 #include <vector>
 
 #include "engine/anim/AnimatorController.h"
-#include "engine/audio/AudioClip.h"
 #include "engine/core/Component.h"
 #include "engine/render/Atlas.h"
 
@@ -37,7 +36,6 @@ public:
     /// The sprites the field and its UI ask for by name, beyond the look tables' own.
     static const std::vector<std::string>& sceneNames();
 
-    RunArt();
     /// Reads every art file under `artDir` (empty: the built-in assets' art folder), packs the
     /// atlas and makes the controllers. Throws ContentError naming the file and the entry for a
     /// missing or malformed file or a missing part of the field (sceneNames()); a look row of
@@ -46,7 +44,6 @@ public:
 
     const engine::Sprite* sprite(std::string_view name) const;                 // null for an unknown name
     const engine::AnimatorController* controller(std::string_view name) const; // null for an unknown name
-    const engine::AudioClip* clip(std::string_view name) const;                // "coin", "hit", "skill", "hurt"
     const engine::Atlas& atlas() const { return atlas_; }
 
 private:
@@ -62,5 +59,4 @@ private:
     float pixelsPerUnit_ = 16;
     std::map<std::string, std::vector<StateFrames>, std::less<>> animated_;
     std::map<std::string, engine::AnimatorController, std::less<>> controllers_;
-    std::map<std::string, engine::AudioClip, std::less<>> clips_;
 };

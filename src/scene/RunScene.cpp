@@ -12,6 +12,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/anim/ParticleSystem.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/Mixer.h"
 #include "engine/automation/Dump.h"
 #include "engine/io/Files.h"
 #include "engine/physics/BoxCollider2D.h"
@@ -21,6 +22,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/FontFace.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIRect.h"
@@ -36,6 +38,7 @@
 #include "scene/PauseControl.h"
 #include "scene/RunDump.h"
 #include "scene/SkillScene.h"
+#include "scene/Sounds.h"
 #include "scene/TimedOff.h"
 
 using engine::GameObject;
@@ -265,9 +268,35 @@ InGameManager& build(engine::World& w, DB& db, const Layout& layout) {
     Roots roots{w, {}};
     auto& art = roots.add("RunArt").addComponent<RunArt>();
     art.build(db, layout.assetsDir.empty() ? std::string() : layout.assetsDir + "/art");
+    auto& sounds = roots.add("SoundBank").addComponent<Sounds>();
+    sounds.load(layout.assetsDir.empty() ? Content::defaultAssetsDir() : layout.assetsDir);
+    // The run's tune loops on the Music bus from the first frame, so the music switch mutes it.
+    auto& music = roots.add("Music").addComponent<engine::AudioSource>();
+    music.clip = sounds.clip("run");
+    music.bus = engine::AudioBus::Music;
+    music.loop = true;
+    music.volume = 0.6f;
+    music.playOnAwake = true;
+    // The saved music switch holds from the start, before any settings panel shows it.
+    if (auto* mixer = w.system<engine::Mixer>(); mixer && db.userData) mixer->setMusicOn(db.userData->isBGMOn);
     const engine::Font* font = nullptr;
-    for (const engine::Font& f : db.fonts)
+    const engine::Font* japaneseFont = nullptr;
+    for (const engine::Font& f : db.fonts) {
         if (f.name == enumName(Fonts::Name::BMJUA_ttf)) font = &f;
+        if (f.name == enumName(Fonts::Name::Arial)) japaneseFont = &f;
+    }
+    // Texts the run writes itself (card texts) take the language's face, and every face falls
+    // back on the others, so a kanji never draws as nothing after a change of language.
+    std::vector<engine::FontFace*> faces;
+    for (const engine::Font& f : db.fonts)
+        if (engine::FontFace* face = f.face()) faces.push_back(face);
+    for (engine::FontFace* face : faces) {
+        face->fallbacks.clear();
+        for (engine::FontFace* other : faces)
+            if (other != face) face->fallbacks.push_back(other);
+    }
+    const bool japanese = db.userData && db.userData->curCountry == TransString::Country::japan;
+    const engine::Font* bodyFont = japanese && japaneseFont ? japaneseFont : font;
 
     // The map: one ground sprite big enough to cover the view from any point within its jump range.
     GameObject& map = roots.add("Map");
@@ -410,7 +439,7 @@ InGameManager& build(engine::World& w, DB& db, const Layout& layout) {
         worldBar(w, holder, {0.4f, 0.9f, 0.5f, 1});
         o.addComponent<UndeadController>();
     });
-    GameObject& sounds = pool(w, roots, "Sounds", layout.sounds, [&](GameObject& o) {
+    GameObject& soundPlayers = pool(w, roots, "Sounds", layout.sounds, [&](GameObject& o) {
         o.addComponent<engine::AudioSource>();
         o.addComponent<AudioController>();
     });
@@ -464,7 +493,7 @@ InGameManager& build(engine::World& w, DB& db, const Layout& layout) {
         transText(t, font, 44, "", "", "");
         GameObject& d = make(w, "Explain", &card);                                        // 1
         rect(d, {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {400, 260}, {0, 30});
-        text(d, font, 30, "", engine::TextAlign::UpperCenter);
+        text(d, bodyFont, 30, "", engine::TextAlign::UpperCenter);
         GameObject& l = make(w, "Level", &card);                                          // 2
         rect(l, {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {400, 50}, {0, -100});
         text(l, font, 34, "lv1").color = {1, 0.85f, 0.3f, 1};
@@ -485,17 +514,18 @@ InGameManager& build(engine::World& w, DB& db, const Layout& layout) {
     rect(missionList, {0, 0}, {1, 1}, kCentre, {0, 0}, {0, 0});
     GameObject& timeMission = make(w, "TimeMission", &missionList);
     rect(timeMission, kCentre, kCentre, kCentre, {400, 120}, {-220, 0});
-    transText(timeMission, font, 40, "Survive", "生き残れ", "살아남기");
+    transText(timeMission, font, 40, "Survive", "生存", "생존");
     GameObject& killMission = make(w, "KillMission", &missionList);
     rect(killMission, kCentre, kCentre, kCentre, {400, 120}, {220, 0});
-    transText(killMission, font, 40, "Defeat", "倒せ", "처치하기");
+    transText(killMission, font, 40, "Slay", "討伐", "처치");
 
     GameObject& tutorial = panel(w, canvasOb, "Tutorial", {0, 0, 0, 0.6f});
     GameObject& tutorialText = make(w, "Text", &tutorial);
     rect(tutorialText, kCentre, kCentre, kCentre, {1400, 300}, {0, 240});
-    transText(tutorialText, font, 52, "Press and drag on the left half of the screen to move.\nTap to start.",
-              "画面の左半分を押してドラッグすると移動します。\nタップしてスタート。",
-              "화면 왼쪽 절반을 눌러 드래그하면 이동합니다.\n탭하여 시작하세요.");
+    transText(tutorialText, font, 52,
+              "Drag on the left side of the screen to move.\nYour hero attacks on its own.\nTap to start!",
+              "画面の左側をドラッグして移動します。\n攻撃は自動で行います。\nタップしてスタート！",
+              "화면 왼쪽을 드래그해서 이동하세요.\n공격은 자동으로 이루어집니다.\n탭하면 시작합니다!");
     button(tutorial, ig, "stopNFade", engine::OpArg::object(&tutorial));
 
     GameObject& gameOverPanel = panel(w, canvasOb, "GameOver", {0.1f, 0, 0, 0.7f});
@@ -504,14 +534,17 @@ InGameManager& build(engine::World& w, DB& db, const Layout& layout) {
     transText(gameOverText, font, 110, "Game Over", "ゲームオーバー", "게임 오버");
     GameObject& againText = make(w, "Again", &gameOverPanel);
     rect(againText, kCentre, kCentre, kCentre, {1200, 100}, {0, -160});
-    transText(againText, font, 48, "Tap to play again", "タップでもう一度", "탭하여 다시 하기");
+    transText(againText, font, 48, "Tap to play again", "タップしてもう一度", "탭하여 다시 시작");
     button(gameOverPanel, ig, "GameStart");
 
     // Pausing: a button at the top right, the panel over everything, Escape on a keyboard.
     GameObject& pausePanel = panel(w, canvasOb, "Pause", {0, 0, 0, 0.6f});
     GameObject& pauseText = make(w, "Text", &pausePanel);
     rect(pauseText, kCentre, kCentre, kCentre, {1200, 200}, {0, 0});
-    transText(pauseText, font, 90, "Paused", "一時停止", "일시 정지");
+    transText(pauseText, font, 90, "Paused", "ポーズ中", "일시 정지");
+    GameObject& resumeText = make(w, "Resume", &pausePanel);
+    rect(resumeText, kCentre, kCentre, kCentre, {1200, 100}, {0, -140});
+    transText(resumeText, font, 48, "Tap to resume", "タップで再開", "탭하여 계속하기");
     GameObject& pauseButton = make(w, "PauseButton", &canvasOb);
     rect(pauseButton, {1, 1}, {1, 1}, {1, 1}, {90, 90}, {-30, -60});
     image(pauseButton, {1, 1, 1, 0.35f}, nullptr, true);
@@ -551,17 +584,17 @@ InGameManager& build(engine::World& w, DB& db, const Layout& layout) {
     ig.spearPool = &spears;
     ig.undeadPool = &undead;
     ig.hDrawParticlePool = &hDrawFx;
-    ig.hitAudioPool = &sounds;
+    ig.hitAudioPool = &soundPlayers;
     ig.playerOb = &hero;
     ig.mapOb = &map;
     ig.expBar = &expBar;
     ig.cardPool = &cardPool;
     ig.scoreText = &scoreText;
     ig.missionPanel = &missionPanel;
-    ig.coinAud = art.clip("coin");
-    ig.HitAud = art.clip("hit");
-    ig.skillAud = art.clip("skill");
-    ig.hurtAud = art.clip("hurt");
+    ig.coinAud = sounds.clip("coin");
+    ig.HitAud = sounds.clip("hit");
+    ig.skillAud = sounds.clip("skill");
+    ig.hurtAud = sounds.clip("hurt");
     ig.tutorialPanel = &tutorial;
     ig.gameOverPanel = &gameOverPanel;
     ig.title = &titleOb;

@@ -23,7 +23,7 @@ struct Layout {
     int bullets = 0, items = 0, hitParticles = 0, drawParticles = 0, dieParticles = 0, hDrawParticles = 0;
     int slashes = 0, spears = 0, undead = 0, sounds = 0, blades = 0;
     std::vector<engine::Vector2> spawnPoints;   // offsets from the hero, world units
-    std::string assetsDir;                      // where the art is read; empty: the built-in assets
+    std::string assetsDir;                      // where the art and the sound bank are read; empty: the built-in assets
 };
 
 /// Reads assets/scene/run.json. Throws ContentError naming the file and the field.
