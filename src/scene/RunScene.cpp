@@ -40,6 +40,7 @@
 #include "scene/SkillScene.h"
 #include "scene/Sounds.h"
 #include "scene/TimedOff.h"
+#include "scene/GroundTiling.h"
 
 using engine::GameObject;
 using engine::Vector2;
@@ -300,7 +301,10 @@ InGameManager& build(engine::World& w, DB& db, const Layout& layout) {
 
     // The map: one ground sprite big enough to cover the view from any point within its jump range.
     GameObject& map = roots.add("Map");
-    addSprite(map, art.sprite("field_map"), -100);
+    GameObject& ground = w.createObject("Ground", &map);
+    addSprite(ground, art.sprite("field_map"), -100);
+    if (const engine::Sprite* tile = art.sprite("field_tile"))
+        ground.addComponent<GroundTiling>().tile = {tile->worldWidth(), tile->worldHeight()};
 
     // The hero, with its parts in the layout's child order.
     GameObject& hero = roots.add("Player");
