@@ -51,6 +51,21 @@ namespace RunScene {
 namespace {
 
 constexpr const char* kLayoutFile = "scene/run.json";
+constexpr const char* kUiFile = "scene/ui.json";
+
+// What the run's screen asks the UI file for; anything else in it is left alone.
+constexpr const char* kColours[] = {"barBack", "expFill", "uniqueFill", "heroHpBack", "heroHpFill", "undeadHpFill",
+                                    "stick", "knob", "redWindow", "cardPanel", "card", "cardLevel", "cardFrame",
+                                    "missionPanel", "tutorialShade", "tutorialBox", "gameOverShade", "pauseShade",
+                                    "pauseButton"};
+constexpr const char* kFontSizes[] = {"score", "title", "cardTitle", "cardExplain", "cardLevel", "mission",
+                                      "tutorial", "gameOver", "again", "paused", "resume"};
+constexpr const char* kSprites[] = {"stick", "knob", "panel", "card", "button", "barBack", "barFill", "pause"};
+constexpr const char* kElements[] = {"expBar", "barFill", "score", "uniqueBar", "heroHpBar", "stick", "knob",
+                                     "fullScreen", "title", "cards", "card0", "card1", "card2", "cardTitle",
+                                     "cardExplain", "cardLevel", "cardFrame", "cardPicture", "missions",
+                                     "timeMission", "killMission", "tutorialBox", "tutorialText", "gameOverText",
+                                     "again", "pausedText", "resume", "pauseButton"};
 
 // ---------------------------------------------------------------------------------------------
 // Layout file
@@ -61,6 +76,40 @@ int poolField(const json& pools, const std::string& file, const char* key) {
     if (!it->is_number_integer() || it->get<long long>() < 1 || it->get<long long>() > 100000)
         throw ContentError(file, std::string("pools.") + key, "expected a whole number from 1 to 100000");
     return it->get<int>();
+}
+
+/// The object at `key` of `parent`, which must be there and be an object.
+const json& objectField(const json& parent, const std::string& file, const std::string& path, const char* key) {
+    auto it = parent.find(key);
+    if (it == parent.end()) throw ContentError(file, path + key, "missing");
+    if (!it->is_object()) throw ContentError(file, path + key, "expected an object");
+    return *it;
+}
+
+bool finite(const json& v) { return v.is_number() && std::isfinite(v.get<double>()); }
+
+engine::Vector2 pairField(const json& entry, const std::string& file, const std::string& path, const char* key) {
+    auto it = entry.find(key);
+    if (it == entry.end()) throw ContentError(file, path + "." + key, "missing");
+    if (!it->is_array() || it->size() != 2 || !finite((*it)[0]) || !finite((*it)[1]))
+        throw ContentError(file, path + "." + key, "expected [x, y]");
+    return {(*it)[0].get<float>(), (*it)[1].get<float>()};
+}
+
+UiElement elementField(const json& entry, const std::string& file, const std::string& path) {
+    if (!entry.is_object()) throw ContentError(file, path, "expected an object");
+    UiElement e;
+    // A fixed-size element names one anchor; a stretched one names both corners.
+    if (entry.contains("anchor")) {
+        e.anchorMin = e.anchorMax = pairField(entry, file, path, "anchor");
+    } else {
+        e.anchorMin = pairField(entry, file, path, "anchorMin");
+        e.anchorMax = pairField(entry, file, path, "anchorMax");
+    }
+    e.pivot = pairField(entry, file, path, "pivot");
+    e.pos = pairField(entry, file, path, "pos");
+    e.size = pairField(entry, file, path, "size");
+    return e;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -96,7 +145,34 @@ engine::UIRect& rect(GameObject& o, Vector2 anchorMin, Vector2 anchorMax, Vector
     return r;
 }
 
+engine::UIRect& place(GameObject& o, const UiElement& e) {
+    return rect(o, e.anchorMin, e.anchorMax, e.pivot, e.size, e.pos);
+}
+
 constexpr Vector2 kCentre{0.5f, 0.5f};
+
+/// The run's authored screen with its art: lookups that are sure to find what loadUiLayout checked.
+struct Ui {
+    const UiLayout& l;
+    const RunArt& art;
+    /// A layout put together by hand (not read) may still lack an entry: told, never undefined.
+    template <class Map>
+    const typename Map::mapped_type& get(const Map& m, const char* section, std::string_view name) const {
+        auto it = m.find(name);
+        if (it == m.end()) throw ContentError(l.file, std::string(section) + std::string(name), "missing");
+        return it->second;
+    }
+    const UiElement& at(std::string_view name) const { return get(l.elements, "elements.", name); }
+    engine::Color colour(std::string_view name) const { return get(l.colours, "style.colours.", name); }
+    float fontSize(std::string_view name) const { return get(l.fontSizes, "style.fontSizes.", name); }
+    /// A kit sprite; the art may lack what the UI file names, so that is told here.
+    const engine::Sprite* sprite(std::string_view key) const {
+        const std::string& name = get(l.sprites, "style.sprites.", key);
+        const engine::Sprite* s = art.sprite(name);
+        if (!s) throw ContentError(l.file, "style.sprites." + std::string(key), "no sprite named " + name);
+        return s;
+    }
+};
 
 engine::Image& image(GameObject& o, engine::Color colour, const engine::Sprite* sprite = nullptr, bool raycast = false) {
     auto& im = o.addComponent<engine::Image>();
@@ -128,16 +204,16 @@ engine::Text& transText(GameObject& o, const engine::Font* font, float size, con
 }
 
 /// A bar over a unit's head: a world-space canvas whose child 0 is the back and child 1 the fill.
-engine::Image& worldBar(engine::World& w, GameObject& holder, engine::Color fill) {
+engine::Image& worldBar(engine::World& w, GameObject& holder, const Ui& ui, engine::Color fill) {
     auto& canvas = holder.addComponent<engine::Canvas>();
     canvas.renderMode = engine::CanvasMode::WorldSpace;
     canvas.sortingOrder = 40;
-    rect(holder, kCentre, kCentre, kCentre, {100, 14}, {0, 0});
+    place(holder, ui.at("heroHpBar"));
     holder.transform().setLocalPosition({0, -0.75f, 0});
     holder.transform().setLocalScale({0.01f, 0.01f, 1});
     GameObject& back = make(w, "Back", &holder);
     rect(back, {0, 0}, {1, 1}, kCentre, {0, 0}, {0, 0});
-    image(back, {0.1f, 0.1f, 0.1f, 0.8f});
+    image(back, ui.colour("heroHpBack"));
     GameObject& bar = make(w, "Fill", &holder);
     rect(bar, {0, 0}, {1, 1}, kCentre, {0, 0}, {0, 0});
     auto& im = image(bar, fill);
@@ -146,22 +222,22 @@ engine::Image& worldBar(engine::World& w, GameObject& holder, engine::Color fill
 }
 
 /// A screen bar: a back with a filled image over it.
-engine::Image& screenBar(engine::World& w, GameObject& parent, const std::string& name, Vector2 anchor, Vector2 pivot,
-                         Vector2 size, Vector2 pos, engine::Color fill, float startFill) {
+engine::Image& screenBar(engine::World& w, GameObject& parent, const std::string& name, const Ui& ui,
+                         const UiElement& at, engine::Color fill, float startFill) {
     GameObject& back = make(w, name, &parent);
-    rect(back, anchor, anchor, pivot, size, pos);
-    image(back, {0.08f, 0.08f, 0.1f, 0.85f});
+    place(back, at);
+    image(back, ui.colour("barBack"));
     GameObject& bar = make(w, "Fill", &back);
-    rect(bar, {0, 0}, {1, 1}, kCentre, {-6, -6}, {0, 0});
+    place(bar, ui.at("barFill"));
     auto& im = image(bar, fill);
     im.type = engine::ImageType::Filled;
     im.setFillAmount(startFill);
     return im;
 }
 
-GameObject& panel(engine::World& w, GameObject& parent, const std::string& name, engine::Color shade) {
+GameObject& panel(engine::World& w, GameObject& parent, const std::string& name, const Ui& ui, engine::Color shade) {
     GameObject& p = make(w, name, &parent, false);
-    rect(p, {0, 0}, {1, 1}, kCentre, {0, 0}, {0, 0});
+    place(p, ui.at("fullScreen"));
     image(p, shade, nullptr, true);
     return p;
 }
@@ -243,7 +319,61 @@ Layout loadLayout(const std::string& assetsDir) {
             throw ContentError(file, "spawnPoints[" + std::to_string(i) + "]", "expected [x, y]");
         l.spawnPoints.push_back({p[0].get<float>(), p[1].get<float>()});
     }
+    l.ui = loadUiLayout(assetsDir + "/" + kUiFile);
     return l;
+}
+
+UiLayout loadUiLayout(const std::string& file) {
+    const auto content = engine::Files::exists(file) ? engine::Files::readText(file) : std::nullopt;
+    if (!content) throw ContentError(file, "", "missing or unreadable");
+    json j;
+    try {
+        j = json::parse(*content);
+    } catch (const json::exception&) {
+        throw ContentError(file, "", "not valid JSON");
+    }
+    if (!j.is_object()) throw ContentError(file, "", "expected an object");
+    UiLayout ui;
+    ui.file = file;
+    const json& style = objectField(j, file, "", "style");
+    const json& colours = objectField(style, file, "style.", "colours");
+    for (const char* key : kColours) {
+        const std::string path = std::string("style.colours.") + key;
+        auto it = colours.find(key);
+        if (it == colours.end()) throw ContentError(file, path, "missing");
+        const json& c = *it;
+        const bool ok = c.is_array() && c.size() == 4 &&
+                        std::all_of(c.begin(), c.end(), [](const json& v) {
+                            return finite(v) && v.get<double>() >= 0 && v.get<double>() <= 1;
+                        });
+        if (!ok) throw ContentError(file, path, "expected [r, g, b, a], each from 0 to 1");
+        ui.colours[key] = {c[0].get<float>(), c[1].get<float>(), c[2].get<float>(), c[3].get<float>()};
+    }
+    const json& sizes = objectField(style, file, "style.", "fontSizes");
+    for (const char* key : kFontSizes) {
+        const std::string path = std::string("style.fontSizes.") + key;
+        auto it = sizes.find(key);
+        if (it == sizes.end()) throw ContentError(file, path, "missing");
+        if (!finite(*it) || it->get<double>() < 4 || it->get<double>() > 400)
+            throw ContentError(file, path, "expected a size from 4 to 400");
+        ui.fontSizes[key] = it->get<float>();
+    }
+    const json& sprites = objectField(style, file, "style.", "sprites");
+    for (const char* key : kSprites) {
+        const std::string path = std::string("style.sprites.") + key;
+        auto it = sprites.find(key);
+        if (it == sprites.end()) throw ContentError(file, path, "missing");
+        if (!it->is_string() || it->get<std::string>().empty()) throw ContentError(file, path, "expected a sprite name");
+        ui.sprites[key] = it->get<std::string>();
+    }
+    const json& elements = objectField(j, file, "", "elements");
+    for (const char* key : kElements) {
+        const std::string path = std::string("elements.") + key;
+        auto it = elements.find(key);
+        if (it == elements.end()) throw ContentError(file, path, "missing");
+        ui.elements[key] = elementField(*it, file, path);
+    }
+    return ui;
 }
 
 int monsterPoolSize(const std::vector<MonsterData>& kinds, UnitData::Size size, const Layout& layout) {
@@ -269,6 +399,10 @@ InGameManager& build(engine::World& w, DB& db, const Layout& layout) {
     Roots roots{w, {}};
     auto& art = roots.add("RunArt").addComponent<RunArt>();
     art.build(db, layout.assetsDir.empty() ? std::string() : layout.assetsDir + "/art");
+    // A layout made in code, not read, takes the built-in screen.
+    const UiLayout builtInUi = layout.ui.file.empty() ? loadUiLayout(Content::defaultAssetsDir() + "/" + kUiFile)
+                                                      : UiLayout{};
+    const Ui ui{layout.ui.file.empty() ? builtInUi : layout.ui, art};
     auto& sounds = roots.add("SoundBank").addComponent<Sounds>();
     sounds.load(layout.assetsDir.empty() ? Content::defaultAssetsDir() : layout.assetsDir);
     // The run's tune loops on the Music bus from the first frame, so the music switch mutes it.
@@ -354,7 +488,7 @@ InGameManager& build(engine::World& w, DB& db, const Layout& layout) {
     GameObject& sting = make(w, "Sting", &stingPivot, false);
     addSprite(sting, art.sprite("field_sting"), 11);
     GameObject& hpHolder = make(w, "HpBar", &hero);                                         // 7
-    worldBar(w, hpHolder, {0.85f, 0.15f, 0.2f, 1});
+    worldBar(w, hpHolder, ui, ui.colour("heroHpFill"));
 
     // Pools
     auto monsterFill = [&](GameObject& o) {
@@ -440,7 +574,7 @@ InGameManager& build(engine::World& w, DB& db, const Layout& layout) {
         o.addComponent<engine::Animator>();
         addCircle(o, 0.35f, false, true);
         GameObject& holder = make(w, "HpBar", &o);
-        worldBar(w, holder, {0.4f, 0.9f, 0.5f, 1});
+        worldBar(w, holder, ui, ui.colour("undeadHpFill"));
         o.addComponent<UndeadController>();
     });
     GameObject& soundPlayers = pool(w, roots, "Sounds", layout.sounds, [&](GameObject& o) {
@@ -453,108 +587,106 @@ InGameManager& build(engine::World& w, DB& db, const Layout& layout) {
     canvasOb.addComponent<engine::Canvas>().sortingOrder = 10;
     auto& ig = roots.add("InGameManager").addComponent<InGameManager>();
 
-    engine::Image& expBar =
-        screenBar(w, canvasOb, "ExpBar", {0.5f, 1}, {0.5f, 1}, {1880, 30}, {0, -12}, {0.3f, 0.8f, 1, 1}, 0);
+    engine::Image& expBar = screenBar(w, canvasOb, "ExpBar", ui, ui.at("expBar"), ui.colour("expFill"), 0);
     GameObject& scoreOb = make(w, "ScoreText", &canvasOb);
-    rect(scoreOb, {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {500, 90}, {0, -50});
-    engine::Text& scoreText = text(scoreOb, font, 64, "0");
-    engine::Image& uqdBar =
-        screenBar(w, canvasOb, "UniqueBar", {1, 0}, {1, 0}, {360, 36}, {-40, 40}, {1, 0.8f, 0.2f, 1}, 0);
+    place(scoreOb, ui.at("score"));
+    engine::Text& scoreText = text(scoreOb, font, ui.fontSize("score"), "0");
+    engine::Image& uqdBar = screenBar(w, canvasOb, "UniqueBar", ui, ui.at("uniqueBar"), ui.colour("uniqueFill"), 0);
 
     GameObject& stickOb = make(w, "Stick", &canvasOb);
-    rect(stickOb, {0, 0}, {0, 0}, kCentre, {280, 280}, {300, 300});
-    image(stickOb, {1, 1, 1, 0.25f}, art.sprite("ui_disc"), true);
+    place(stickOb, ui.at("stick"));
+    image(stickOb, ui.colour("stick"), ui.sprite("stick"), true);
     GameObject& knob = make(w, "Knob", &stickOb);
-    rect(knob, kCentre, kCentre, kCentre, {120, 120}, {0, 0});
-    image(knob, {1, 1, 1, 0.6f}, art.sprite("ui_disc"));
+    place(knob, ui.at("knob"));
+    image(knob, ui.colour("knob"), ui.sprite("knob"));
     auto& handler = stickOb.addComponent<Handler>();
 
     GameObject& redOb = make(w, "RedWindow", &canvasOb);
-    rect(redOb, {0, 0}, {1, 1}, kCentre, {0, 0}, {0, 0});
-    engine::Image& redWindow = image(redOb, {1, 0, 0, 0});
+    place(redOb, ui.at("fullScreen"));
+    engine::Image& redWindow = image(redOb, ui.colour("redWindow"));
 
     GameObject& titleOb = make(w, "Title", &canvasOb, false);
-    rect(titleOb, kCentre, kCentre, kCentre, {1200, 200}, {0, 160});
-    text(titleOb, font, 120, "Hordeline");
+    place(titleOb, ui.at("title"));
+    text(titleOb, font, ui.fontSize("title"), "Hordeline");
     titleOb.addComponent<TimedOff>().seconds = 2.5f;
 
     // The card panel: child 0 its back, child 1 the three cards. Its local position is set by
     // the start sequence, parked off screen or shown.
     GameObject& cardPool = make(w, "Cards", &canvasOb, false);
-    rect(cardPool, kCentre, kCentre, kCentre, {1560, 720}, {58.8f, -39.1f});
+    place(cardPool, ui.at("cards"));
     GameObject& cardBack = make(w, "Back", &cardPool);
-    rect(cardBack, {0, 0}, {1, 1}, kCentre, {0, 0}, {0, 0});
-    image(cardBack, {0.05f, 0.05f, 0.08f, 0.85f}, nullptr, true);
+    place(cardBack, ui.at("fullScreen"));
+    image(cardBack, ui.colour("cardPanel"), nullptr, true);
     GameObject& cardList = make(w, "List", &cardPool);
-    rect(cardList, {0, 0}, {1, 1}, kCentre, {0, 0}, {0, 0});
+    place(cardList, ui.at("fullScreen"));
     for (int k = 0; k < 3; ++k) {
         GameObject& card = make(w, "Card" + std::to_string(k), &cardList);
-        rect(card, kCentre, kCentre, kCentre, {440, 640}, {static_cast<float>(k - 1) * 500.0f, 0});
-        image(card, {0.2f, 0.22f, 0.3f, 1}, nullptr, true);
+        place(card, ui.at("card" + std::to_string(k)));
+        image(card, ui.colour("card"), nullptr, true);
         button(card, ig, "sellectCard", engine::OpArg::integer(k));
         GameObject& t = make(w, "Title", &card);                                          // 0
-        rect(t, {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {400, 80}, {0, -20});
-        transText(t, font, 44, "", "", "");
+        place(t, ui.at("cardTitle"));
+        transText(t, font, ui.fontSize("cardTitle"), "", "", "");
         GameObject& d = make(w, "Explain", &card);                                        // 1
-        rect(d, {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {400, 260}, {0, 30});
-        text(d, bodyFont, 30, "", engine::TextAlign::UpperCenter);
+        place(d, ui.at("cardExplain"));
+        text(d, bodyFont, ui.fontSize("cardExplain"), "", engine::TextAlign::UpperCenter);
         GameObject& l = make(w, "Level", &card);                                          // 2
-        rect(l, {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {400, 50}, {0, -100});
-        text(l, font, 34, "lv1").color = {1, 0.85f, 0.3f, 1};
+        place(l, ui.at("cardLevel"));
+        text(l, font, ui.fontSize("cardLevel"), "lv1").color = ui.colour("cardLevel");
         GameObject& frame = make(w, "Frame", &card);                                      // 3
-        rect(frame, kCentre, kCentre, kCentre, {180, 180}, {0, 60});
-        image(frame, {0.1f, 0.1f, 0.14f, 1});
+        place(frame, ui.at("cardFrame"));
+        image(frame, ui.colour("cardFrame"));
         GameObject& picture = make(w, "Picture", &frame);
-        rect(picture, {0, 0}, {1, 1}, kCentre, {-24, -24}, {0, 0});
+        place(picture, ui.at("cardPicture"));
         image(picture, engine::Color::white());
     }
 
     GameObject& missionPanel = make(w, "Missions", &canvasOb, false);
-    rect(missionPanel, kCentre, kCentre, kCentre, {900, 400}, {0, 0});
+    place(missionPanel, ui.at("missions"));
     GameObject& missionBack = make(w, "Back", &missionPanel);
-    rect(missionBack, {0, 0}, {1, 1}, kCentre, {0, 0}, {0, 0});
-    image(missionBack, {0.05f, 0.05f, 0.08f, 0.85f});
+    place(missionBack, ui.at("fullScreen"));
+    image(missionBack, ui.colour("missionPanel"));
     GameObject& missionList = make(w, "List", &missionPanel);
-    rect(missionList, {0, 0}, {1, 1}, kCentre, {0, 0}, {0, 0});
+    place(missionList, ui.at("fullScreen"));
     GameObject& timeMission = make(w, "TimeMission", &missionList);
-    rect(timeMission, kCentre, kCentre, kCentre, {400, 120}, {-220, 0});
-    transText(timeMission, font, 40, "Survive", "生存", "생존");
+    place(timeMission, ui.at("timeMission"));
+    transText(timeMission, font, ui.fontSize("mission"), "Survive", "生存", "생존");
     GameObject& killMission = make(w, "KillMission", &missionList);
-    rect(killMission, kCentre, kCentre, kCentre, {400, 120}, {220, 0});
-    transText(killMission, font, 40, "Slay", "討伐", "처치");
+    place(killMission, ui.at("killMission"));
+    transText(killMission, font, ui.fontSize("mission"), "Slay", "討伐", "처치");
 
-    GameObject& tutorial = panel(w, canvasOb, "Tutorial", {0, 0, 0, 0.6f});
-    GameObject& tutorialText = make(w, "Text", &tutorial);
-    rect(tutorialText, kCentre, kCentre, kCentre, {1400, 300}, {0, 240});
-    transText(tutorialText, font, 52,
+    GameObject& tutorial = panel(w, canvasOb, "Tutorial", ui, ui.colour("tutorialShade"));
+    GameObject& tutorialBox = make(w, "Box", &tutorial);
+    place(tutorialBox, ui.at("tutorialBox"));
+    image(tutorialBox, ui.colour("tutorialBox"));
+    GameObject& tutorialText = make(w, "Text", &tutorialBox);
+    place(tutorialText, ui.at("tutorialText"));
+    transText(tutorialText, font, ui.fontSize("tutorial"),
               "Drag on the left side of the screen to move.\nYour hero attacks on its own.\nTap to start!",
               "画面の左側をドラッグして移動します。\n攻撃は自動で行います。\nタップしてスタート！",
               "화면 왼쪽을 드래그해서 이동하세요.\n공격은 자동으로 이루어집니다.\n탭하면 시작합니다!");
     button(tutorial, ig, "stopNFade", engine::OpArg::object(&tutorial));
 
-    GameObject& gameOverPanel = panel(w, canvasOb, "GameOver", {0.1f, 0, 0, 0.7f});
+    GameObject& gameOverPanel = panel(w, canvasOb, "GameOver", ui, ui.colour("gameOverShade"));
     GameObject& gameOverText = make(w, "Text", &gameOverPanel);
-    rect(gameOverText, kCentre, kCentre, kCentre, {1200, 200}, {0, 0});
-    transText(gameOverText, font, 110, "Game Over", "ゲームオーバー", "게임 오버");
+    place(gameOverText, ui.at("gameOverText"));
+    transText(gameOverText, font, ui.fontSize("gameOver"), "Game Over", "ゲームオーバー", "게임 오버");
     GameObject& againText = make(w, "Again", &gameOverPanel);
-    rect(againText, kCentre, kCentre, kCentre, {1200, 100}, {0, -160});
-    transText(againText, font, 48, "Tap to play again", "タップしてもう一度", "탭하여 다시 시작");
+    place(againText, ui.at("again"));
+    transText(againText, font, ui.fontSize("again"), "Tap to play again", "タップしてもう一度", "탭하여 다시 시작");
     button(gameOverPanel, ig, "GameStart");
 
     // Pausing: a button at the top right, the panel over everything, Escape on a keyboard.
-    GameObject& pausePanel = panel(w, canvasOb, "Pause", {0, 0, 0, 0.6f});
+    GameObject& pausePanel = panel(w, canvasOb, "Pause", ui, ui.colour("pauseShade"));
     GameObject& pauseText = make(w, "Text", &pausePanel);
-    rect(pauseText, kCentre, kCentre, kCentre, {1200, 200}, {0, 0});
-    transText(pauseText, font, 90, "Paused", "ポーズ中", "일시 정지");
+    place(pauseText, ui.at("pausedText"));
+    transText(pauseText, font, ui.fontSize("paused"), "Paused", "ポーズ中", "일시 정지");
     GameObject& resumeText = make(w, "Resume", &pausePanel);
-    rect(resumeText, kCentre, kCentre, kCentre, {1200, 100}, {0, -140});
-    transText(resumeText, font, 48, "Tap to resume", "タップで再開", "탭하여 계속하기");
+    place(resumeText, ui.at("resume"));
+    transText(resumeText, font, ui.fontSize("resume"), "Tap to resume", "タップで再開", "탭하여 계속하기");
     GameObject& pauseButton = make(w, "PauseButton", &canvasOb);
-    rect(pauseButton, {1, 1}, {1, 1}, {1, 1}, {90, 90}, {-30, -60});
-    image(pauseButton, {1, 1, 1, 0.35f}, nullptr, true);
-    GameObject& pauseMark = make(w, "Mark", &pauseButton);
-    rect(pauseMark, {0, 0}, {1, 1}, kCentre, {0, 0}, {0, 0});
-    text(pauseMark, font, 56, "II");
+    place(pauseButton, ui.at("pauseButton"));
+    image(pauseButton, ui.colour("pauseButton"), ui.sprite("pause"), true);
     auto& pause = pauseButton.addComponent<PauseControl>();
     pause.ig = &ig;
     pause.panel = &pausePanel;

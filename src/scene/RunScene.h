@@ -3,6 +3,7 @@
 // the run manager with its pooled objects, the map, the run's UI and the run manager wired to
 // all of it. Pool sizes and spawn points come from assets/scene/run.json. A monster pool is never
 // made larger than the monster table could fill in a run of `runSeconds` if no monster ever left.
+#include <map>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,22 @@ class InGameManager;
 
 namespace RunScene {
 
+/// Where one UI element sits: the UIRect's anchors, pivot, anchored position and size delta.
+struct UiElement {
+    engine::Vector2 anchorMin{0.5f, 0.5f}, anchorMax{0.5f, 0.5f}, pivot{0.5f, 0.5f};
+    engine::Vector2 pos{}, size{};
+};
+
+/// The run's UI as authored in assets/scene/ui.json: a style (colours, font sizes, the kit's
+/// sprite names) and one entry per element. Every name the run asks for must be there.
+struct UiLayout {
+    std::string file;                                   // where it was read, for errors at build time
+    std::map<std::string, engine::Color, std::less<>> colours;
+    std::map<std::string, float, std::less<>> fontSizes;
+    std::map<std::string, std::string, std::less<>> sprites;
+    std::map<std::string, UiElement, std::less<>> elements;
+};
+
 struct Layout {
     float runSeconds = 900;             // the longest run the pools must serve
     /// Room for monsters of each size. Far beyond what is ever in play at once (bench_run reports
@@ -24,10 +41,14 @@ struct Layout {
     int slashes = 0, spears = 0, undead = 0, sounds = 0, blades = 0;
     std::vector<engine::Vector2> spawnPoints;   // offsets from the hero, world units
     std::string assetsDir;                      // where the art and the sound bank are read; empty: the built-in assets
+    UiLayout ui;                                // the run's screen; never read: the built-in one
 };
 
-/// Reads assets/scene/run.json. Throws ContentError naming the file and the field.
+/// Reads assets/scene/run.json, then assets/scene/ui.json. Throws ContentError naming the file
+/// and the field.
 Layout loadLayout(const std::string& assetsDir);
+/// Reads only the UI file (`file` is its full path); the same errors.
+UiLayout loadUiLayout(const std::string& file);
 
 /// The pool for monsters of one size: the layout's room for that size, but no more than could be
 /// in play at once in a run of layout.runSeconds if none ever left (one per spawn interval of

@@ -1,0 +1,128 @@
+// The run's screen as authored in assets/scene/ui.json: a broken entry is one clear line naming
+// the file and the field, and the authored screen keeps its elements on the canvas.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <nlohmann/json.hpp>
+
+#include "engine/io/Files.h"
+#include "engine/ui/Canvas.h"
+#include "scene/Content.h"
+#include "scene/RunScene.h"
+
+namespace {
+
+using nlohmann::json;
+
+const std::string& authoredFile() {
+    static const std::string file = Content::defaultAssetsDir() + "/scene/ui.json";
+    return file;
+}
+
+json authored() { return json::parse(*engine::Files::readText(authoredFile())); }
+
+struct BrokenCase {
+    const char* what;
+    std::function<void(json&)> breakIt;
+    const char* field;   // expected after "ui.json: "
+};
+
+class BrokenUiFile : public ::testing::TestWithParam<BrokenCase> {
+protected:
+    void TearDown() override { std::filesystem::remove(file); }
+    std::string file = (std::filesystem::temp_directory_path() / ("hordeline-ui-" + std::to_string(::getpid()) + "-ui.json")).string();
+};
+
+TEST_P(BrokenUiFile, IsOneLineNamingTheFileAndTheField) {
+    json j = authored();
+    GetParam().breakIt(j);
+    std::ofstream(file) << j.dump();
+    try {
+        RunScene::loadUiLayout(file);
+        FAIL() << "accepted: " << GetParam().what;
+    } catch (const ContentError& e) {
+        const std::string message = e.what();
+        EXPECT_EQ(message.find('\n'), std::string::npos) << message;
+        EXPECT_NE(message.find(std::string("ui.json: ") + GetParam().field + ":"), std::string::npos) << message;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Entries, BrokenUiFile,
+    ::testing::Values(
+        BrokenCase{"no style", [](json& j) { j.erase("style"); }, "style"},
+        BrokenCase{"style not an object", [](json& j) { j["style"] = 3; }, "style"},
+        BrokenCase{"a colour missing", [](json& j) { j["style"]["colours"].erase("expFill"); }, "style.colours.expFill"},
+        BrokenCase{"a colour of three parts", [](json& j) { j["style"]["colours"]["card"] = {1, 1, 1}; },
+                   "style.colours.card"},
+        BrokenCase{"a colour beyond 1", [](json& j) { j["style"]["colours"]["knob"] = {1, 2, 1, 1}; },
+                   "style.colours.knob"},
+        BrokenCase{"a font size as text", [](json& j) { j["style"]["fontSizes"]["score"] = "big"; },
+                   "style.fontSizes.score"},
+        BrokenCase{"a font size of 0", [](json& j) { j["style"]["fontSizes"]["cardTitle"] = 0; },
+                   "style.fontSizes.cardTitle"},
+        BrokenCase{"a sprite name empty", [](json& j) { j["style"]["sprites"]["panel"] = ""; }, "style.sprites.panel"},
+        BrokenCase{"no elements", [](json& j) { j.erase("elements"); }, "elements"},
+        BrokenCase{"an element missing", [](json& j) { j["elements"].erase("card2"); }, "elements.card2"},
+        BrokenCase{"an element not an object", [](json& j) { j["elements"]["score"] = json::array(); },
+                   "elements.score"},
+        BrokenCase{"no anchor at all",
+                   [](json& j) { j["elements"]["stick"].erase("anchor"); }, "elements.stick.anchorMin"},
+        BrokenCase{"a pivot of one number", [](json& j) { j["elements"]["knob"]["pivot"] = {0.5}; },
+                   "elements.knob.pivot"},
+        BrokenCase{"a size that is text", [](json& j) { j["elements"]["cards"]["size"] = {"wide", 3}; },
+                   "elements.cards.size"},
+        BrokenCase{"no position", [](json& j) { j["elements"]["pauseButton"].erase("pos"); },
+                   "elements.pauseButton.pos"}));
+
+TEST(BrokenUiFileText, MissingAndInvalidFilesAreTold) {
+    const std::string file = (std::filesystem::temp_directory_path() / ("hordeline-ui-bad-" + std::to_string(::getpid()) + ".json")).string();
+    std::filesystem::remove(file);
+    EXPECT_THROW(RunScene::loadUiLayout(file), ContentError);
+    std::ofstream(file) << "{\"style\": ";
+    try {
+        RunScene::loadUiLayout(file);
+        ADD_FAILURE() << "accepted half a file";
+    } catch (const ContentError& e) {
+        EXPECT_NE(std::string(e.what()).find("not valid JSON"), std::string::npos) << e.what();
+    }
+    std::filesystem::remove(file);
+}
+
+/// The elements placed straight on the canvas, with fixed anchors, lie wholly on it.
+TEST(AuthoredUi, ScreenElementsLieOnTheCanvas) {
+    const RunScene::UiLayout ui = RunScene::loadUiLayout(authoredFile());
+    for (const char* name : {"expBar", "score", "uniqueBar", "stick", "title", "cards", "missions", "tutorialBox",
+                             "gameOverText", "again", "pausedText", "resume", "pauseButton"}) {
+        const RunScene::UiElement& e = ui.elements.at(name);
+        ASSERT_EQ(e.anchorMin, e.anchorMax) << name;
+        const float left = e.anchorMin.x * engine::Canvas::kWidth + e.pos.x - e.pivot.x * e.size.x;
+        const float bottom = e.anchorMin.y * engine::Canvas::kHeight + e.pos.y - e.pivot.y * e.size.y;
+        EXPECT_GE(left, 0) << name;
+        EXPECT_GE(bottom, 0) << name;
+        EXPECT_LE(left + e.size.x, engine::Canvas::kWidth) << name;
+        EXPECT_LE(bottom + e.size.y, engine::Canvas::kHeight) << name;
+    }
+}
+
+/// Three cards side by side inside their panel, none over another.
+TEST(AuthoredUi, TheThreeCardsSitInsideTheirPanelApart) {
+    const RunScene::UiLayout ui = RunScene::loadUiLayout(authoredFile());
+    const RunScene::UiElement& panel = ui.elements.at("cards");
+    float lastRight = -panel.size.x / 2;
+    for (const char* name : {"card0", "card1", "card2"}) {
+        const RunScene::UiElement& c = ui.elements.at(name);
+        const float left = c.pos.x - c.pivot.x * c.size.x;
+        const float bottom = c.pos.y - c.pivot.y * c.size.y;
+        EXPECT_GE(left, lastRight) << name;
+        EXPECT_GE(bottom, -panel.size.y / 2) << name;
+        EXPECT_LE(bottom + c.size.y, panel.size.y / 2) << name;
+        lastRight = left + c.size.x;
+    }
+    EXPECT_LE(lastRight, panel.size.x / 2);
+}
+
+}  // namespace
