@@ -61,6 +61,7 @@ constexpr const char* kColours[] = {"barBack", "expFill", "uniqueFill", "heroHpB
 constexpr const char* kFontSizes[] = {"score", "title", "cardTitle", "cardExplain", "cardLevel", "mission",
                                       "tutorial", "gameOver", "again", "paused", "resume"};
 constexpr const char* kSprites[] = {"stick", "knob", "panel", "card", "button", "barBack", "barFill", "pause"};
+constexpr const char* kSlices[] = {"panel", "card", "button", "barBack"};
 constexpr const char* kElements[] = {"expBar", "barFill", "score", "uniqueBar", "heroHpBar", "stick", "knob",
                                      "fullScreen", "title", "cards", "card0", "card1", "card2", "cardTitle",
                                      "cardExplain", "cardLevel", "cardFrame", "cardPicture", "missions",
@@ -172,6 +173,16 @@ struct Ui {
         if (!s) throw ContentError(l.file, "style.sprites." + std::string(key), "no sprite named " + name);
         return s;
     }
+    /// Dresses an image in a kit sprite, nine-sliced when the style slices it.
+    engine::Image& dress(engine::Image& im, std::string_view key) const {
+        im.sprite = sprite(key);
+        if (auto it = l.slices.find(key); it != l.slices.end()) {
+            im.type = engine::ImageType::Sliced;
+            im.border = it->second.border;
+            im.pixelSize = it->second.pixelSize;
+        }
+        return im;
+    }
 };
 
 engine::Image& image(GameObject& o, engine::Color colour, const engine::Sprite* sprite = nullptr, bool raycast = false) {
@@ -226,10 +237,10 @@ engine::Image& screenBar(engine::World& w, GameObject& parent, const std::string
                          const UiElement& at, engine::Color fill, float startFill) {
     GameObject& back = make(w, name, &parent);
     place(back, at);
-    image(back, ui.colour("barBack"));
+    ui.dress(image(back, ui.colour("barBack")), "barBack");
     GameObject& bar = make(w, "Fill", &back);
     place(bar, ui.at("barFill"));
-    auto& im = image(bar, fill);
+    auto& im = image(bar, fill, ui.sprite("barFill"));
     im.type = engine::ImageType::Filled;
     im.setFillAmount(startFill);
     return im;
@@ -365,6 +376,24 @@ UiLayout loadUiLayout(const std::string& file) {
         if (it == sprites.end()) throw ContentError(file, path, "missing");
         if (!it->is_string() || it->get<std::string>().empty()) throw ContentError(file, path, "expected a sprite name");
         ui.sprites[key] = it->get<std::string>();
+    }
+    const json& slices = objectField(style, file, "style.", "slices");
+    for (const char* key : kSlices) {
+        const std::string path = std::string("style.slices.") + key;
+        const json& entry = objectField(slices, file, "style.slices.", key);
+        auto border = entry.find("border");
+        const bool ok = border != entry.end() && border->is_array() && border->size() == 4 &&
+                        std::all_of(border->begin(), border->end(), [](const json& v) {
+                            return v.is_number_integer() && v.get<long long>() >= 0 && v.get<long long>() <= 64;
+                        });
+        if (!ok) throw ContentError(file, path + ".border", "expected [left, bottom, right, top], whole sprite pixels");
+        auto pixel = entry.find("pixelSize");
+        if (pixel == entry.end() || !finite(*pixel) || pixel->get<double>() < 1 || pixel->get<double>() > 64)
+            throw ContentError(file, path + ".pixelSize", "expected canvas pixels per sprite pixel from 1 to 64");
+        UiSlice slice;
+        slice.border = {(*border)[0].get<int>(), (*border)[1].get<int>(), (*border)[2].get<int>(), (*border)[3].get<int>()};
+        slice.pixelSize = pixel->get<float>();
+        ui.slices[key] = slice;
     }
     const json& elements = objectField(j, file, "", "elements");
     for (const char* key : kElements) {
@@ -616,13 +645,13 @@ InGameManager& build(engine::World& w, DB& db, const Layout& layout) {
     place(cardPool, ui.at("cards"));
     GameObject& cardBack = make(w, "Back", &cardPool);
     place(cardBack, ui.at("fullScreen"));
-    image(cardBack, ui.colour("cardPanel"), nullptr, true);
+    ui.dress(image(cardBack, ui.colour("cardPanel"), nullptr, true), "panel");
     GameObject& cardList = make(w, "List", &cardPool);
     place(cardList, ui.at("fullScreen"));
     for (int k = 0; k < 3; ++k) {
         GameObject& card = make(w, "Card" + std::to_string(k), &cardList);
         place(card, ui.at("card" + std::to_string(k)));
-        image(card, ui.colour("card"), nullptr, true);
+        ui.dress(image(card, ui.colour("card"), nullptr, true), "card");
         button(card, ig, "sellectCard", engine::OpArg::integer(k));
         GameObject& t = make(w, "Title", &card);                                          // 0
         place(t, ui.at("cardTitle"));
@@ -635,7 +664,7 @@ InGameManager& build(engine::World& w, DB& db, const Layout& layout) {
         text(l, font, ui.fontSize("cardLevel"), "lv1").color = ui.colour("cardLevel");
         GameObject& frame = make(w, "Frame", &card);                                      // 3
         place(frame, ui.at("cardFrame"));
-        image(frame, ui.colour("cardFrame"));
+        ui.dress(image(frame, ui.colour("cardFrame")), "button");
         GameObject& picture = make(w, "Picture", &frame);
         place(picture, ui.at("cardPicture"));
         image(picture, engine::Color::white());
@@ -645,7 +674,7 @@ InGameManager& build(engine::World& w, DB& db, const Layout& layout) {
     place(missionPanel, ui.at("missions"));
     GameObject& missionBack = make(w, "Back", &missionPanel);
     place(missionBack, ui.at("fullScreen"));
-    image(missionBack, ui.colour("missionPanel"));
+    ui.dress(image(missionBack, ui.colour("missionPanel")), "panel");
     GameObject& missionList = make(w, "List", &missionPanel);
     place(missionList, ui.at("fullScreen"));
     GameObject& timeMission = make(w, "TimeMission", &missionList);
@@ -658,7 +687,7 @@ InGameManager& build(engine::World& w, DB& db, const Layout& layout) {
     GameObject& tutorial = panel(w, canvasOb, "Tutorial", ui, ui.colour("tutorialShade"));
     GameObject& tutorialBox = make(w, "Box", &tutorial);
     place(tutorialBox, ui.at("tutorialBox"));
-    image(tutorialBox, ui.colour("tutorialBox"));
+    ui.dress(image(tutorialBox, ui.colour("tutorialBox")), "panel");
     GameObject& tutorialText = make(w, "Text", &tutorialBox);
     place(tutorialText, ui.at("tutorialText"));
     transText(tutorialText, font, ui.fontSize("tutorial"),

@@ -10,6 +10,7 @@
 #include "data/UnitData.h"
 #include "engine/core/Math.h"
 #include "engine/core/World.h"
+#include "engine/ui/Image.h"
 
 class DB;
 class InGameManager;
@@ -22,6 +23,12 @@ struct UiElement {
     engine::Vector2 pos{}, size{};
 };
 
+/// How a kit sprite is nine-sliced: its kept sides and canvas pixels per sprite pixel.
+struct UiSlice {
+    engine::SliceBorder border;
+    float pixelSize = 1;
+};
+
 /// The run's UI as authored in assets/scene/ui.json: a style (colours, font sizes, the kit's
 /// sprite names) and one entry per element. Every name the run asks for must be there.
 struct UiLayout {
@@ -29,6 +36,7 @@ struct UiLayout {
     std::map<std::string, engine::Color, std::less<>> colours;
     std::map<std::string, float, std::less<>> fontSizes;
     std::map<std::string, std::string, std::less<>> sprites;
+    std::map<std::string, UiSlice, std::less<>> slices;  // by sprite key
     std::map<std::string, UiElement, std::less<>> elements;
 };
 
