@@ -8,8 +8,16 @@
 #include <functional>
 #include <nlohmann/json.hpp>
 
+#include "../run/RunTestScene.h"
+#include "data/EnumNames.h"
+#include "data/Fonts.h"
+#include "data/SkillData.h"
+#include "data/TransText.h"
 #include "engine/io/Files.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/FontFace.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/TextLayout.h"
 #include "scene/Content.h"
 #include "scene/RunScene.h"
 
@@ -131,6 +139,88 @@ TEST(AuthoredUi, TheThreeCardsSitInsideTheirPanelApart) {
         lastRight = left + c.size.x;
     }
     EXPECT_LE(lastRight, panel.size.x / 2);
+}
+
+
+// ---------------------------------------------------------------------------------------------
+// Texts in their boxes, with the real content and faces
+
+namespace fit {
+
+struct Box {
+    std::string what;
+    const engine::UIRect* rect;
+    const engine::Text* text;
+};
+
+const engine::Font* fontFor(const DB& db, TransString::Country c) {
+    const Fonts::Name want = c == TransString::Country::japan ? Fonts::Name::Arial : Fonts::Name::BMJUA_ttf;
+    for (const engine::Font& f : db.fonts)
+        if (f.name == enumName(want)) return &f;
+    return nullptr;
+}
+
+/// Lays `s` out as `box` would and says whether it stays inside the box's rectangle.
+void expectFits(const DB& db, const Box& box, TransString::Country c, const std::string& s) {
+    if (s.empty()) return;
+    const engine::Font* font = fontFor(db, c);
+    ASSERT_NE(font, nullptr);
+    engine::FontFace* face = font->face();
+    ASSERT_NE(face, nullptr) << font->path;
+    const engine::UIRect::Rect area = box.rect->rect();
+    engine::TextLayoutParams p;
+    p.fontSize = box.text->fontSize;
+    p.alignment = box.text->alignment;
+    p.lineSpacing = box.text->lineSpacing;
+    const engine::TextLayoutResult r = engine::layoutText(*face, s, area, p);
+    EXPECT_LE(r.height, area.height + 0.5f) << box.what << " in language " << static_cast<int>(c) << ": \"" << s
+                                            << "\" takes " << r.lines << " lines";
+    EXPECT_LE(r.width, area.width + 0.5f) << box.what << ": \"" << s << "\"";
+}
+
+}  // namespace fit
+
+TEST(AuthoredUi, EveryTextFitsItsBoxInAllThreeLanguages) {
+    runtest::RunTestScene s([](DB& db) { Content::load(db, Content::defaultAssetsDir()); });
+    s.world.runFrame(1.0f / 60.0f);   // lays the canvas out
+    const DB& db = *s.db;
+    std::vector<fit::Box> fixed;
+    for (engine::Component* c : s.world.components())
+        if (auto* tt = dynamic_cast<TransText*>(c)) {
+            engine::GameObject& o = tt->gameObject();
+            auto* text = o.getComponent<engine::Text>();
+            auto* rect = o.getComponent<engine::UIRect>();
+            if (!text || !rect || !engine::Canvas::rootOf(o)) continue;
+            for (TransString::Country country :
+                 {TransString::Country::usa, TransString::Country::japan, TransString::Country::korea}) {
+                const TransString& ts = *tt->ts;
+                const std::string& words = country == TransString::Country::usa     ? ts.usa
+                                           : country == TransString::Country::japan ? ts.japan
+                                                                                    : ts.korea;
+                fit::expectFits(db, {o.name(), rect, text}, country, words);
+            }
+        }
+    // The cards' titles and texts take every skill's words.
+    ASSERT_FALSE(s.ig->cardPool->getChild(1).children().empty());
+    engine::GameObject& card = *s.ig->cardPool->getChild(1).children()[0];
+    const fit::Box title{"card title", card.getChild(0).getComponent<engine::UIRect>(),
+                         card.getChild(0).getComponent<engine::Text>()};
+    const fit::Box explain{"card text", card.getChild(1).getComponent<engine::UIRect>(),
+                           card.getChild(1).getComponent<engine::Text>()};
+    auto skill = [&](const SkillData& sd) {
+        for (TransString::Country country :
+             {TransString::Country::usa, TransString::Country::japan, TransString::Country::korea}) {
+            auto pick = [country](const TransString& ts) {
+                return country == TransString::Country::usa ? ts.usa : country == TransString::Country::japan ? ts.japan : ts.korea;
+            };
+            if (sd.displayName) fit::expectFits(db, title, country, pick(*sd.displayName));
+            if (sd.explain) fit::expectFits(db, explain, country, pick(*sd.explain));
+        }
+    };
+    ASSERT_FALSE(db.autoSkillDatas.empty());
+    for (const SkillData& sd : db.autoSkillDatas) skill(sd);
+    for (const SkillData& sd : db.upgradeSkillDatas) skill(sd);
+    for (const SkillData& sd : db.uniqueSkillDatas) skill(sd);
 }
 
 }  // namespace
