@@ -1,7 +1,8 @@
 #pragma once
 // The run's field as authored: the hero with its parts in the hero object layout, every pool of
 // the run manager with its pooled objects, the map, the run's UI and the run manager wired to
-// all of it. Pool sizes and spawn points come from assets/scene/run.json. A monster pool is never
+// all of it. Pool sizes and spawn points come from assets/scene/run.json, the screen's places,
+// colours, font sizes and kit sprites from assets/scene/ui.json. A monster pool is never
 // made larger than the monster table could fill in a run of `runSeconds` if no monster ever left.
 #include <map>
 #include <string>
