@@ -113,11 +113,7 @@ private:
 template <class T, class Fn>
 void table(const std::string& dir, const char* name, std::vector<T>& out, Fn readRow) {
     const std::string file = dir + "/tables/" + name + ".json";
-    auto text = engine::Files::readText(file);
-    if (!text) throw ContentError(file, "", "missing or unreadable");
-    if (!engine::Utf8::isValid(*text)) throw ContentError(file, "", "not UTF-8");
-    json j = json::parse(*text, nullptr, false);
-    if (j.is_discarded()) throw ContentError(file, "", "not valid JSON");
+    const json j = Content::readJson(file);
     if (!j.is_array()) throw ContentError(file, name, "expected a list of rows");
     out.clear();
     for (std::size_t i = 0; i < j.size(); ++i) {
@@ -164,6 +160,19 @@ void look(Row& r, Look& l) {
 namespace Content {
 
 std::string defaultAssetsDir() { return HORDELINE_ASSETS_DIR; }
+
+std::string readText(const std::string& file) {
+    auto text = engine::Files::exists(file) ? engine::Files::readText(file) : std::nullopt;
+    if (!text) throw ContentError(file, "", "missing or unreadable");
+    if (!engine::Utf8::isValid(*text)) throw ContentError(file, "", "not UTF-8");
+    return *std::move(text);
+}
+
+nlohmann::json readJson(const std::string& file) {
+    json j = json::parse(readText(file), nullptr, false);
+    if (j.is_discarded()) throw ContentError(file, "", "not valid JSON");
+    return j;
+}
 
 void load(DB& db, const std::string& dir) {
     table(dir, "heroDatas", db.heroDatas, [](Row& r, HeroData& h) {

@@ -5,6 +5,8 @@
 #include <stdexcept>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 class DB;
 
 /// A content file that is missing or malformed. what() is one line naming the file and the field.
@@ -17,5 +19,9 @@ namespace Content {
 
 std::string defaultAssetsDir();                                // HORDELINE_ASSETS_DIR, fixed at build time
 void load(DB& db, const std::string& assetsDir);               // every table; throws ContentError
+/// A content file's whole text, checked to be there and to be UTF-8; throws ContentError.
+std::string readText(const std::string& file);
+/// A content file parsed as JSON (readText, then the parse); throws ContentError.
+nlohmann::json readJson(const std::string& file);
 
 }  // namespace Content

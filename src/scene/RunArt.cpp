@@ -5,7 +5,6 @@
 
 #include "data/DB.h"
 #include "engine/core/Log.h"
-#include "engine/io/Files.h"
 #include "scene/Content.h"
 
 using nlohmann::json;
@@ -62,14 +61,7 @@ const std::vector<std::string>& RunArt::sceneNames() {
 
 
 void RunArt::load(const std::string& file) {
-    const auto content = engine::Files::exists(file) ? engine::Files::readText(file) : std::nullopt;
-    if (!content) throw ContentError(file, "", "missing or unreadable");
-    json j;
-    try {
-        j = json::parse(*content);
-    } catch (const json::exception&) {
-        throw ContentError(file, "", "not valid JSON");
-    }
+    const json j = Content::readJson(file);
     if (!j.is_object()) throw ContentError(file, "", "expected an object");
 
     if (palette_.empty()) {   // the first file is the palette every drawing shares

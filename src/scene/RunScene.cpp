@@ -289,14 +289,7 @@ GameObject& pool(engine::World& w, Roots& roots, const std::string& name, int co
 
 Layout loadLayout(const std::string& assetsDir) {
     const std::string file = assetsDir + "/" + kLayoutFile;
-    const auto content = engine::Files::exists(file) ? engine::Files::readText(file) : std::nullopt;
-    if (!content) throw ContentError(file, "", "missing or unreadable");
-    json j;
-    try {
-        j = json::parse(*content);
-    } catch (const json::exception&) {
-        throw ContentError(file, "", "not valid JSON");
-    }
+    const json j = Content::readJson(file);
     if (!j.is_object()) throw ContentError(file, "", "expected an object");
     Layout l;
     l.assetsDir = assetsDir;
@@ -335,14 +328,7 @@ Layout loadLayout(const std::string& assetsDir) {
 }
 
 UiLayout loadUiLayout(const std::string& file) {
-    const auto content = engine::Files::exists(file) ? engine::Files::readText(file) : std::nullopt;
-    if (!content) throw ContentError(file, "", "missing or unreadable");
-    json j;
-    try {
-        j = json::parse(*content);
-    } catch (const json::exception&) {
-        throw ContentError(file, "", "not valid JSON");
-    }
+    const json j = Content::readJson(file);
     if (!j.is_object()) throw ContentError(file, "", "expected an object");
     UiLayout ui;
     ui.file = file;

@@ -4,17 +4,12 @@
 #include <stdexcept>
 
 #include "engine/audio/Synth.h"
-#include "engine/io/Files.h"
-#include "engine/io/Utf8.h"
 #include "scene/Content.h"
 
 void Sounds::load(const std::string& assetsDir) {
     const std::string file = assetsDir + "/" + kFile;
-    const auto text = engine::Files::exists(file) ? engine::Files::readText(file) : std::nullopt;
-    if (!text) throw ContentError(file, "", "missing or unreadable");
-    if (!engine::Utf8::isValid(*text)) throw ContentError(file, "", "not UTF-8");
     // Ordered, so a bad file is reported at its first bad entry as written.
-    const auto j = nlohmann::ordered_json::parse(*text, nullptr, false);
+    const auto j = nlohmann::ordered_json::parse(Content::readText(file), nullptr, false);
     if (j.is_discarded()) throw ContentError(file, "", "not valid JSON");
     if (!j.is_object()) throw ContentError(file, "", "expected an object of named sounds");
 
