@@ -1,0 +1,205 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "online/Login.h"
+#include "online/OfflineBackend.h"
+#include "online/Ranking.h"
+#include "online/ScoreSubmission.h"
+#include "ScriptedBackend.h"
+
+namespace {
+
+using Sent = std::vector<std::string>;
+
+struct OnlineFixture : ::testing::Test {
+    engine::World world;
+    ScriptedBackend* backend = nullptr;
+    ScriptedPlatform* platform = nullptr;
+    std::unique_ptr<online::OnlineServices> services;
+
+    OnlineFixture() {
+        auto b = std::make_unique<ScriptedBackend>();
+        auto p = std::make_unique<ScriptedPlatform>();
+        backend = b.get();
+        platform = p.get();
+        services = std::make_unique<online::OnlineServices>(world.time(), std::move(b), std::move(p),
+                                                            online::SignInSettings{"games.test", "t@games.test", "Tester", "tpw"});
+        engine::Log::setEcho(false);
+        engine::Log::clear();
+    }
+    ~OnlineFixture() override { engine::Log::setEcho(true); }
+    void settle() {
+        for (int i = 0; i < 10; ++i) services->beginFrame();
+    }
+    Login& login(bool isEditor = false) {
+        auto& l = world.createObject("Login").addComponent<Login>();
+        l.services = services.get();
+        l.isEditor = isEditor;
+        return l;
+    }
+};
+
+struct SignInCase {
+    const char* label;
+    bool platformAccepts;
+    bool isEditor;
+    std::vector<std::string> loginAnswers;
+    bool registerOk;
+    Sent expected;
+    const char* id;
+};
+
+void PrintTo(const SignInCase& c, std::ostream* os) { *os << c.label; }
+
+struct SignIn : OnlineFixture, ::testing::WithParamInterface<SignInCase> {};
+
+TEST_P(SignIn, FollowsLoginRegistrationLogin) {
+    const SignInCase& c = GetParam();
+    platform->accepts = c.platformAccepts;
+    backend->loginAnswers = c.loginAnswers;
+    backend->registerOk = c.registerOk;
+    Login& l = login(c.isEditor);
+    l.StartLogin();
+    settle();
+    EXPECT_TRUE(platform->initialised);
+    EXPECT_EQ(platform->asked, !c.isEditor);
+    EXPECT_EQ(backend->sent, c.expected);
+    EXPECT_EQ(l.id, c.id);
+    EXPECT_FALSE(engine::Log::contains("pw")) << "no password in the log";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Chain, SignIn,
+    ::testing::Values(
+        SignInCase{"FirstStartRegisters", true, false, {"", "B7"}, true,
+                   {"login p42@games.test s3cr3t", "register p42@games.test s3cr3t Mia Mia", "login p42@games.test s3cr3t"},
+                   "B7"},
+        SignInCase{"LaterStartLogsInAtOnce", true, false, {"B7"}, true, {"login p42@games.test s3cr3t"}, "B7"},
+        SignInCase{"PlatformRefusedSendsNothing", false, false, {"B7"}, true, {}, ""},
+        SignInCase{"RefusedNameStaysOffline", true, false, {""}, false,
+                   {"login p42@games.test s3cr3t", "register p42@games.test s3cr3t Mia Mia"}, ""},
+        SignInCase{"SecondFailedLoginEndsAfterOneMoreRegistration", true, false, {"", ""}, true,
+                   {"login p42@games.test s3cr3t", "register p42@games.test s3cr3t Mia Mia", "login p42@games.test s3cr3t",
+                    "register p42@games.test s3cr3t Mia Mia"},
+                   ""},
+        SignInCase{"EditorUsesTheTestAccount", true, true, {"T1"}, true, {"login t@games.test tpw"}, "T1"}),
+    [](const auto& testCase) { return std::string(testCase.param.label); });
+
+struct SubmitCase {
+    const char* label;
+    std::optional<std::vector<online::StatisticValue>> stored;
+    float runClock;
+    bool updateOk;
+    Sent expected;
+    std::vector<std::string> log;
+};
+
+void PrintTo(const SubmitCase& c, std::ostream* os) { *os << c.label; }
+
+struct Submit : OnlineFixture, ::testing::WithParamInterface<SubmitCase> {};
+
+TEST_P(Submit, RaisesTheBestOnlyWhenBeaten) {
+    const SubmitCase& c = GetParam();
+    backend->stats = c.stored;
+    backend->updateOk = c.updateOk;
+    online::submitScore(*backend, c.runClock);
+    EXPECT_EQ(backend->sent, Sent{"getStats score"}) << "nothing but the request until its answer";
+    settle();
+    EXPECT_EQ(backend->sent, c.expected);
+    EXPECT_EQ(engine::Log::lines(), c.log);
+}
+
+using Stats = std::vector<online::StatisticValue>;
+INSTANTIATE_TEST_SUITE_P(
+    Score, Submit,
+    ::testing::Values(
+        SubmitCase{"FirstScoreTakesTheE4Path", Stats{}, 61.9f, true, {"getStats score", "update score 61"}, {"e4"}},
+        SubmitCase{"FirstScoreRefusedLogsE2", Stats{}, 61.9f, false, {"getStats score", "update score 61"}, {"e4", "e2"}},
+        SubmitCase{"EqualTimeSendsNothing", Stats{{"score", 100}}, 100.0f, true, {"getStats score"}, {}},
+        SubmitCase{"OneSecondMoreSendsOne", Stats{{"score", 100}}, 101.0f, true, {"getStats score", "update score 101"}, {}},
+        SubmitCase{"AFractionMoreIsWrittenTruncated", Stats{{"score", 100}}, 100.5f, true,
+                   {"getStats score", "update score 100"}, {}},
+        SubmitCase{"RefusedUpdateLogsItsMessage", Stats{{"score", 10}}, 20.0f, false,
+                   {"getStats score", "update score 20"}, {"update refused"}},
+        SubmitCase{"FailedRequestLogsE3", std::nullopt, 20.0f, true, {"getStats score"}, {"e3"}}),
+    [](const auto& testCase) { return std::string(testCase.param.label); });
+
+struct RankingFixture : OnlineFixture {
+    Ranking* ranking = nullptr;
+    std::vector<engine::Text*> ranks;
+    RankingSloat* mine = nullptr;
+
+    RankingSloat& row(engine::GameObject& parent, const std::string& name) {
+        auto& o = world.createObject(name, &parent);
+        auto& r = o.addComponent<RankingSloat>();
+        r.rankText = &world.createObject("Rank", &o).addComponent<engine::Text>();
+        r.nameText = &world.createObject("Name", &o).addComponent<engine::Text>();
+        r.levelText = &world.createObject("Level", &o).addComponent<engine::Text>();
+        r.rankText->text = r.nameText->text = r.levelText->text = "-";
+        return r;
+    }
+    RankingFixture() {
+        auto& panel = world.createObject("Ranking", nullptr, false);
+        ranking = &panel.addComponent<Ranking>();
+        ranking->services = services.get();
+        for (int i = 0; i < Ranking::rows; ++i) ranking->rankingSloats.push_back(&row(panel, "Row" + std::to_string(i)));
+        mine = ranking->myRankingSloat = &row(panel, "Mine");
+    }
+    void show() {
+        ranking->gameObject().setActive(true);
+        settle();
+    }
+};
+
+TEST_F(RankingFixture, ShowsPlacesFromOneAndLeavesRowsBeyondTheAnswer) {
+    backend->top = {{{0, "Ana", 300}, {1, "Bo", 250}}};
+    backend->around = {{{7, "Mia", 90}}};
+    show();
+    EXPECT_EQ(backend->sent, (Sent{"top score 0 16", "around score 1"}));
+    auto texts = [](RankingSloat* r) { return r->rankText->text + " " + r->nameText->text + " " + r->levelText->text; };
+    EXPECT_EQ(texts(ranking->rankingSloats[0]), "1 Ana 300");
+    EXPECT_EQ(texts(ranking->rankingSloats[1]), "2 Bo 250");
+    EXPECT_EQ(texts(ranking->rankingSloats[2]), "- - -");
+    EXPECT_EQ(texts(mine), "8 Mia 90");
+}
+
+TEST_F(RankingFixture, AsksAgainEachTimeShownAndKeepsTextsOnErrors) {
+    backend->top = {{{0, "Ana", 300}}};
+    show();
+    ranking->gameObject().setActive(false);
+    backend->top.reset();
+    backend->around = std::vector<online::LeaderboardEntry>{};
+    show();
+    EXPECT_EQ(backend->sent.size(), 4u);
+    EXPECT_EQ(ranking->rankingSloats[0]->nameText->text, "Ana");
+    EXPECT_EQ(mine->rankText->text, "-") << "an empty answer changes nothing";
+    EXPECT_TRUE(engine::Log::contains("board down"));
+}
+
+TEST(Offline, EveryRequestFailsHalfASecondLaterAndNothingBlocks) {
+    engine::World world;
+    auto services = online::OnlineServices::offline(world.time());
+    int errors = 0;
+    auto count = [&errors](const online::BackendError& e) {
+        EXPECT_EQ(e.message, online::offlineMessage);
+        ++errors;
+    };
+    services->backend().getLeaderboard("score", 0, 16, {}, count);
+    services->backend().loginWithEmail("a@b", "c", {}, count);
+    bool refused = false;
+    services->platform().authenticate([&refused](bool ok, const std::string&) { refused = !ok; });
+    services->beginFrame();
+    EXPECT_EQ(errors, 0) << "never inside the call's frame";
+    for (int frame = 0; frame < 40 && errors < 2; ++frame) {
+        world.runFrame(1.0f / 60);
+        services->beginFrame();
+    }
+    EXPECT_EQ(errors, 2);
+    EXPECT_TRUE(refused);
+    EXPECT_GE(world.time().time, online::offlineDelaySeconds - 1e-6);
+}
+
+}  // namespace
