@@ -91,7 +91,9 @@ namespace Content {
 
 std::string defaultAssetsDir() { return HORDELINE_ASSETS_DIR; }
 
-void load(DB& db, const std::string& dir) {
+namespace {
+
+void units(DB& db, const std::string& dir) {
     table(dir, "heroDatas", db.heroDatas, [](Row& r, HeroData& h) {
         unit(r, h);
         r.req("armor", h.armor);
@@ -121,6 +123,9 @@ void load(DB& db, const std::string& dir) {
         r.req("cool", i.cool);
         r.opt("time", i.time);
     });
+}
+
+void skills(DB& db, const std::string& dir) {
     table(dir, "uniqueSkillDatas", db.uniqueSkillDatas, [](Row& r, UniqueSKillData& s) {
         skill(r, s, SkillData::Type::UniqueSKill);
         r.opt("time", s.time);
@@ -139,11 +144,17 @@ void load(DB& db, const std::string& dir) {
         r.req("cool", s.cool);
         r.opt("duration", s.duration);
     });
+}
+
+void looks(DB& db, const std::string& dir) {
     table(dir, "autoAniSkillDatas", db.autoAniSkillDatas, look<AutoSkillAniData>);
     table(dir, "upgradeAniSkillDatas", db.upgradeAniSkillDatas, look<UpgradeSkillAniData>);
     table(dir, "monsterAniDatas", db.monsterAniDatas, look<MonsterAniData>);
     table(dir, "itemAniDatas", db.itemAniDatas, look<ItemAniData>);
     table(dir, "heroAniDatas", db.heroAniDatas, look<HeroAniData>);
+}
+
+void textsAndFonts(DB& db, const std::string& dir) {
     table(dir, "statDatas", db.statDatas, [](Row& r, StatData& s) {
         r.req("name", s.name);
         r.req("ts", s.ts);
@@ -155,6 +166,15 @@ void load(DB& db, const std::string& dir) {
         if (!f.path.empty() && f.path[0] != '/') f.path = dir + "/" + f.path;
         if (!engine::Files::exists(f.path)) r.fail("path", "no font file " + f.path);
     });
+}
+
+}  // namespace
+
+void load(DB& db, const std::string& dir) {
+    units(db, dir);
+    skills(db, dir);
+    looks(db, dir);
+    textsAndFonts(db, dir);
 }
 
 }  // namespace Content
