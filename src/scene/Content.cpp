@@ -160,12 +160,25 @@ void textsAndFonts(DB& db, const std::string& dir) {
         r.req("ts", s.ts);
         r.req("sign", s.sign);
     });
-    table(dir, "fonts", db.fonts, [&dir](Row& r, engine::Font& f) {
+    struct FontRow {
+        std::string name, path;
+    };
+    std::vector<FontRow> rows;
+    table(dir, "fonts", rows, [&dir](Row& r, FontRow& f) {
         r.req("name", f.name);
         r.req("path", f.path);
         if (!f.path.empty() && f.path[0] != '/') f.path = dir + "/" + f.path;
         if (!engine::Files::exists(f.path)) r.fail("path", "no font file " + f.path);
     });
+    // Each face is opened here, once, and falls back on the others (a kanji in a Korean face).
+    db.fonts = engine::FontLibrary{};
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        try {
+            db.fonts.load(rows[i].name, {rows[i].path});
+        } catch (const engine::FontError& e) {
+            throw ContentError(dir + "/tables/fonts.json", "fonts[" + std::to_string(i) + "].path", e.what());
+        }
+    }
 }
 
 }  // namespace
