@@ -14,7 +14,6 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/FontFace.h"
 #include "engine/ui/Image.h"
 #include "hero/Handler.h"
 #include "hero/JoyStick.h"
@@ -84,18 +83,6 @@ void music(build_::Roots& roots, const Sounds& sounds, const DB& db) {
     music.playOnAwake = true;
     // The saved music switch holds from the start, before any settings panel shows it.
     if (auto* mixer = roots.w.system<engine::Mixer>(); mixer && db.userData) mixer->setMusicOn(db.userData->isBGMOn);
-}
-
-/// Every face falls back on the others, so a kanji never draws as nothing after a change of language.
-void linkFonts(const DB& db) {
-    std::vector<engine::FontFace*> faces;
-    for (const engine::Font& f : db.fonts)
-        if (engine::FontFace* face = f.face()) faces.push_back(face);
-    for (engine::FontFace* face : faces) {
-        face->fallbacks.clear();
-        for (engine::FontFace* other : faces)
-            if (other != face) face->fallbacks.push_back(other);
-    }
 }
 
 /// The hero's own components, now that its parts and the stick exist.
@@ -204,7 +191,6 @@ InGameManager& build(engine::World& w, DB& db, const Layout& layout) {
     auto& sounds = roots.add("SoundBank").addComponent<Sounds>();
     sounds.load(assets);
     music(roots, sounds, db);
-    linkFonts(db);
 
     GameObject& map = build_::map(roots, art);
     GameObject& hero = build_::hero(roots, k, art, db, layout, effects);

@@ -163,7 +163,7 @@ struct Box {
 
 const engine::Font* fontFor(const DB& db, TransString::Country c) {
     const Fonts::Name want = c == TransString::Country::japan ? Fonts::Name::Arial : Fonts::Name::BMJUA_ttf;
-    for (const engine::Font& f : db.fonts)
+    for (const engine::Font& f : db.fonts.fonts())
         if (f.name == enumName(want)) return &f;
     return nullptr;
 }

@@ -22,9 +22,7 @@ const Screen& section(const UiLayout& ui, std::string_view screen) {
 }
 
 const engine::Font* fontNamed(const DB& db, Fonts::Name name) {
-    for (const engine::Font& f : db.fonts)
-        if (f.name == enumName(name)) return &f;
-    return nullptr;
+    return db.fonts.find(std::string(enumName(name)));
 }
 
 /// A lookup that is sure to find what `require` checked; a layout put together by hand (not
