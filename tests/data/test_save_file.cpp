@@ -170,3 +170,30 @@ TEST(UserData, BestScoreTextIsMinutesAndSeconds) {
         EXPECT_EQ(u.getBestScoreText(), text) << score;
     }
 }
+
+TEST_F(SaveFile, WhiteSpaceAroundOrInsideTheBase64IsSkipped) {
+    // What text editors and other tools leave: a final newline, CR LF, Base64 wrapped in lines.
+    const std::string good = engine::Base64::encode("{\"gold\":500.0,\"bestScore\":77}");
+    const std::string variants[] = {
+        good + "\n",
+        good + "\r\n",
+        " " + good + "\t\n",
+        good.substr(0, 8) + "\n" + good.substr(8, 12) + "\r\n" + good.substr(20) + "\n",
+    };
+    for (const std::string& content : variants) {
+        SCOPED_TRACE(content);
+        engine::Log::clear();
+        ASSERT_TRUE(engine::Files::writeAtomic(saveFile(), content));
+        auto u = Data::load<UserData>(Data::What::UserData);
+        ASSERT_TRUE(u);
+        EXPECT_EQ(u->gold, 500);
+        EXPECT_EQ(u->bestScore, 77);
+        EXPECT_TRUE(engine::Log::lines().empty()) << "not set aside";
+        EXPECT_EQ(engine::Files::readText(saveFile()), content) << "reading leaves the file as it is";
+    }
+    UserData u;
+    u.gold = 500;
+    Data::save(u, Data::What::UserData);
+    auto text = engine::Files::readText(saveFile());
+    EXPECT_EQ(text->find_first_of(" \t\r\n"), std::string::npos) << "still written as one bare line";
+}
