@@ -30,6 +30,14 @@ void MonsterController::awake() {
 void MonsterController::setting(InGameManager* ig_, const MonsterData& md_, const engine::AnimatorController* rc) {
     ig = ig_;
     md = md_;
+    // A pooled object that left by outScreen keeps its flip and tint: a new monster starts clean.
+    curFlipX = flipX = Fliping::X::Right;
+    if (turnRedE) stopRoutine(turnRedE);   // an ally taken over while still flashing
+    turnRedE = {};
+    if (sr) {
+        sr->flipX = false;
+        sr->color = engine::Color::white();
+    }
     setAnimatorController(ani, rc);
     target = ig && ig->playerOb ? &ig->playerOb->transform() : nullptr;
 }

@@ -29,7 +29,8 @@ public:
     Fliping::X curFlipX = Fliping::X::Right;  // facing worked out by the latest Flip
     Fliping::X flipX = Fliping::X::Right;     // facing the sprite shows
 
-    void setting(InGameManager* ig, const MonsterData& md, const engine::AnimatorController* rc);   // rc: animation controller
+    /// Takes the record and the look (rc: animation controller) and starts unflipped and untinted.
+    void setting(InGameManager* ig, const MonsterData& md, const engine::AnimatorController* rc);
     virtual void addictiveSetting() {}        // the kind's own set-up, right after setting()
 
     void getDamage(const UnitData& ud);                         // a plain hit of ud.ad
