@@ -10,6 +10,7 @@
 #include "engine/physics/Contact.h"
 #include "hero/Animation.h"
 #include "hero/PlayerController.h"
+#include "monsters/SpearController.h"
 #include "run/InGameManager.h"
 
 namespace {
@@ -40,6 +41,16 @@ void MonsterController::setting(InGameManager* ig_, const MonsterData& md_, cons
     }
     setAnimatorController(ani, rc);
     target = ig && ig->playerOb ? &ig->playerOb->transform() : nullptr;
+    putAwaySpears();
+}
+
+void MonsterController::putAwaySpears() {
+    if (!ig || !ig->spearPool) return;
+    for (std::size_t i = gameObject().childCount(); i-- > 0;)
+        if (auto* spear = gameObject().getChild(i).getComponent<SpearController>()) {
+            spear->ig = ig;
+            spear->putAway();
+        }
 }
 
 void MonsterController::getDamage(const UnitData& ud) {

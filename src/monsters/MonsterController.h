@@ -43,6 +43,9 @@ public:
     void awake() override;
 
 protected:
+    /// Spears held or in flight when this object left play (its archer died or strayed) are still
+    /// its children: every set-up puts them back in their pool, whatever kind comes next.
+    void putAwaySpears();
     /// The hot path of a crowd: the kinds read both positions once per step and hand them here.
     void faceTowards(float heroX, float selfX);                     // Flip, given the two x
     void leaveIfFar(engine::Vector3 self, engine::Vector3 hero);    // outScreen, given both positions

@@ -2,6 +2,8 @@
 // spears, undead allies hover near the hero and hurt monsters; stealth freezes the enemies.
 #include "../hero/FieldFixture.h"
 
+#include <functional>
+
 namespace fieldtest {
 namespace {
 
@@ -135,6 +137,47 @@ TEST_F(Kinds, ReusedArcherReturnsEveryLeftoverSpear) {
     for (int i = 0; i < 2; ++i) {
         EXPECT_EQ(ig->spearObs[i]->parent(), spearPool);
         EXPECT_FALSE(ig->spearObs[i]->activeSelf());
+    }
+}
+
+TEST_F(Kinds, AnArcherKilledMidThrowLeavesNoSpearOnItsObjectsNextUse) {
+    // Whatever kind the object comes back as, the spears it held or carried go back to the pool.
+    const std::function<MonsterController&(Vector3)> reuses[] = {
+        [&](Vector3 at) -> MonsterController& { return spawn<FollowerController>(at, monsterRecord(10, 1, 1)); },
+        [&](Vector3 at) -> MonsterController& { return spawn<ArcherController>(at, monsterRecord(10, 1, 1)); },
+    };
+    for (const auto& reuse : reuses) {
+        MonsterData md = monsterRecord(1, 9, 0);
+        md.reload = 0.05f;
+        md.critical = -1;
+        ArcherController& a = spawn<ArcherController>({0, 5, 0}, md);
+        GameObject& object = a.gameObject();
+        steps(3);                  // one spear held
+        a.md.reload = 0.5f;        // a second throw starts while the first is in flight
+        seconds(0.9f);             // the first flies, still a child; the second winds up
+        int carried = 0;
+        for (GameObject* spear : ig->spearObs) carried += spear->parent() == &object ? 1 : 0;
+        ASSERT_EQ(carried, 2);
+        UnitData kill;
+        kill.ad = 5;
+        a.getDamage(kill);   // dies with both
+        ASSERT_FALSE(object.activeSelf());
+
+        MonsterController& m = reuse({-5, 0, 0});
+        ASSERT_EQ(&m.gameObject(), &object);
+        EXPECT_EQ(object.childCount(), 0u);
+        for (GameObject* spear : ig->spearObs) {
+            EXPECT_EQ(spear->parent(), spearPool);
+            EXPECT_FALSE(spear->activeSelf());
+            EXPECT_EQ(spear->getComponent<SpearController>()->dir, Vector3{});
+        }
+        m.md.reload = 100;
+        const float hp = pc->curHd.hp;
+        seconds(3.0f);   // no spear wakes on the object and rides it at the hero
+        EXPECT_EQ(activeCount(ig->spearObs), 0);
+        EXPECT_FLOAT_EQ(pc->curHd.hp, hp);
+        m.gameObject().setActive(false);
+        pc->curHd.hp = 100;
     }
 }
 
