@@ -715,10 +715,6 @@ InGameManager& build(engine::World& w, DB& db, const Layout& layout) {
     pc.handler = &stickOb.transform();
     pc.redWindow = &redWindow;
     pc.uqdBar = &uqdBar;
-    // The charge bar is also the skill's button, for players without a Space key.
-    GameObject& skillButton = *uqdBar.gameObject().parent();
-    skillButton.getComponent<engine::Image>()->raycastTarget = true;
-    skillButton.addComponent<engine::Button>().addListener([&pc] { pc.useUniqueSkill(); });
     pc.ani = hero.getComponent<engine::Animator>();
     roots.add("Skills").addComponent<SkillScene>().build(art, hero, slashes, *uqdBar.gameObject().parent(), pc, font);
 

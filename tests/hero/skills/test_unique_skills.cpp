@@ -118,6 +118,21 @@ TEST_F(UniqueSkills, TheChargeBarIsAButtonThatSetsTheSkillOffOnceCharged) {
     EXPECT_EQ(skillSounds(), 1);
 }
 
+TEST_F(UniqueSkills, OneTapOnTheChargeBarIsOneUse) {
+    start({}, {}, uniqueRecord(UqName::Rush, 5));
+    engine::GameObject& bar = s->ui.raycast(kChargeBar)->gameObject();
+    int buttons = 0;
+    for (const auto& c : bar.components()) buttons += dynamic_cast<engine::Button*>(c.get()) ? 1 : 0;
+    EXPECT_EQ(buttons, 1);
+    // Ready again at once after a use, so a second call from the same tap would show.
+    ig->uqd.cool = -1;
+    const float speed = pc->curHd.speed;
+    tap(kChargeBar);
+    EXPECT_EQ(pc->rushes, 1);
+    EXPECT_FLOAT_EQ(pc->curHd.speed, speed * 2);
+    EXPECT_EQ(skillSounds(), 1);
+}
+
 TEST_F(UniqueSkills, AScriptCallSetsTheSkillOff) {
     start({}, {}, uniqueRecord(UqName::Rush, 1));
     charge();
