@@ -405,8 +405,8 @@ void InGameManager::showCards() {
             else if (u->explain)
                 text = u->explain->get();
             picture = lookSprite(*this, DB::ins->upgradeAniSkillDatas, u->name);
-            if (u->stats)
-                for (const StatInSkill& x : *u->stats) text += x.getString();
+            if (u->stats)   // one line each, as on the automatic skills' cards
+                for (const StatInSkill& x : *u->stats) text += x.getString() + "\n";
         } else if (s->type == SkillData::Type::AutoSkill) {
             auto* a = static_cast<AutoSkillData*>(s);
             if (const AutoSkillData* c = owned(asd, a->name)) {

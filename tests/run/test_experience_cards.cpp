@@ -166,9 +166,29 @@ TEST(Cards, NotOwnedShowsLv1AndItsDescription) {
     s.ig->showCards();
     for (int k = 0; k < 3; ++k) {
         EXPECT_EQ(cardText(s, k, 2), "lv1");
-        EXPECT_EQ(cardText(s, k, 1), "explain upgradeS0 + 10%");
+        EXPECT_EQ(cardText(s, k, 1), "explain upgradeS0 + 10%\n");
     }
     EXPECT_TRUE(s.ig->cardPool->activeSelf());
+}
+
+TEST(Cards, AnUpgradesStatChangesShowOneToALine) {
+    RunTestScene s([](DB& db) {
+        onlyUpgrades(db, runtest::stats({stat(StatData::Name::number, 1), stat(StatData::Name::adRate, 0.1f)}));
+        db.upgradeSkillDatas[0].explain->usa = "Blades.\n";
+    });
+    s.startRun();
+    const struct {
+        bool owned;
+        const char* text;
+    } cases[] = {{false, "Blades.\nS10 + 100%\nS6 + 10%\n"}, {true, "S10 + 100%\nS6 + 10%\n"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.owned);
+        if (c.owned) s.ig->usd.push_back(s.db->upgradeSkillDatas[0].clone());
+        s.ig->showCards();
+        const int k = cardOf(s, s.db->upgradeSkillDatas[0].name);
+        ASSERT_GE(k, 0);
+        EXPECT_EQ(cardText(s, k, 1), c.text);
+    }
 }
 
 TEST(Cards, AutomaticSkillShowsItsStatsWhenOwnedAndItsPicture) {
