@@ -532,6 +532,7 @@ void InGameManager::applyHeroStat(const StatInSkill& x) {
             const float d = (f - 1) * pc->maxHd.hp;
             pc->maxHd.hp += d;
             cur.hp += d;
+            pc->getHp(0);   // the bar shows the new fraction now, not at the next hit or heal
             break;
         }
         case StatData::Name::speed: cur.speed *= f; break;

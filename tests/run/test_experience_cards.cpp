@@ -314,16 +314,20 @@ INSTANTIATE_TEST_SUITE_P(
                       StatCase{StatData::Name::penetrate, 1, StatData::Sign::plus, 3, 6},
                       StatCase{StatData::Name::reload, 0.5f, StatData::Sign::plus, 1, 1}));  // no effect
 
-TEST(Cards, HitPointCardRaisesFullAndCurrentAlike) {
+TEST(Cards, HitPointCardRaisesFullAndCurrentAlikeAndTheBarShowsIt) {
     RunTestScene s([](DB& db) { onlyUpgrades(db, runtest::stats({stat(StatData::Name::hp, 0.2f)})); });
     s.startRun();
     s.pc->maxHd.hp = 100;
     s.pc->curHd.hp = 40;
+    ASSERT_NE(s.pc->hpBar, nullptr);
+    s.pc->getHp(0);   // the bar shows 40 of 100
+    ASSERT_FLOAT_EQ(s.pc->hpBar->fillAmount(), 0.4f);
     s.ig->getExp(20);
     s.advance(1.05);
     s.ig->sellectCard(1);
     EXPECT_FLOAT_EQ(s.pc->maxHd.hp, 120);
     EXPECT_FLOAT_EQ(s.pc->curHd.hp, 60);
+    EXPECT_FLOAT_EQ(s.pc->hpBar->fillAmount(), 0.5f) << "the bar shows the new fraction at once";
     ASSERT_EQ(s.ig->usd.size(), 1u);
     EXPECT_EQ(s.ig->usd[0].level, 2);
     EXPECT_EQ(s.db->upgradeSkillDatas[0].level, 1);   // the authored record keeps its level
