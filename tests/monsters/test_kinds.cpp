@@ -66,6 +66,23 @@ TEST_F(Kinds, ArcherRunsUnnormalisedOutsideSixAndAttacksAtSix) {
     EXPECT_EQ(b.previousState, ArcherController::State::Run) << "recorded only when a throw starts";
 }
 
+TEST_F(Kinds, ArcherAttacksUpToSixUnitsAndRunsBeyond) {
+    const struct {
+        Vector3 at;
+        bool runs;
+    } cases[] = {{{6, 0, 0}, false}, {{0, -6, 0}, false}, {{6.01f, 0, 0}, true}, {{0, -6.01f, 0}, true},
+                 {{-4.25f, 4.25f, 0}, true}, {{-4.24f, 4.24f, 0}, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.at.x << "," << c.at.y);
+        ArcherController& a = spawn<ArcherController>(c.at, monsterRecord(10, 1, 5));
+        a.md.reload = 100;
+        steps(1);
+        EXPECT_EQ(a.curState, c.runs ? ArcherController::State::Run : ArcherController::State::Attack);
+        EXPECT_EQ(a.transform().position() != c.at, c.runs);
+        a.gameObject().setActive(false);
+    }
+}
+
 TEST_F(Kinds, ArcherThrowWindsUpAimsAndLaunchesWithItsRecord) {
     MonsterData md = monsterRecord(10, 7, 0);
     md.reload = 0.05f;

@@ -171,6 +171,34 @@ TEST(Cards, NotOwnedShowsLv1AndItsDescription) {
     EXPECT_TRUE(s.ig->cardPool->activeSelf());
 }
 
+TEST(Cards, EachTitleIsItsSkillsDisplayNameInTheCurrentLanguage) {
+    RunTestScene s([](DB& db) {
+        db.upgradeSkillDatas.resize(1);   // two automatic skills and one upgrade: all three on offer
+        int n = 0;
+        auto name = [&n](SkillData& k) {
+            k.displayName = std::make_shared<TransString>();
+            k.displayName->usa = "Title " + std::to_string(n);
+            k.displayName->japan = "Japanese " + std::to_string(n++);
+        };
+        for (auto& a : db.autoSkillDatas) name(a);
+        for (auto& u : db.upgradeSkillDatas) name(u);
+    });
+    s.startRun();
+    for (TransString::Country country : {TransString::Country::usa, TransString::Country::japan}) {
+        s.db->userData->curCountry = country;
+        s.ig->showCards();
+        ASSERT_EQ(s.ig->offeredSkills().size(), 3u);
+        std::set<std::string> titles;
+        for (int k = 0; k < 3; ++k) {
+            const SkillData& sk = *s.ig->offeredSkills()[static_cast<std::size_t>(k)];
+            const std::string& want = country == TransString::Country::usa ? sk.displayName->usa : sk.displayName->japan;
+            EXPECT_EQ(cardText(s, k, 0), want);
+            titles.insert(cardText(s, k, 0));
+        }
+        EXPECT_EQ(titles.size(), 3u);
+    }
+}
+
 TEST(Cards, AnUpgradesStatChangesShowOneToALine) {
     RunTestScene s([](DB& db) {
         onlyUpgrades(db, runtest::stats({stat(StatData::Name::number, 1), stat(StatData::Name::adRate, 0.1f)}));
