@@ -6,7 +6,8 @@
 # so no other host header can reach the wasm build. SDL2 is Debian's source built with emcmake.
 set(HORDELINE_WEB_OUT "${CMAKE_BINARY_DIR}/.." CACHE PATH "Where the node program goes")
 set(HORDELINE_WEB_SITE "${CMAKE_BINARY_DIR}/../site" CACHE PATH "Where the page's files go")
-set(HORDELINE_WEB_FONTS "" CACHE STRING "Font files packed into the page, each as FILE@PATH")
+set(HORDELINE_WEB_PACK "${CMAKE_SOURCE_DIR}/assets@/assets" CACHE STRING
+    "What the page's file system holds, each as FILE@PATH (scripts/web-fonts: assets with cut fonts)")
 
 set(host_headers "${CMAKE_BINARY_DIR}/host-headers")
 file(MAKE_DIRECTORY "${host_headers}")
@@ -35,9 +36,9 @@ list(APPEND ENGINE_SOURCES ${web_sources})
 
 function(hordeline_web_targets)
   # SHELL: keeps each pair whole; CMake would fold the repeated flag into one.
-  set(page_files "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets")
-  foreach(font ${HORDELINE_WEB_FONTS})
-    list(APPEND page_files "SHELL:--preload-file ${font}")
+  set(page_files "")
+  foreach(pack ${HORDELINE_WEB_PACK})
+    list(APPEND page_files "SHELL:--preload-file ${pack}")
   endforeach()
   set_target_properties(hordeline PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY "${HORDELINE_WEB_SITE}")
   target_link_options(hordeline PRIVATE

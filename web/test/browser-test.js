@@ -79,6 +79,23 @@ async function frameRate(page, ms) {
   }), ms);
 }
 
+/// From navigation to the first frame of the game on a phone's link, in a fresh profile-less page.
+async function firstFrameThrottled(browser, url) {
+  const context = await browser.createBrowserContext();
+  const { page } = await openPage(context);
+  const client = await page.target().createCDPSession();
+  await client.send('Network.enable');
+  await client.send('Network.setCacheDisabled', { cacheDisabled: true });
+  await client.send('Network.emulateNetworkConditions',
+                    { offline: false, latency: 60, downloadThroughput: 10e6 / 8, uploadThroughput: 10e6 / 8 });
+  const t0 = Date.now();
+  await page.goto(url, { waitUntil: 'domcontentloaded' });
+  await waitFor(page, 'the first frame', (d) => d.time > 0, 60000);
+  const ms = Date.now() - t0;
+  await context.close();
+  return ms;
+}
+
 async function main() {
   const figures = process.argv.includes('--figures');
   const { server, stats, port } = await serve(kSite);
@@ -164,6 +181,7 @@ async function main() {
 
     if (figures) {
       console.log(`figure: ${(await frameRate(page, 3000)).toFixed(1)} frames a second at 844x390 in a run`);
+      console.log(`figure: first frame after ${(await firstFrameThrottled(browser, url) / 1000).toFixed(2)} s on 10 Mbit/s, 60 ms`);
     }
 
     await check('a save survives a reload', async () => {
