@@ -4,7 +4,7 @@ TEST_BUILD ?= build/test
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 ARGS       ?=
 
-.PHONY: run test build deps bench clean
+.PHONY: run test build deps bench clean web test-web
 
 deps:
 	@bash scripts/install-deps
@@ -26,6 +26,12 @@ bench: deps
 	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DHORDELINE_TESTS=OFF >/dev/null
 	@cmake --build $(BUILD) -j $(JOBS)
 	@for b in $(BUILD)/bench/bench_*; do echo "== $$b"; $$b; done
+
+web:
+	@JOBS=$(JOBS) bash scripts/web-build
+
+test-web: web build
+	@bash scripts/web-test
 
 clean:
 	rm -rf build

@@ -6,6 +6,7 @@
 
 #include "data/EnumNames.h"
 #include "engine/app/FrameDriver.h"
+#include "engine/app/MainLoop.h"
 #include "engine/app/Options.h"
 #include "engine/app/Platform.h"
 #include "engine/io/DataFolder.h"
@@ -13,6 +14,7 @@
 #include "scene/Autoplay.h"
 #include "scene/Content.h"
 #include "scene/GameScene.h"
+#include "scene/PauseControl.h"
 #include "scene/RunScene.h"
 
 namespace Game {
@@ -21,6 +23,33 @@ namespace {
 int fail(const std::string& line) {
     std::fprintf(stderr, "hordeline: %s\n", line.c_str());
     return 2;
+}
+
+/// Everything the frames use. On the heap: in a browser they run after run() has returned.
+struct Session {
+    explicit Session(const engine::Options& o) : opt(o), world(o.seed) {}
+    engine::Options opt;
+    engine::World world;
+    Autoplay* bot = nullptr;
+    std::unique_ptr<engine::Platform> platform;
+    std::unique_ptr<engine::FrameDriver> driver;
+    std::string frameError;   // a screenshot that could not be written
+};
+
+/// After the last frame: the failure that ended it, the bot's summary, the final dump.
+int finish(Session& s) {
+    if (!s.frameError.empty()) return fail(s.frameError);
+    if (auto failure = s.platform->failure(); !failure.empty()) return fail(failure);
+    if (s.bot) std::printf("%s\n", s.bot->summary().c_str());
+    std::string error;
+    if (!s.platform->finish(error)) return fail(error);
+    return 0;
+}
+
+/// A hidden page pauses a running run, as the pause button does.
+void pauseWhenHidden(engine::World& world, bool hidden) {
+    auto* pause = world.findComponent<PauseControl>();
+    if (hidden && pause && pause->panel && !pause->panel->activeSelf()) pause->toggle();
 }
 
 }  // namespace
@@ -41,49 +70,51 @@ int run(int argc, const char* const* argv) {
     engine::DataFolder::setApplication("Hordeline");
     if (!opt.dataDir.empty()) engine::DataFolder::setOverride(opt.dataDir);
 
-    engine::World world(opt.seed);
-    Autoplay* bot = nullptr;
+    auto session = std::make_shared<Session>(opt);
+    Session& s = *session;
     // The front end first: a start without a display must leave no trace.
-    std::unique_ptr<engine::Platform> platform;
     try {
-        platform = std::make_unique<engine::Platform>(world, opt);
+        s.platform = std::make_unique<engine::Platform>(s.world, s.opt);
     } catch (const engine::PlatformError& e) {
         return fail(e.what());
     }
 
     try {
         // Until the menu exists, a run starts at once with the stored hero, or the one asked for.
-        const std::string assets = opt.assets.empty() ? Content::defaultAssetsDir() : opt.assets;
-        DB& db = GameScene::build(world, assets);
-        InGameManager& ig = RunScene::build(world, db, RunScene::loadLayout(assets));
-        if (!RunScene::startRun(ig, db, opt.hero)) return fail("no hero '" + opt.hero + "' in the hero table");
-        if (opt.autoplay) bot = &Autoplay::attach(world, ig);
-        platform->startScript();
+        const std::string assets = s.opt.assets.empty() ? Content::defaultAssetsDir() : s.opt.assets;
+        DB& db = GameScene::build(s.world, assets);
+        InGameManager& ig = RunScene::build(s.world, db, RunScene::loadLayout(assets));
+        if (!RunScene::startRun(ig, db, s.opt.hero)) return fail("no hero '" + s.opt.hero + "' in the hero table");
+        if (s.opt.autoplay) s.bot = &Autoplay::attach(s.world, ig);
+        s.platform->startScript();
     } catch (const ContentError& e) {
         return fail(e.what());
     } catch (const engine::PlatformError& e) {
         return fail(e.what());
     }
 
-    engine::FrameDriver driver(world, platform->frames());
-    driver.setTimeLimit(opt.seconds);
+    s.driver = std::make_unique<engine::FrameDriver>(s.world, s.platform->frames());
+    s.driver->setTimeLimit(s.opt.seconds);
     // Headless, a bot's run is over at its game over; in a window the results stay up.
-    const bool stopAtGameOver = bot && opt.headless;
-    driver.setStopWhen([&platform, bot, stopAtGameOver] {
-        return !platform->failure().empty() || (stopAtGameOver && bot->runOver());
+    const bool stopAtGameOver = s.bot && s.opt.headless;
+    s.driver->setStopWhen([&s, stopAtGameOver] {
+        return !s.platform->failure().empty() || (stopAtGameOver && s.bot->runOver());
     });
     engine::FrameDriver::installSignalHandlers();
-    try {
-        driver.run();
-    } catch (const std::runtime_error& e) {   // a screenshot that cannot be written
-        return fail(e.what());
-    }
-    if (auto failure = platform->failure(); !failure.empty()) return fail(failure);
 
-    if (bot) std::printf("%s\n", bot->summary().c_str());
-    std::string error;
-    if (!platform->finish(error)) return fail(error);
-    return 0;
+    engine::MainLoop::Loop loop;
+    loop.frame = [session] {
+        try {
+            return session->driver->step();
+        } catch (const std::runtime_error& e) {
+            session->frameError = e.what();
+            return false;
+        }
+    };
+    loop.end = [session] { return finish(*session); };
+    loop.dump = [session] { return session->platform->dump().build().dump(); };
+    loop.hidden = [session](bool hidden) { pauseWhenHidden(session->world, hidden); };
+    return engine::MainLoop::run(std::move(loop), !s.opt.headless);
 }
 
 }  // namespace Game

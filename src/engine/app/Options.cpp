@@ -4,12 +4,14 @@
 #include <cmath>
 #include <functional>
 
+#include "engine/compat/CharConv.h"
+
 namespace engine {
 namespace {
 
 std::optional<double> parseSeconds(std::string_view v) {
     double d = 0;
-    auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), d);
+    auto [p, ec] = charconv::parse(v.data(), v.data() + v.size(), d);
     if (ec != std::errc() || p != v.data() + v.size() || !std::isfinite(d) || d < 0) return std::nullopt;
     return d;
 }

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <thread>
 
+#include "engine/app/MainLoop.h"
 #include "engine/automation/Script.h"
 
 namespace engine {
@@ -14,7 +15,8 @@ public:
     explicit WindowFrames(const Window& window) : window_(window), last_(Clock::now()) {}
     std::optional<float> nextFrame() override {
         if (window_.quitRequested()) return std::nullopt;
-        std::this_thread::sleep_until(last_ + std::chrono::microseconds(16667));
+        // A browser calls each frame at its display's refresh; sleeping there would only stall it.
+        if (!MainLoop::browserPaced()) std::this_thread::sleep_until(last_ + std::chrono::microseconds(16667));
         const auto now = Clock::now();
         const float dt = std::chrono::duration<float>(now - last_).count();
         last_ = now;

@@ -9,6 +9,8 @@
 #include <sstream>
 #include <utility>
 
+#include "engine/compat/CharConv.h"
+
 namespace engine {
 namespace {
 
@@ -59,7 +61,7 @@ std::string located(const std::string& file, int line, const std::string& messag
 
 bool parseNumber(std::string_view word, double& out) {
     const char* end = word.data() + word.size();
-    auto [ptr, ec] = std::from_chars(word.data(), end, out);
+    auto [ptr, ec] = charconv::parse(word.data(), end, out);
     return ec == std::errc() && ptr == end && std::isfinite(out);
 }
 

@@ -2,10 +2,13 @@
 // The game's window on SDL2: desktop full screen (or a resizable window), a 1920x1080 logical
 // canvas letterboxed into it, and the platform's events turned into engine::Input.
 //
-/// Mouse and the first finger both drive the one pointer. SDL also makes mouse events out of
-/// touches (which == SDL_TOUCH_MOUSEID); those are dropped so a tap is one press, not two.
+/// The mouse is pointer 0, every finger a pointer of its own (1, 2, ... while it is down). SDL also
+/// makes mouse events out of touches (which == SDL_TOUCH_MOUSEID); those are dropped so a tap is
+/// one press, not two.
 /// Every position handed to Input is in canvas pixels, origin bottom left.
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <SDL.h>
 
@@ -44,8 +47,9 @@ private:
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     bool quit_ = false;
-    bool fingerActive_ = false;
-    SDL_FingerID finger_ = 0;
+    std::vector<std::pair<SDL_FingerID, int>> fingers_;   // fingers down now and their pointers
+
+    int fingerPointer(SDL_FingerID finger, bool down);  // its pointer; a new one when it goes down; 0 unknown
 };
 
 /// The engine key for an SDL key position (WASD stays WASD on any layout), or Key::Count for keys the game does not use.
