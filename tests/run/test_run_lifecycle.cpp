@@ -139,7 +139,7 @@ TEST(RunCamera, FollowsTheHeroAtZMinusTen) {
     s.startRun();
     s.pc->transform().setPosition({3, -2, 5});
     s.advance(1.0 / 60);
-    const engine::Vector3 cam = engine::Camera::main()->transform().position();
+    const engine::Vector3 cam = s.world.mainCamera()->transform().position();
     EXPECT_FLOAT_EQ(cam.x, 3);
     EXPECT_FLOAT_EQ(cam.y, -2);
     EXPECT_FLOAT_EQ(cam.z, -10);
@@ -147,7 +147,7 @@ TEST(RunCamera, FollowsTheHeroAtZMinusTen) {
     InGameManager::isStop = true;
     s.pc->transform().setPosition({-1, 4, 0});
     s.advance(1.0 / 60);
-    EXPECT_FLOAT_EQ(engine::Camera::main()->transform().position().x, -1);
+    EXPECT_FLOAT_EQ(s.world.mainCamera()->transform().position().x, -1);
 }
 
 TEST(RunSound, CoinIsQuietAndABusyPoolGivesUpItsFirstPlayer) {

@@ -78,6 +78,10 @@ public:
 
 protected:
     Component() = default;
+    /// Once, when added to its object, before awake: where an engine component that a system
+    /// walks joins its World's registry (the constructor has no object yet).
+    virtual void onAttach() {}
+    bool attached() const { return object_ != nullptr; }
     void publish(std::string name, Operation op);
     void publish(std::string name, std::function<void()> op);
     void exposeField(std::string name, std::function<GameObject*()> get);

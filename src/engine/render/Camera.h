@@ -15,7 +15,7 @@ public:
     int pixelWidth = 1920;                      // the screen the camera draws to, pixels
     int pixelHeight = 1080;
 
-    static Camera* main();                      // the first enabled camera, or null
+    // The main camera is its World's: world().mainCamera(), the first enabled one.
 
     /// Screen positions are pixels with the origin at the bottom left.
     Vector3 screenToWorldPoint(Vector3 screen) const;

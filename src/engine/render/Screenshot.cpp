@@ -26,7 +26,7 @@ struct SurfaceRenderer {
 
 }  // namespace
 
-Picture renderOffscreen(const World& world) {
+Picture renderOffscreen(World& world) {
     SurfaceRenderer sr;
     sr.surface = SDL_CreateRGBSurfaceWithFormat(0, kCanvasWidth, kCanvasHeight, 32, SDL_PIXELFORMAT_RGBA32);
     if (!sr.surface) throw std::runtime_error(std::string("cannot make an offscreen surface: ") + SDL_GetError());
@@ -37,7 +37,7 @@ Picture renderOffscreen(const World& world) {
         SdlCanvas canvas(sr.renderer);   // its textures go before the renderer
         SpriteBatch worldBatch, screenBatch;
         Renderable::collect(world, worldBatch, screenBatch);
-        canvas.drawFrame(Camera::main(), worldBatch, screenBatch);
+        canvas.drawFrame(world.mainCamera(), worldBatch, screenBatch);
         SDL_RenderFlush(sr.renderer);
     }
 
@@ -60,7 +60,7 @@ void savePng(const Picture& image, const std::string& path) {
         throw std::runtime_error("cannot write screenshot " + path + ": " + error);
 }
 
-Screenshot::Screenshot(const World& world, std::string path, double atSeconds)
+Screenshot::Screenshot(World& world, std::string path, double atSeconds)
     : world_(world), path_(std::move(path)), at_(atSeconds) {}
 
 void Screenshot::render() {

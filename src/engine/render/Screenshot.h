@@ -16,13 +16,13 @@ struct Picture {
     const std::uint8_t* at(int x, int y) const { return &rgba[(static_cast<std::size_t>(y) * width + x) * 4]; }
 };
 
-Picture renderOffscreen(const World& world);               // this frame's live Renderables, 1920x1080
+Picture renderOffscreen(World& world);               // this frame's live Renderables, 1920x1080
 void savePng(const Picture& image, const std::string& path);  // whole or not at all; throws std::runtime_error
 
 /// Takes one picture at the first frame whose game time reaches `atSeconds`.
 class Screenshot : public System {
 public:
-    Screenshot(const World& world, std::string path, double atSeconds);
+    Screenshot(World& world, std::string path, double atSeconds);
 
     /// Throws std::runtime_error ("cannot write screenshot FILE: why") when the file cannot be written.
     void render() override;
@@ -31,7 +31,7 @@ public:
     double atSeconds() const { return at_; }
 
 private:
-    const World& world_;
+    World& world_;
     std::string path_;
     double at_;
     bool attempted_ = false;

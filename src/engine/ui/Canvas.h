@@ -33,13 +33,12 @@ public:
     const Camera* worldCamera = nullptr;     // ScreenSpaceCamera: the camera to stand before (null: the main one)
     float planeDistance = 100;               // ScreenSpaceCamera: world units in front of the camera
 
-    Canvas();
+    Canvas() = default;
     ~Canvas() override;
     Canvas(const Canvas&) = delete;
     Canvas& operator=(const Canvas&) = delete;
-    /// Every canvas in the process, in creation order, so the UI finds them without a scan of
-    /// every component (filter by world).
-    static const std::vector<Canvas*>& all();
+    // Every canvas of a World is in world().canvases(), so the UI finds them without a scan of
+    // every component.
 
     static Canvas* rootOf(const GameObject& o);   // the outermost canvas over an object (itself included), or null
     bool isScreenCanvas() const { return renderMode != CanvasMode::WorldSpace; }
@@ -52,6 +51,9 @@ public:
     /// World space: draws every active graphic below it, parents first. Screen canvases: nothing
     /// (their graphics draw themselves with the orders the UISystem gives them).
     void submit(SpriteBatch& batch) const override;
+
+protected:
+    void onAttach() override;
 };
 
 }  // namespace engine

@@ -192,13 +192,13 @@ TEST(Screenshot, BrokenTextureIsLeftOutNotACrash) {
             SpriteBatch wb, sb;
             for (int frame = 0; frame < 3; ++frame) {
                 Renderable::collect(world, wb, sb);
-                canvas.drawFrame(Camera::main(), wb, sb);
+                canvas.drawFrame(world.mainCamera(), wb, sb);
             }
             EXPECT_EQ(canvas.drawCallsLastFrame(), 0);
             broken = rendertest::solidTexture("broken", 64, 64, 255, 255, 255);
             broken.version = 2;
             Renderable::collect(world, wb, sb);
-            canvas.drawFrame(Camera::main(), wb, sb);
+            canvas.drawFrame(world.mainCamera(), wb, sb);
             EXPECT_EQ(canvas.drawCallsLastFrame(), 1);
         }
         SDL_DestroyRenderer(r);
