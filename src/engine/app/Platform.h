@@ -36,7 +36,7 @@ public:
 
 class Platform {
 public:
-    Platform(World& world, const Options& options);   // throws PlatformError
+    Platform(World& world, const Options& options, const std::string& title);   // the window's title; throws PlatformError
     ~Platform();
     Platform(const Platform&) = delete;
     Platform& operator=(const Platform&) = delete;
