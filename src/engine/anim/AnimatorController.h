@@ -1,11 +1,11 @@
 #pragma once
 // An animation controller: shared, read-only data that many Animators play at once (every
-// monster of a kind uses one). States hold a frame clip; named triggers move between states;
+// unit of a kind uses one). States hold a frame clip; named triggers move between states;
 // events at clip times call a named operation on the animated object; curves move it.
 //
 //   {"states": [
-//      {"name": "idle",   "frames": ["hero_0", "hero_1"], "fps": 6},
-//      {"name": "attack", "frames": ["hero_a0", "hero_a1"], "fps": 12, "loop": false, "next": "idle",
+//      {"name": "idle",   "frames": ["walker_0", "walker_1"], "fps": 6},
+//      {"name": "attack", "frames": ["walker_a0", "walker_a1"], "fps": 12, "loop": false, "next": "idle",
 //       "events": [{"time": 0.05, "call": "colliderOn"}, {"time": 0.15, "call": "colliderOff"}]},
 //      {"name": "circle", "duration": 1, "orbit": {"radius": 1.5, "degreesPerSecond": -360},
 //       "spin": {"degreesPerSecond": -360}}],

@@ -1,6 +1,6 @@
 #pragma once
 // The "ui" section of a state dump: every scene object that a component references through a
-// field, keyed "Component.field" ("InGameManager.scoreText"), with its state:
+// field, keyed "Component.field" ("ScoreBoard.timeText"), with its state:
 //
 //   { "active": true, "text": "00:42" }          an object with a Text
 //   { "active": false, "color": [1,0,0,0.5], "fillAmount": 0.3 }   an object with an image

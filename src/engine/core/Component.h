@@ -31,7 +31,7 @@ public:
     Component(const Component&) = delete;
     Component& operator=(const Component&) = delete;
 
-    /// The class name that scripts, dumps and delayed calls use ("InGameManager").
+    /// The class name that scripts, dumps and delayed calls use ("ScoreBoard").
     virtual const char* typeName() const = 0;
 
     GameObject& gameObject() const { return *object_; }

@@ -54,7 +54,7 @@ public:
     // Objects
     GameObject& createObject(std::string name, GameObject* parent = nullptr, bool active = true);
     const std::vector<GameObject*>& roots() const { return roots_; }
-    GameObject* find(std::string_view path) const;            // "Canvas/Cards/Card0", from a root
+    GameObject* find(std::string_view path) const;            // "Canvas/Menu/Button0", from a root
     template <class T>
     T* findComponent() const;                                 // first live component of a type
     Component* findComponent(std::string_view typeName) const;

@@ -1,5 +1,5 @@
 #pragma once
-// Offscreen pictures of a frame: SDL's software renderer on a 1920x1080 surface, so it works
+// Offscreen pictures of a frame: SDL's software renderer on a canvas-sized surface, so it works
 // headless and with no display at all, and looks the same with or without a window.
 #include <cstdint>
 #include <string>
@@ -16,7 +16,7 @@ struct Picture {
     const std::uint8_t* at(int x, int y) const { return &rgba[(static_cast<std::size_t>(y) * width + x) * 4]; }
 };
 
-Picture renderOffscreen(World& world);               // this frame's live Renderables, 1920x1080
+Picture renderOffscreen(World& world);               // this frame's live Renderables, canvas-sized
 void savePng(const Picture& image, const std::string& path);  // whole or not at all; throws std::runtime_error
 
 /// Takes one picture at the first frame whose game time reaches `atSeconds`.
