@@ -59,7 +59,8 @@ public:
     void stopRoutine(RoutineHandle handle);
     void stopAllRoutines();
 
-    // Delayed and repeating calls of a published operation, by its name
+    // Delayed and repeating calls of a published operation, by its name (a name that names
+    // nothing is reported at the call: reportUnknownOperation)
     void invoke(std::string_view op, float delay);
     void invokeRepeating(std::string_view op, float delay, float rate);
     void cancelInvoke(std::string_view op = {});
@@ -68,6 +69,10 @@ public:
     // Published operations and object references (buttons, scripts, dumps)
     bool callOperation(std::string_view name, const OpArg& arg = {});
     bool hasOperation(std::string_view name) const;
+    /// A call by name that names no operation of this component: one line, `who` first
+    /// ("button \"Start\": Menu has no operation \"strat\""), once per name; a fault (Log::fault),
+    /// so in tests a failure. Delayed calls, buttons and animation events report through here.
+    void reportUnknownOperation(std::string_view who, std::string_view name) const;
     /// Every field that references a scene object, by field name; the getter may return null.
     struct FieldRef {
         std::string name;
@@ -101,6 +106,7 @@ private:
     void becomeLive();       // live_ = true, and listed for the frame's phases
     int liveRoutines_ = 0;
     std::vector<std::pair<std::string, Operation>> operations_;
+    mutable std::vector<std::string> reportedUnknown_;   // names already reported
     std::vector<FieldRef> fields_;
 };
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "../../support/Faults.h"
 #include "engine/anim/AnimationSystem.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Log.h"
@@ -350,6 +351,7 @@ TEST(AnimatorController, LoadsFromJsonAndNamesWhatIsWrong) {
 TEST(Animator, EventWithNoOperationIsReportedOnce) {
     Log::setEcho(false);
     Log::clear();
+    testsupport::ExpectFaults faults;
     Rig r;
     AnimationClip clip = r.frames({0}, 10, true);
     clip.events = {{0.0f, "nobodyHasThis"}};
@@ -359,6 +361,7 @@ TEST(Animator, EventWithNoOperationIsReportedOnce) {
     int said = 0;
     for (auto& l : Log::lines()) said += l.find("no component publishes \"nobodyHasThis\"") != std::string::npos;
     EXPECT_EQ(said, 1);
+    EXPECT_EQ(faults.lines.size(), 1u) << "a fault, so a test that does not expect it fails";
     Log::setEcho(true);
 }
 
