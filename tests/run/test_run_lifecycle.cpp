@@ -1,6 +1,7 @@
 // The run manager's lifecycle: start sequence, pause flag, run clock, touch, camera, sound, end.
 #include <gtest/gtest.h>
 
+#include "../support/CaseNames.h"
 #include "data/AudioController.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/ui/Text.h"
@@ -104,10 +105,12 @@ TEST(RunClock, ANewRunCancelsTheOldTicks) {
 }
 
 struct PressCase {
+    const char* label;
     float x;
     bool paused;
     bool moves;
 };
+void PrintTo(const PressCase& c, std::ostream* os) { *os << c.label; }
 
 class TouchEventTest : public ::testing::TestWithParam<PressCase> {};
 
@@ -131,8 +134,11 @@ TEST_P(TouchEventTest, PressLeftOf900MovesTheStickBase) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Presses, TouchEventTest,
-                         ::testing::Values(PressCase{899, false, true}, PressCase{900, false, false},
-                                           PressCase{1500, false, false}, PressCase{400, true, false}));
+                         ::testing::Values(PressCase{"at 899 it moves", 899, false, true},
+                                           PressCase{"at 900 it stays", 900, false, false},
+                                           PressCase{"at 1500 it stays", 1500, false, false},
+                                           PressCase{"paused it stays", 400, true, false}),
+                         testsupport::ByLabel());
 
 TEST(RunCamera, FollowsTheHeroAtZMinusTen) {
     RunTestScene s;

@@ -8,6 +8,7 @@
 #include <functional>
 #include <nlohmann/json.hpp>
 
+#include "../support/CaseNames.h"
 #include "../run/RunTestScene.h"
 #include "data/EnumNames.h"
 #include "data/Fonts.h"
@@ -37,6 +38,7 @@ struct BrokenCase {
     std::function<void(json&)> breakIt;
     const char* field;   // expected after "ui.json: "
 };
+void PrintTo(const BrokenCase& c, std::ostream* os) { *os << c.what; }
 
 class BrokenUiFile : public ::testing::TestWithParam<BrokenCase> {
 protected:
@@ -92,7 +94,8 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"a size that is text", [](json& j) { j["elements"]["cards"]["size"] = {"wide", 3}; },
                    "elements.cards.size"},
         BrokenCase{"no position", [](json& j) { j["elements"]["pauseButton"].erase("pos"); },
-                   "elements.pauseButton.pos"}));
+                   "elements.pauseButton.pos"}),
+    [](const auto& i) { return testsupport::caseName(i.param.what); });
 
 TEST(BrokenUiFileText, MissingAndInvalidFilesAreTold) {
     const std::string file = (std::filesystem::temp_directory_path() / ("hordeline-ui-bad-" + std::to_string(::getpid()) + ".json")).string();
