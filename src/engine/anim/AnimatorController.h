@@ -70,7 +70,7 @@ struct AnimatorState {
 
 class AnimatorController {
 public:
-    static constexpr int kMaxTriggers = 64;   /// one bit each in an Animator's pending set
+    static constexpr int kMaxTriggers = 64;   /// trigger ids fit the int8 entries of an Animator's pending queue
 
     std::string name;
 

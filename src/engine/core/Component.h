@@ -9,6 +9,29 @@
 //   lateUpdate   every frame, after every update (the camera follows here)
 //   onDisable    when it stops being active and enabled; its timed sequences end then
 //   onTriggerEnter / onCollisionStay   physics contacts (see physics/)
+//
+// Across components (the World's phase order is in World.h):
+//   - On one object, components are called in the order they were added, and each runs its
+//     awake and then its onEnable before the next one's awake: a component's onEnable may run
+//     before a sibling's awake, so an onEnable must not rely on a sibling having woken.
+//   - When an object turns on or off, its own components go first, then its children in order,
+//     depth first: parents before children on enable and on disable alike.
+//   - A component added to an active object runs awake and onEnable inside addComponent.
+//   - start runs at the component's first phase call, in the order components went live.
+//
+// What a callback may do to the tree, and when it shows:
+//   - Contact callbacks (physics step, stage 5) may add components and colliders, switch
+//     colliders on or off, activate, deactivate and re-parent objects. A collider that comes
+//     into play, and every move or re-parenting, counts from the next physics step: shapes are
+//     gathered at the start of a step. An object or collider that leaves play is told nothing
+//     more in that step.
+//   - Pointer callbacks (update phase, in UISystem::beginUpdate) may do the same. The UI is laid
+//     out again before each pointer event is routed, so a later event of the same frame already
+//     finds an element that an earlier one turned on or moved; drag and up still go to the
+//     object that took the down, and reach only its components that are still live.
+//   - Every hook may add components to its own object: the World and the systems walk
+//     components by index and take in what was added; a removed component is freed after the
+//     frame, so the caller may remove itself.
 #include <functional>
 #include <string>
 #include <string_view>
