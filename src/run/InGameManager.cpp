@@ -273,7 +273,7 @@ void InGameManager::TouchEvent() {
     /// A stick on the overlay canvas lives in canvas pixels, which are the screen's own points;
     /// anywhere else the press goes through the camera into the world.
     if (!pc->handler->gameObject().getComponent<engine::UIRect>()) {
-        engine::Camera* cam = engine::Camera::main();
+        engine::Camera* cam = world().mainCamera();
         if (!cam) return;
         point = cam->screenToWorldPoint(point);
     }
@@ -282,7 +282,7 @@ void InGameManager::TouchEvent() {
 }
 
 void InGameManager::lateUpdate() {
-    if (engine::Camera* cam = engine::Camera::main(); cam && playerOb) {
+    if (engine::Camera* cam = world().mainCamera(); cam && playerOb) {
         const engine::Vector3 hero = playerOb->transform().position();
         cam->transform().setPosition({hero.x, hero.y, -10});
     }

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "data/EnumNames.h"
 #include "engine/app/FrameDriver.h"
@@ -20,15 +21,38 @@
 namespace Game {
 namespace {
 
+constexpr const char* kTitle = "Hordeline";   // the window's title and the save folder's name
+
 int fail(const std::string& line) {
     std::fprintf(stderr, "hordeline: %s\n", line.c_str());
     return 2;
 }
 
+/// The game's own options, beside the engine's.
+struct GameOptions {
+    std::string hero;      // --hero NAME: the hero to play
+    bool autoplay = false; // --autoplay: the game plays itself
+    std::string assets;    // --assets DIR: content folder (default: the built-in one)
+};
+
+void addGameOptions(engine::CommandLine& cl, GameOptions& g) {
+    auto text = [](std::string& field) {
+        return [&field](std::string_view v) {
+            if (v.empty()) return std::string("needs a value");
+            field = std::string(v);
+            return std::string();
+        };
+    };
+    cl.addValue("--hero", "NAME", "the hero to play", text(g.hero));
+    cl.addSwitch("--autoplay", "the game plays itself", [&g] { g.autoplay = true; });
+    cl.addValue("--assets", "DIR", "content folder", text(g.assets));
+}
+
 /// Everything the frames use. On the heap: in a browser they run after run() has returned.
 struct Session {
-    explicit Session(const engine::Options& o) : opt(o), world(o.seed) {}
+    Session(const engine::Options& o, GameOptions g) : opt(o), game(std::move(g)), world(o.seed) {}
     engine::Options opt;
+    GameOptions game;
     engine::World world;
     Autoplay* bot = nullptr;
     std::unique_ptr<engine::Platform> platform;
@@ -55,37 +79,40 @@ void pauseWhenHidden(engine::World& world, bool hidden) {
 }  // namespace
 
 int run(int argc, const char* const* argv) {
-    auto parsed = engine::Options::parse(argc, argv);
+    engine::DataFolder::setApplication(kTitle);
+    engine::CommandLine cl;
+    GameOptions game;
+    addGameOptions(cl, game);
+    auto parsed = cl.parse(argc, argv);
     if (!parsed.ok()) return fail(parsed.error);
     const engine::Options& opt = parsed.options;
     if (opt.help) {
         std::fputs("usage: hordeline [options]\n", stdout);
-        std::fputs(engine::Options::usage(), stdout);
+        std::fputs(cl.usage().c_str(), stdout);
         return 0;
     }
-    if (!opt.hero.empty() && !enumFromName<HeroData::Name>(opt.hero))
-        return fail("--hero wants Warrior, Thief, Wizard or Necromancer, not '" + opt.hero + "'");
+    if (!game.hero.empty() && !enumFromName<HeroData::Name>(game.hero))
+        return fail("--hero wants Warrior, Thief, Wizard or Necromancer, not '" + game.hero + "'");
     if (!opt.script.empty() && !engine::Files::exists(opt.script)) return fail("--script: no file " + opt.script);
 
-    engine::DataFolder::setApplication("Hordeline");
     if (!opt.dataDir.empty()) engine::DataFolder::setOverride(opt.dataDir);
 
-    auto session = std::make_shared<Session>(opt);
+    auto session = std::make_shared<Session>(opt, game);
     Session& s = *session;
     // The front end first: a start without a display must leave no trace.
     try {
-        s.platform = std::make_unique<engine::Platform>(s.world, s.opt);
+        s.platform = std::make_unique<engine::Platform>(s.world, s.opt, kTitle);
     } catch (const engine::PlatformError& e) {
         return fail(e.what());
     }
 
     try {
         // Until the menu exists, a run starts at once with the stored hero, or the one asked for.
-        const std::string assets = s.opt.assets.empty() ? Content::defaultAssetsDir() : s.opt.assets;
+        const std::string assets = s.game.assets.empty() ? Content::defaultAssetsDir() : s.game.assets;
         DB& db = GameScene::build(s.world, assets);
         InGameManager& ig = RunScene::build(s.world, db, RunScene::loadLayout(assets));
-        if (!RunScene::startRun(ig, db, s.opt.hero)) return fail("no hero '" + s.opt.hero + "' in the hero table");
-        if (s.opt.autoplay) s.bot = &Autoplay::attach(s.world, ig);
+        if (!RunScene::startRun(ig, db, s.game.hero)) return fail("no hero '" + s.game.hero + "' in the hero table");
+        if (s.game.autoplay) s.bot = &Autoplay::attach(s.world, ig);
         s.platform->startScript();
     } catch (const ContentError& e) {
         return fail(e.what());

@@ -4,6 +4,7 @@
 
 #include <fstream>
 
+#include "../support/CaseNames.h"
 #include "../run/RunTestScene.h"
 #include "data/TransText.h"
 #include "hero/HeroParts.h"
@@ -107,6 +108,7 @@ struct PoolSizeCase {
     UnitData::Size size;
     int expected;
 };
+void PrintTo(const PoolSizeCase& c, std::ostream* os) { *os << c.what; }
 
 class MonsterPoolSize : public ::testing::TestWithParam<PoolSizeCase> {};
 
@@ -133,7 +135,8 @@ INSTANTIATE_TEST_SUITE_P(
                      {k(UnitData::Size::Big, 1, 0), k(UnitData::Size::Small, 1, 0, MonsterData::AttackType::Jumper)},
                      UnitData::Size::Small, 1},
         PoolSizeCase{"a kind that starts after the run's end", {k(UnitData::Size::Middle, 1, 200)}, UnitData::Size::Middle, 1},
-        PoolSizeCase{"cool 0 is one a step, within the room", {k(UnitData::Size::Big, 0, 0)}, UnitData::Size::Big, 1000}));
+        PoolSizeCase{"cool 0 is one a step, within the room", {k(UnitData::Size::Big, 0, 0)}, UnitData::Size::Big, 1000}),
+    [](const auto& i) { return testsupport::caseName(i.param.what); });
 
 class LayoutFile : public ::testing::Test {
 protected:
@@ -182,8 +185,8 @@ TEST(EffectsFile, ABrokenEffectNamesTheFileAndTheEffect) {
     RunScene::Layout layout = runtest::smallLayout();
     layout.assetsDir = dir.string();
     const std::pair<const char*, const char*> cases[] = {
-        {R"({"hit": {"sprite": "no_such_sprite"}})", "effects.json: hit: "},
-        {R"({"hit": {"capacity": 0}})", "effects.json: hit: "},
+        {R"({"hit": {"sprite": "no_such_sprite"}})", "effects.json: hit.sprite: "},
+        {R"({"hit": {"capacity": 0}})", "effects.json: hit.capacity: "},
         {R"({"hit": {"capacity": 6}})", "effects.json: rushTrail: missing"},
     };
     for (auto [text, expected] : cases) {

@@ -8,6 +8,7 @@
 #include <functional>
 #include <nlohmann/json.hpp>
 
+#include "../support/CaseNames.h"
 #include "../run/RunTestScene.h"
 #include "data/EnumNames.h"
 #include "data/Fonts.h"
@@ -37,6 +38,7 @@ struct BrokenCase {
     std::function<void(json&)> breakIt;
     const char* field;   // expected after "ui.json: "
 };
+void PrintTo(const BrokenCase& c, std::ostream* os) { *os << c.what; }
 
 class BrokenUiFile : public ::testing::TestWithParam<BrokenCase> {
 protected:
@@ -100,7 +102,8 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"a text missing", [](json& j) { j["run"]["texts"].erase("paused"); }, "run.texts.paused"},
         BrokenCase{"a text without Korean", [](json& j) { j["run"]["texts"]["slay"].erase("korea"); },
                    "run.texts.slay.korea"},
-        BrokenCase{"a misspelt section key", [](json& j) { j["run"]["text"] = json::object(); }, "run.text"}));
+        BrokenCase{"a misspelt section key", [](json& j) { j["run"]["text"] = json::object(); }, "run.text"}),
+    [](const auto& i) { return testsupport::caseName(i.param.what); });
 
 TEST(BrokenUiFileText, MissingAndInvalidFilesAreTold) {
     const std::string file = (std::filesystem::temp_directory_path() / ("hordeline-ui-bad-" + std::to_string(::getpid()) + ".json")).string();

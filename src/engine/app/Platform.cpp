@@ -31,11 +31,11 @@ private:
 
 }  // namespace
 
-Platform::Platform(World& world, const Options& options)
+Platform::Platform(World& world, const Options& options, const std::string& title)
     : world_(world), options_(options), input_(world.time()), physics_(world), ui_(world, input_) {
     if (!options.headless) {
         try {
-            window_ = std::make_unique<Window>(input_, options.windowed);
+            window_ = std::make_unique<Window>(input_, options.windowed, title.c_str());
         } catch (const std::runtime_error& e) {
             throw PlatformError(e.what());
         }

@@ -558,7 +558,7 @@ void PhysicsWorld::deliver() {
 }
 
 void PhysicsWorld::ignoreContacts(std::string tagA, std::string tagB) {
-    quiet_.emplace_back(GameObject::internTag(tagA), GameObject::internTag(tagB));
+    quiet_.emplace_back(world_.tagId(tagA), world_.tagId(tagB));
 }
 
 bool PhysicsWorld::quiet(const GameObject& a, const GameObject& b) const {

@@ -51,7 +51,7 @@ Window::Window(Input& input, bool windowed, const char* title) : input_(input) {
     int w = kCanvasWidth, h = kCanvasHeight;
     Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI;
     if (windowed) {
-        // The largest 16:9 window up to 1920x1080 that fits the desktop with room to spare.
+        // The largest 16:9 window up to the canvas size that fits the desktop with room to spare.
         flags |= SDL_WINDOW_RESIZABLE;
         SDL_Rect usable;
         if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {

@@ -1,5 +1,5 @@
 #pragma once
-// The game's window on SDL2: desktop full screen (or a resizable window), a 1920x1080 logical
+// The game's window on SDL2: desktop full screen (or a resizable window), the logical
 // canvas letterboxed into it, and the platform's events turned into engine::Input.
 //
 /// The mouse is pointer 0, every finger a pointer of its own (1, 2, ... while it is down). SDL also
@@ -19,8 +19,9 @@ namespace engine {
 
 class Window : public System {
 public:
-    /// Opens the window and its renderer. Throws std::runtime_error ("cannot open the window: ...").
-    Window(Input& input, bool windowed, const char* title = "Hordeline");
+    /// Opens the window and its renderer, titled by the game. Throws std::runtime_error
+    /// ("cannot open the window: ...").
+    Window(Input& input, bool windowed, const char* title);
     ~Window() override;
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;

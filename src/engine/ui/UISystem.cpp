@@ -40,8 +40,8 @@ void UISystem::walk(GameObject& o, bool screen, int worldOrder, int& next, std::
 
 void UISystem::refresh() {
     canvases_.clear();
-    for (Canvas* canvas : Canvas::all())
-        if (&canvas->world() == &world_ && !underAnotherCanvas(canvas->gameObject())) canvases_.push_back(canvas);
+    for (Canvas* canvas : world_.canvases().items())
+        if (canvas && !underAnotherCanvas(canvas->gameObject())) canvases_.push_back(canvas);
     // Stable by order; an insertion sort, as stable_sort would allocate every frame for a handful.
     for (std::size_t i = 1; i < canvases_.size(); ++i)
         for (std::size_t j = i; j > 0 && canvases_[j]->sortingOrder < canvases_[j - 1]->sortingOrder; --j)

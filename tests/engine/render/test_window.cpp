@@ -31,7 +31,7 @@ struct WindowTest : ::testing::Test {
 
     void SetUp() override {
         try {
-            window = std::make_unique<Window>(input, true);
+            window = std::make_unique<Window>(input, true, "Window test");
         } catch (const std::runtime_error& e) {
             if (std::getenv("HORDELINE_REQUIRE_WINDOW")) FAIL() << "the window must open here: " << e.what();
             if (std::getenv("HORDELINE_REQUIRE_WINDOW")) FAIL() << "the window must open here: " << e.what();
@@ -90,7 +90,7 @@ struct WindowTest : ::testing::Test {
 }  // namespace
 
 TEST_F(WindowTest, DrawsSpritesAndUiLetterboxedIntoTheRealWindow) {
-    EXPECT_STREQ(SDL_GetWindowTitle(window->sdlWindow()), "Hordeline");
+    EXPECT_STREQ(SDL_GetWindowTitle(window->sdlWindow()), "Window test") << "the title is the one given";
     EXPECT_FALSE(window->isFullscreen());
     EXPECT_TRUE(SDL_GetWindowFlags(window->sdlWindow()) & SDL_WINDOW_RESIZABLE);
     ASSERT_EQ(outW, 800);
@@ -285,7 +285,7 @@ TEST(WindowFullScreen, TheGameOpensDesktopFullScreenWithTheCanvasLetterboxed) {
     Input input(world.time());
     std::unique_ptr<Window> window;
     try {
-        window = std::make_unique<Window>(input, false);
+        window = std::make_unique<Window>(input, false, "Window test");
     } catch (const std::runtime_error& e) {
         if (std::getenv("HORDELINE_REQUIRE_WINDOW")) FAIL() << "the window must open here: " << e.what();
         GTEST_SKIP() << "no display to open a window on (" << e.what() << ")";

@@ -1,7 +1,9 @@
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <vector>
 
+#include "../../support/Faults.h"
 #include "engine/core/World.h"
 
 using namespace engine;
@@ -133,6 +135,34 @@ TEST(Routine, StopRoutineEndsOnlyThatOne) {
     frames(w, 20);
     ASSERT_EQ(s.marks.size(), 1u);
     EXPECT_NEAR(s.marks[0], 0.2, 1e-6);
+}
+
+TEST(Invoke, ANameThatNamesNothingIsReportedOnceAtTheCall) {
+    World w;
+    auto& s = w.createObject("Manager").addComponent<Seq>();
+    testsupport::ExpectFaults faults;
+    s.invoke("tikc", 1.0f);
+    ASSERT_EQ(faults.lines.size(), 1u) << "at the call, before any frame";
+    EXPECT_EQ(faults.lines[0], "invoke on \"Manager\": Seq has no operation \"tikc\"");
+    s.invokeRepeating("tikc", 0, 0.1f);
+    s.invoke("tikc", 2.0f);
+    frames(w, 60);
+    EXPECT_EQ(faults.lines.size(), 1u) << "once per name, and nothing more when it comes due";
+    EXPECT_EQ(s.calls, 0);
+    EXPECT_TRUE(s.isInvoking("tikc")) << "still scheduled, so cancelling works as for any name";
+    s.cancelInvoke("tikc");
+    EXPECT_FALSE(s.isInvoking("tikc"));
+    s.invokeRepeating("tock", 0, 1);
+    ASSERT_EQ(faults.lines.size(), 2u);
+    EXPECT_EQ(faults.lines[1], "invokeRepeating on \"Manager\": Seq has no operation \"tock\"");
+    s.invoke("tick", 0);
+    EXPECT_EQ(faults.lines.size(), 2u) << "a published name is no fault";
+}
+
+TEST(Invoke, AFaultOutsideAnExpectationFailsTheTest) {
+    World w;
+    auto& s = w.createObject("Manager").addComponent<Seq>();
+    EXPECT_NONFATAL_FAILURE(s.invoke("nothing", 1.0f), "Seq has no operation \"nothing\"");
 }
 
 TEST(Invoke, DelayedAndRepeatingCallsByNameAndCancel) {

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "../../support/Faults.h"
 #include "UiScene.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Button.h"
@@ -158,12 +159,17 @@ TEST(Button, AClickCallsItsBindingsAndAPressShowsTheTint) {
     EXPECT_EQ(target.calls, 1);
     EXPECT_EQ(img.tint, button.disabledColor);
 
-    // A binding to an operation that does not exist is reported, not fatal.
+    // A binding to an operation that does not exist is reported once, when bound; not fatal.
     button.interactable = true;
     button.removeAllListeners();
+    testsupport::ExpectFaults faults;
     button.bind(target, "nope");
+    ASSERT_EQ(faults.lines.size(), 1u);
+    EXPECT_EQ(faults.lines[0], "button \"Card0\": Target has no operation \"nope\"");
     s.tap({50, 50});
-    EXPECT_TRUE(Log::contains("button \"Card0\": Target has no operation \"nope\""));
+    s.tap({50, 50});
+    EXPECT_EQ(faults.lines.size(), 1u) << "clicks say nothing more";
+    EXPECT_EQ(target.calls, 1);
 }
 
 TEST(UIRouting, ACameraCanvasFollowsItsCameraAndElementsMovedToWorldPointsLandUnderTheFinger) {
