@@ -61,7 +61,7 @@ const std::vector<std::string>& RunArt::sceneNames() {
 
 
 void RunArt::load(const std::string& file) {
-    const json j = Content::readJson(file);
+    const json j = engine::parseJsonFile(file);
     if (!j.is_object()) throw ContentError(file, "", "expected an object");
 
     if (palette_.empty()) {   // the first file is the palette every drawing shares

@@ -289,7 +289,7 @@ GameObject& pool(engine::World& w, Roots& roots, const std::string& name, int co
 
 Layout loadLayout(const std::string& assetsDir) {
     const std::string file = assetsDir + "/" + kLayoutFile;
-    const json j = Content::readJson(file);
+    const json j = engine::parseJsonFile(file);
     if (!j.is_object()) throw ContentError(file, "", "expected an object");
     Layout l;
     l.assetsDir = assetsDir;
@@ -328,7 +328,7 @@ Layout loadLayout(const std::string& assetsDir) {
 }
 
 UiLayout loadUiLayout(const std::string& file) {
-    const json j = Content::readJson(file);
+    const json j = engine::parseJsonFile(file);
     if (!j.is_object()) throw ContentError(file, "", "expected an object");
     UiLayout ui;
     ui.file = file;
