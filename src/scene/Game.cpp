@@ -12,7 +12,9 @@
 #include "engine/io/Files.h"
 #include "scene/Autoplay.h"
 #include "scene/Content.h"
+#include "online/OnlineServices.h"
 #include "scene/GameScene.h"
+#include "scene/MenuScene.h"
 #include "scene/RunScene.h"
 
 namespace Game {
@@ -42,6 +44,8 @@ int run(int argc, const char* const* argv) {
     if (!opt.dataDir.empty()) engine::DataFolder::setOverride(opt.dataDir);
 
     engine::World world(opt.seed);
+    // Offline until the back end exists: every request fails a moment later, and nothing waits for it.
+    const auto online = online::OnlineServices::offline(world.time());
     Autoplay* bot = nullptr;
     // The front end first: a start without a display must leave no trace.
     std::unique_ptr<engine::Platform> platform;
@@ -52,12 +56,18 @@ int run(int argc, const char* const* argv) {
     }
 
     try {
-        // Until the menu exists, a run starts at once with the stored hero, or the one asked for.
         const std::string assets = opt.assets.empty() ? Content::defaultAssetsDir() : opt.assets;
+        world.addSystem(*online);
         DB& db = GameScene::build(world, assets);
         InGameManager& ig = RunScene::build(world, db, RunScene::loadLayout(assets));
-        if (!RunScene::startRun(ig, db, opt.hero)) return fail("no hero '" + opt.hero + "' in the hero table");
-        if (opt.autoplay) bot = &Autoplay::attach(world, ig);
+        OutGameManager& og = MenuScene::build(world, db, ig, *online, assets);
+        // The game starts in the menu; --hero goes past it into a run with that hero at once.
+        if (!opt.hero.empty() && !MenuScene::startRun(og, opt.hero))
+            return fail("no hero '" + opt.hero + "' in the hero table");
+        if (opt.autoplay) {
+            bot = &Autoplay::attach(world, ig);
+            bot->playOn = !opt.headless;   // in a window the bot goes back to the menu and plays again
+        }
         platform->startScript();
     } catch (const ContentError& e) {
         return fail(e.what());
@@ -67,7 +77,7 @@ int run(int argc, const char* const* argv) {
 
     engine::FrameDriver driver(world, platform->frames());
     driver.setTimeLimit(opt.seconds);
-    // Headless, a bot's run is over at its game over; in a window the results stay up.
+    // Headless, a bot's run is over once its results are saved.
     const bool stopAtGameOver = bot && opt.headless;
     driver.setStopWhen([&platform, bot, stopAtGameOver] {
         return !platform->failure().empty() || (stopAtGameOver && bot->runOver());

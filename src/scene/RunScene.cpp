@@ -12,7 +12,6 @@
 #include "engine/anim/Animator.h"
 #include "engine/anim/ParticleSystem.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/audio/Mixer.h"
 #include "engine/automation/Dump.h"
 #include "engine/io/Files.h"
 #include "engine/physics/BoxCollider2D.h"
@@ -59,14 +58,14 @@ constexpr const char* kColours[] = {"barBack", "expFill", "uniqueFill", "heroHpB
                                     "missionPanel", "tutorialShade", "tutorialBox", "gameOverShade", "pauseShade",
                                     "pauseButton"};
 constexpr const char* kFontSizes[] = {"score", "title", "cardTitle", "cardExplain", "cardLevel", "mission",
-                                      "tutorial", "gameOver", "again", "paused", "resume"};
+                                      "tutorial", "paused", "resume"};
 constexpr const char* kSprites[] = {"stick", "knob", "panel", "card", "button", "barBack", "barFill", "pause"};
 constexpr const char* kSlices[] = {"panel", "card", "button", "barBack"};
 constexpr const char* kElements[] = {"expBar", "barFill", "score", "uniqueBar", "heroHpBar", "stick", "knob",
                                      "fullScreen", "title", "cards", "card0", "card1", "card2", "cardTitle",
                                      "cardExplain", "cardLevel", "cardFrame", "cardPicture", "missions",
-                                     "timeMission", "killMission", "tutorialBox", "tutorialText", "gameOverText",
-                                     "again", "pausedText", "resume", "pauseButton"};
+                                     "timeMission", "killMission", "tutorialBox", "tutorialText", "pausedText",
+                                     "resume", "pauseButton"};
 
 // ---------------------------------------------------------------------------------------------
 // Layout file
@@ -420,15 +419,6 @@ InGameManager& build(engine::World& w, DB& db, const Layout& layout) {
     const Ui ui{layout.ui.file.empty() ? builtInUi : layout.ui, art};
     auto& sounds = roots.add("SoundBank").addComponent<Sounds>();
     sounds.load(layout.assetsDir.empty() ? Content::defaultAssetsDir() : layout.assetsDir);
-    // The run's tune loops on the Music bus from the first frame, so the music switch mutes it.
-    auto& music = roots.add("Music").addComponent<engine::AudioSource>();
-    music.clip = sounds.clip("run");
-    music.bus = engine::AudioBus::Music;
-    music.loop = true;
-    music.volume = 0.6f;
-    music.playOnAwake = true;
-    // The saved music switch holds from the start, before any settings panel shows it.
-    if (auto* mixer = w.system<engine::Mixer>(); mixer && db.userData) mixer->setMusicOn(db.userData->isBGMOn);
     const engine::Font* font = nullptr;
     const engine::Font* japaneseFont = nullptr;
     for (const engine::Font& f : db.fonts) {
@@ -682,14 +672,8 @@ InGameManager& build(engine::World& w, DB& db, const Layout& layout) {
               "화면 왼쪽을 드래그해서 이동하세요.\n공격은 자동으로 이루어집니다.\n탭하면 시작합니다!");
     button(tutorial, ig, "stopNFade", engine::OpArg::object(&tutorial));
 
+    // The results panel: the results screen fills it (ResultsScene); its shade keeps taps off the field.
     GameObject& gameOverPanel = panel(w, canvasOb, "GameOver", ui, ui.colour("gameOverShade"));
-    GameObject& gameOverText = make(w, "Text", &gameOverPanel);
-    place(gameOverText, ui.at("gameOverText"));
-    transText(gameOverText, font, ui.fontSize("gameOver"), "Game Over", "ゲームオーバー", "게임 오버");
-    GameObject& againText = make(w, "Again", &gameOverPanel);
-    place(againText, ui.at("again"));
-    transText(againText, font, ui.fontSize("again"), "Tap to play again", "タップしてもう一度", "탭하여 다시 시작");
-    button(gameOverPanel, ig, "GameStart");
 
     // Pausing: a button at the top right, the panel over everything, Escape on a keyboard.
     GameObject& pausePanel = panel(w, canvasOb, "Pause", ui, ui.colour("pauseShade"));
@@ -756,19 +740,6 @@ InGameManager& build(engine::World& w, DB& db, const Layout& layout) {
 
     if (auto* dump = w.system<engine::Dump>()) dump->addSection("run", [&ig] { return RunDump::build(ig); });
     return ig;
-}
-
-bool startRun(InGameManager& ig, DB& db, const std::string& hero) {
-    HeroData::Name name = db.userData ? db.userData->curHeroName : HeroData::Name::Warrior;
-    if (!hero.empty()) {
-        auto chosen = enumFromName<HeroData::Name>(hero);
-        if (!chosen) return false;
-        name = *chosen;
-    }
-    const HeroData* hd = findByName(db.heroDatas, name);
-    if (!hd) return false;
-    ig.GameStart(db.userData ? db.userData->stageNum : 0, *hd);
-    return true;
 }
 
 }  // namespace RunScene

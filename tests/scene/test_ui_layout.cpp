@@ -112,7 +112,7 @@ TEST(BrokenUiFileText, MissingAndInvalidFilesAreTold) {
 TEST(AuthoredUi, ScreenElementsLieOnTheCanvas) {
     const RunScene::UiLayout ui = RunScene::loadUiLayout(authoredFile());
     for (const char* name : {"expBar", "score", "uniqueBar", "stick", "title", "cards", "missions", "tutorialBox",
-                             "gameOverText", "again", "pausedText", "resume", "pauseButton"}) {
+                             "pausedText", "resume", "pauseButton"}) {
         const RunScene::UiElement& e = ui.elements.at(name);
         ASSERT_EQ(e.anchorMin, e.anchorMax) << name;
         const float left = e.anchorMin.x * engine::Canvas::kWidth + e.pos.x - e.pivot.x * e.size.x;
