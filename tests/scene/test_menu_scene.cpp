@@ -5,6 +5,7 @@
 #include "../run/RunTestScene.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UIRect.h"
 #include "menus/GameOverController.h"
 #include "menus/OutGameManager.h"
 #include "menus/ScreenManager.h"
@@ -72,22 +73,45 @@ TEST(MenuSceneBuild, StartRunGoesPastTheMenuWithTheNamedHeroAndKeepsTheChoice) {
     EXPECT_EQ(s.run.pc->curHd.name, HeroData::Name::Warrior);
 }
 
-TEST(MenuSceneBuild, TheStartCardFadesIntoTheRunAndTheResultsComeBackToTheMenu) {
+/// A press and release at the centre of an element, as a finger would.
+void tap(runtest::RunTestScene& s, const engine::GameObject& o) {
+    engine::Vector2 c[4];
+    o.getComponent<engine::UIRect>()->worldCorners(c);
+    const engine::Vector2 at{(c[0].x + c[2].x) / 2, (c[0].y + c[2].y) / 2};
+    s.input.pointerDown(at);
+    s.advance(1.0 / 60);
+    s.input.pointerUp(at);
+    s.advance(1.0 / 60);
+}
+
+TEST(MenuSceneBuild, TheStartCardFadesIntoTheRunAndTheConfirmButtonBackToTheMenuForANewRun) {
     MenuScene_ s;
     s.run.advance(2.1);
-    s.og->touchCard(3);
-    s.run.advance(3);
+    tap(s.run, *s.og->cards[3]);
+    s.run.advance(3.5);
     EXPECT_TRUE(s.og->inGamePanel->activeInHierarchy());
     EXPECT_FALSE(s.og->outGamePanel->activeInHierarchy());
+    s.run.ig->getExp(12);
+    s.run.pc->curHd.hp = 0;
     s.run.ig->gameOver();
     s.run.advance(8);
     GameOverController& go = *s.run.ig->go;
     ASSERT_TRUE(go.comfirmBtn->activeInHierarchy());
-    go.Comfirm(nullptr);
+    tap(s.run, *go.comfirmBtn);
     s.run.advance(4);   // 200 waits of at least a frame each
     EXPECT_TRUE(s.og->MenuPanel->activeInHierarchy());
     EXPECT_FALSE(s.og->inGamePanel->activeInHierarchy());
     EXPECT_FALSE(s.og->sm->window->gameObject().activeSelf());
+    // The next run starts with the gauges the results left: full hit points, no experience.
+    tap(s.run, *s.og->cards[3]);
+    s.run.advance(3.5);
+    EXPECT_FALSE(InGameManager::isStop);
+    EXPECT_FALSE(s.run.ig->gameOverPanel->activeSelf());
+    EXPECT_FLOAT_EQ(s.run.pc->curHd.hp, 100);
+    EXPECT_FLOAT_EQ(s.run.pc->hpBar->fillAmount(), 1);
+    EXPECT_FLOAT_EQ(s.run.ig->curExp, 0);
+    EXPECT_FLOAT_EQ(s.run.ig->targetExp, 0);
+    EXPECT_LE(s.run.ig->score.time, 2);   // a fresh clock: the run began with the tap, 3.5 s ago
 }
 
 }  // namespace
