@@ -18,6 +18,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIRect.h"
+#include "hero/HeroParts.h"
 #include "hero/PlayerController.h"
 #include "menus/GameOverController.h"
 #include "hero/skills/BladeController.h"
@@ -140,8 +141,8 @@ void InGameManager::awake() {
     pc = playerOb ? playerOb->getComponent<PlayerController>() : nullptr;
     slashObs = childrenOf(slashPool);
     hDrawParticles = childrenOf(hDrawParticlePool);
-    if (playerOb && playerOb->childCount() > 0)
-        for (GameObject* s : playerOb->getChild(0).children()) spawners.push_back(&s->transform());
+    if (GameObject* holder = playerOb ? heroPart(*playerOb, HeroPart::Spawners) : nullptr)
+        for (GameObject* s : holder->children()) spawners.push_back(&s->transform());
 }
 
 void InGameManager::GameStart(int stageNum_, const HeroData& hd) {
@@ -206,8 +207,8 @@ void InGameManager::clearScene() {
     Pool::setFalseAll(monsterObs);
     if (gameOverPanel) gameOverPanel->setActive(false);
     if (pc) pc->getDamage(UnitData{});
-    if (playerOb && playerOb->childCount() > 4)
-        for (GameObject* blade : playerOb->getChild(4).children()) blade->setActive(false);
+    if (GameObject* ring = playerOb ? heroPart(*playerOb, HeroPart::BladeRing) : nullptr)
+        for (GameObject* blade : ring->children()) blade->setActive(false);
     Pool::setFalseAll(itemObs);
     Pool::setFalseAll(undeadObs);
 }
@@ -445,8 +446,8 @@ void InGameManager::setCard(GameObject& card, const SkillData& s, const std::str
 namespace {
 // The hero's skill parts, by the hero object layout.
 BladeController* bladeRing(const InGameManager& ig) {
-    GameObject* hero = ig.playerOb;
-    return hero && hero->childCount() > 4 ? hero->getChild(4).getComponent<BladeController>() : nullptr;
+    GameObject* ring = ig.playerOb ? heroPart(*ig.playerOb, HeroPart::BladeRing) : nullptr;
+    return ring ? ring->getComponent<BladeController>() : nullptr;
 }
 
 /// A newly gained automatic skill: the sting and the fire explosion keep the records they hit
@@ -454,11 +455,13 @@ BladeController* bladeRing(const InGameManager& ig) {
 void grantSkill(InGameManager& ig, const AutoSkillData& c) {
     GameObject* hero = ig.playerOb;
     if (!hero) return;
-    if (c.name == AutoSkillData::Name::Sting && hero->childCount() > 6 && hero->getChild(6).childCount() > 0) {
-        if (auto* sting = hero->getChild(6).getChild(0).getComponent<StingController>())
-            if (ig.pc->js) sting->setting(ig.pc->curHd, *ig.pc->js, c);
-    } else if (c.name == AutoSkillData::Name::FireExplosion && hero->childCount() > 5) {
-        if (auto* fire = hero->getChild(5).getComponent<FireExplosion>()) fire->setting(ig.pc->curHd, c);
+    if (c.name == AutoSkillData::Name::Sting) {
+        if (GameObject* part = heroPart(*hero, HeroPart::Sting))
+            if (auto* sting = part->getComponent<StingController>(); sting && ig.pc->js)
+                sting->setting(ig.pc->curHd, *ig.pc->js, c);
+    } else if (c.name == AutoSkillData::Name::FireExplosion) {
+        if (GameObject* part = heroPart(*hero, HeroPart::FireExplosion))
+            if (auto* fire = part->getComponent<FireExplosion>()) fire->setting(ig.pc->curHd, c);
     }
 }
 }  // namespace

@@ -91,7 +91,9 @@ namespace Content {
 
 std::string defaultAssetsDir() { return HORDELINE_ASSETS_DIR; }
 
-void load(DB& db, const std::string& dir) {
+namespace {
+
+void units(DB& db, const std::string& dir) {
     table(dir, "heroDatas", db.heroDatas, [](Row& r, HeroData& h) {
         unit(r, h);
         r.req("armor", h.armor);
@@ -121,6 +123,9 @@ void load(DB& db, const std::string& dir) {
         r.req("cool", i.cool);
         r.opt("time", i.time);
     });
+}
+
+void skills(DB& db, const std::string& dir) {
     table(dir, "uniqueSkillDatas", db.uniqueSkillDatas, [](Row& r, UniqueSKillData& s) {
         skill(r, s, SkillData::Type::UniqueSKill);
         r.opt("time", s.time);
@@ -139,22 +144,50 @@ void load(DB& db, const std::string& dir) {
         r.req("cool", s.cool);
         r.opt("duration", s.duration);
     });
+}
+
+void looks(DB& db, const std::string& dir) {
     table(dir, "autoAniSkillDatas", db.autoAniSkillDatas, look<AutoSkillAniData>);
     table(dir, "upgradeAniSkillDatas", db.upgradeAniSkillDatas, look<UpgradeSkillAniData>);
     table(dir, "monsterAniDatas", db.monsterAniDatas, look<MonsterAniData>);
     table(dir, "itemAniDatas", db.itemAniDatas, look<ItemAniData>);
     table(dir, "heroAniDatas", db.heroAniDatas, look<HeroAniData>);
+}
+
+void textsAndFonts(DB& db, const std::string& dir) {
     table(dir, "statDatas", db.statDatas, [](Row& r, StatData& s) {
         r.req("name", s.name);
         r.req("ts", s.ts);
         r.req("sign", s.sign);
     });
-    table(dir, "fonts", db.fonts, [&dir](Row& r, engine::Font& f) {
+    struct FontRow {
+        std::string name, path;
+    };
+    std::vector<FontRow> rows;
+    table(dir, "fonts", rows, [&dir](Row& r, FontRow& f) {
         r.req("name", f.name);
         r.req("path", f.path);
         if (!f.path.empty() && f.path[0] != '/') f.path = dir + "/" + f.path;
         if (!engine::Files::exists(f.path)) r.fail("path", "no font file " + f.path);
     });
+    // Each face is opened here, once, and falls back on the others (a kanji in a Korean face).
+    db.fonts = engine::FontLibrary{};
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        try {
+            db.fonts.load(rows[i].name, {rows[i].path});
+        } catch (const engine::FontError& e) {
+            throw ContentError(dir + "/tables/fonts.json", "fonts[" + std::to_string(i) + "].path", e.what());
+        }
+    }
+}
+
+}  // namespace
+
+void load(DB& db, const std::string& dir) {
+    units(db, dir);
+    skills(db, dir);
+    looks(db, dir);
+    textsAndFonts(db, dir);
 }
 
 }  // namespace Content

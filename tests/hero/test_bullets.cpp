@@ -1,6 +1,7 @@
 // The basic attack: volleys on the reload clock, aimed at the nearest monsters in view; bullets
 // that fly straight, hit, pierce and time out.
 #include "FieldFixture.h"
+#include "hero/HeroParts.h"
 
 namespace fieldtest {
 namespace {
@@ -29,7 +30,7 @@ TEST_F(Volley, NoMonsterInViewFiresNothingButRestartsTheClock) {
 }
 
 TEST_F(Volley, ShootsTheNearestUpToBulNumFromTheFirePosition) {
-    hero->getChild(1).transform().setLocalPosition({0.2f, 0.1f, 0});
+    heroPart(*hero, HeroPart::FirePos)->transform().setLocalPosition({0.2f, 0.1f, 0});
     spawn<FollowerController>({4, 0, 0}, monsterRecord());
     spawn<FollowerController>({0, 2, 0}, monsterRecord());
     spawn<FollowerController>({-3, -3, 0}, monsterRecord());

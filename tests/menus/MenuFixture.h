@@ -73,7 +73,9 @@ protected:
             u.explain = words(("Explain" + std::to_string(i)).c_str(), "説明", "설명");
             db->uniqueSkillDatas.push_back(u);
         }
-        db->fonts = {{"BMJUA_ttf", ""}, {"Arial", ""}};
+        // The authored faces, which Debian's font packages put there.
+        db->fonts.load("BMJUA_ttf", {"/usr/share/fonts/truetype/nanum/NanumSquareRoundR.ttf"});
+        db->fonts.load("Arial", {"/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf"});
     }
     const engine::Sprite* portrait(int i) const { return portraits[static_cast<std::size_t>(i)].get(); }
 

@@ -91,7 +91,7 @@ public:
     template <class T> void opt(const char* key, T& out, T lo, T hi);
     bool has(const char* key) const;                                      // present (takes nothing)
     JsonValue field(const char* key);                                     // required, taken, read by hand
-    std::vector<std::string> keys() const;                                // every key, in the file's order
+    std::vector<std::string> keys() const;                                // every key, in key order
     void finish() const;                                                  // any field not taken fails
 
     [[noreturn]] void fail(const std::string& key, const std::string& problem) const;   // "" names the object

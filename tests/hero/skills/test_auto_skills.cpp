@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "hero/skills/FireExplosion.h"
+#include "hero/HeroParts.h"
 #include "hero/skills/SlashController.h"
 #include "SkillRun.h"
 
@@ -123,7 +124,7 @@ TEST_P(StingBurst, EveryStabHitsEachMonsterInReachOnceThenTheStingGoesAway) {
     step();
     EXPECT_EQ(skillSounds(), 1);
     EXPECT_TRUE(sting().activeSelf());
-    EXPECT_NEAR(hero().getChild(6).transform().eulerAngles().z, c.pivotDegrees, 0.1f);
+    EXPECT_NEAR(heroPart(hero(), HeroPart::StingPivot)->transform().eulerAngles().z, c.pivotDegrees, 0.1f);
     s->advance(0.3 * c.number + 0.2);
     EXPECT_FALSE(sting().activeSelf());
     EXPECT_FLOAT_EQ(inReach.md.hp, 100 - 10.0f * static_cast<float>(c.number));

@@ -6,6 +6,7 @@
 #include "engine/automation/Script.h"
 #include "engine/automation/ScriptRunner.h"
 #include "engine/render/SpriteRenderer.h"
+#include "hero/HeroParts.h"
 #include "monsters/SpearController.h"
 #include "monsters/UndeadController.h"
 #include "SkillRun.h"
@@ -19,7 +20,7 @@ class UniqueSkills : public SkillRun {
 protected:
     void charge() { ig->uqd.time = ig->uqd.cool + 1; }
     engine::ParticleSystem& rushParticle() const {
-        return *hero().getChild(3).getComponent<engine::ParticleSystem>();
+        return *heroPart(hero(), HeroPart::RushParticle)->getComponent<engine::ParticleSystem>();
     }
     void tap(engine::Vector2 at) {
         // Presses reach the UI on frames that run a physics step: a few frames each way.
