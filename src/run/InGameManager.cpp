@@ -408,8 +408,8 @@ void InGameManager::showCards() {
             else if (u->explain)
                 text = u->explain->get();
             picture = lookSprite(*this, DB::ins->upgradeAniSkillDatas, u->name);
-            if (u->stats)
-                for (const StatInSkill& x : *u->stats) text += x.getString();
+            if (u->stats)   // one line each, as on the automatic skills' cards
+                for (const StatInSkill& x : *u->stats) text += x.getString() + "\n";
         } else if (s->type == SkillData::Type::AutoSkill) {
             auto* a = static_cast<AutoSkillData*>(s);
             if (const AutoSkillData* c = owned(asd, a->name)) {
@@ -537,6 +537,7 @@ void InGameManager::applyHeroStat(const StatInSkill& x) {
             const float d = (f - 1) * pc->maxHd.hp;
             pc->maxHd.hp += d;
             cur.hp += d;
+            pc->getHp(0);   // the bar shows the new fraction now, not at the next hit or heal
             break;
         }
         case StatData::Name::speed: cur.speed *= f; break;

@@ -77,10 +77,6 @@ PlayerController& equipHero(GameObject& hero, const build_::Hud& hud) {
     pc.handler = &hud.stick->transform();
     pc.redWindow = hud.redWindow;
     pc.uqdBar = hud.uqdBar;
-    // The charge bar is also the skill's button, for players without a Space key.
-    GameObject& skillButton = *hud.uqdBar->gameObject().parent();
-    skillButton.getComponent<engine::Image>()->raycastTarget = true;
-    skillButton.addComponent<engine::Button>().addListener([&pc] { pc.useUniqueSkill(); });
     pc.ani = hero.getComponent<engine::Animator>();
     return pc;
 }

@@ -201,6 +201,24 @@ TEST_F(AutoSkills, ASkillWithAdRateZeroFlashesWithoutHurting) {
     EXPECT_TRUE(static_cast<bool>(m.turnRedE));
 }
 
+TEST_F(AutoSkills, TwoSkillsReadyInOneStepBothFireInThatStepEachWithItsSound) {
+    start({autoSkill(Name::Slash, 3, 1), autoSkill(Name::Sting, 5, 2)});
+    place({4, 2, 0});
+    for (std::size_t i = 0; i < 2; ++i) pickAndResume(authoredAuto(i));
+    s->advance(2);   // the first uses are over and their sounds done
+    ASSERT_EQ(ig->asd.size(), 2u);
+    ASSERT_FALSE(sting().activeSelf());
+    ASSERT_EQ(skillSounds(), 0);
+    // Different cool-downs, both passed by the next step.
+    for (AutoSkillData& a : ig->asd) a.time = a.cool - 0.01f;
+    const int slashesBefore = active(ig->slashObs);
+    step();
+    EXPECT_EQ(active(ig->slashObs), slashesBefore + 1);
+    EXPECT_TRUE(sting().activeSelf());
+    EXPECT_EQ(skillSounds(), 2);
+    for (const AutoSkillData& a : ig->asd) EXPECT_FLOAT_EQ(a.time, 0);
+}
+
 TEST_F(AutoSkills, BigBangFiresEveryGrantedSkillOnTheNextRunningStepEachWithItsSound) {
     start({autoSkill(Name::FireExplosion, 50, 1), autoSkill(Name::Slash, 50, 1), autoSkill(Name::Sting, 50, 2)},
           {}, uniqueRecord(UniqueSKillData::Name::BigBang));
