@@ -20,6 +20,7 @@
 #include "engine/ui/UIRect.h"
 #include "hero/HeroParts.h"
 #include "hero/PlayerController.h"
+#include "menus/GameOverController.h"
 #include "hero/skills/BladeController.h"
 #include "hero/skills/FireExplosion.h"
 #include "hero/skills/StingController.h"
@@ -220,6 +221,7 @@ void InGameManager::gameOver() {
     offerOpen_ = false;
     if (cardPool) cardPool->setActive(false);
     if (gameOverPanel) gameOverPanel->setActive(true);
+    if (go) go->gameOver(*this);
 }
 
 void InGameManager::getGold(float gold) { obtainGold += gold; }

@@ -12,10 +12,12 @@
 #include "engine/app/Platform.h"
 #include "engine/io/DataFolder.h"
 #include "engine/io/Files.h"
+#include "online/OnlineServices.h"
 #include "scene/Autoplay.h"
 #include "scene/Content.h"
 #include "scene/GameScene.h"
 #include "scene/PauseControl.h"
+#include "scene/MenuScene.h"
 #include "scene/RunScene.h"
 
 namespace Game {
@@ -53,6 +55,7 @@ struct Session {
     Session(const engine::Options& o, GameOptions g) : opt(o), game(std::move(g)), world(o.seed) {}
     engine::Options opt;
     GameOptions game;
+    std::unique_ptr<online::OnlineServices> online;   // outlives the World, which holds it as a system
     engine::World world;
     Autoplay* bot = nullptr;
     std::unique_ptr<engine::Platform> platform;
@@ -99,6 +102,8 @@ int run(int argc, const char* const* argv) {
 
     auto session = std::make_shared<Session>(opt, game);
     Session& s = *session;
+    // Offline until a back end is set up: every request fails a moment later, and nothing waits for it.
+    s.online = online::OnlineServices::offline(s.world.time());
     // The front end first: a start without a display must leave no trace.
     try {
         s.platform = std::make_unique<engine::Platform>(s.world, s.opt, kTitle);
@@ -107,12 +112,18 @@ int run(int argc, const char* const* argv) {
     }
 
     try {
-        // Until the menu exists, a run starts at once with the stored hero, or the one asked for.
         const std::string assets = s.game.assets.empty() ? Content::defaultAssetsDir() : s.game.assets;
+        s.world.addSystem(*s.online);
         DB& db = GameScene::build(s.world, assets);
         InGameManager& ig = RunScene::build(s.world, db, RunScene::loadLayout(assets));
-        if (!RunScene::startRun(ig, db, s.game.hero)) return fail("no hero '" + s.game.hero + "' in the hero table");
-        if (s.game.autoplay) s.bot = &Autoplay::attach(s.world, ig);
+        OutGameManager& og = MenuScene::build(s.world, db, ig, *s.online, assets);
+        // The game starts in the menu; --hero goes past it into a run with that hero at once.
+        if (!s.game.hero.empty() && !MenuScene::startRun(og, s.game.hero))
+            return fail("no hero '" + s.game.hero + "' in the hero table");
+        if (s.game.autoplay) {
+            s.bot = &Autoplay::attach(s.world, ig);
+            s.bot->playOn = !s.opt.headless;   // in a window the bot goes back to the menu and plays again
+        }
         s.platform->startScript();
     } catch (const ContentError& e) {
         return fail(e.what());
@@ -122,7 +133,7 @@ int run(int argc, const char* const* argv) {
 
     s.driver = std::make_unique<engine::FrameDriver>(s.world, s.platform->frames());
     s.driver->setTimeLimit(s.opt.seconds);
-    // Headless, a bot's run is over at its game over; in a window the results stay up.
+    // Headless, a bot's run is over once its results are saved.
     const bool stopAtGameOver = s.bot && s.opt.headless;
     s.driver->setStopWhen([&s, stopAtGameOver] {
         return !s.platform->failure().empty() || (stopAtGameOver && s.bot->runOver());

@@ -227,17 +227,6 @@ TEST(RunEnd, GoldAddsUpAndANewRunStartsFromNothing) {
     EXPECT_TRUE(s.ig->asd.empty());
 }
 
-TEST(RunScene, StartRunPicksTheNamedHeroOrRefusesAnUnknownOne) {
-    RunTestScene s;
-    EXPECT_TRUE(RunScene::startRun(*s.ig, *s.db, "Thief"));
-    EXPECT_EQ(s.pc->curHd.name, HeroData::Name::Thief);
-    EXPECT_FLOAT_EQ(s.pc->curHd.speed, 4);
-    EXPECT_FALSE(RunScene::startRun(*s.ig, *s.db, "Wizard"));   // not in this table
-    EXPECT_FALSE(RunScene::startRun(*s.ig, *s.db, "Nobody"));
-    EXPECT_TRUE(RunScene::startRun(*s.ig, *s.db));             // the stored hero
-    EXPECT_EQ(s.pc->curHd.name, HeroData::Name::Warrior);
-}
-
 }  // namespace
 
 namespace {

@@ -283,24 +283,6 @@ TEST(RunScenePause, EscapeAndTheButtonPauseARunningRunOnly) {
     EXPECT_TRUE(s.ig->isOfferOpen());
 }
 
-TEST(RunSceneGameOver, ATapOnTheEndPanelStartsAFreshRun) {
-    RunTestScene s;
-    s.startRun();
-    s.ig->getExp(12);
-    s.pc->curHd.hp = 0;
-    s.ig->gameOver();
-    s.advance(1.0);
-    tap(s, {960, 540});
-    s.advance(2.6);
-    EXPECT_FALSE(InGameManager::isStop);
-    EXPECT_FALSE(s.ig->gameOverPanel->activeSelf());
-    EXPECT_FLOAT_EQ(s.pc->curHd.hp, 100);
-    EXPECT_FLOAT_EQ(s.pc->hpBar->fillAmount(), 1);
-    EXPECT_FLOAT_EQ(s.ig->curExp, 0);
-    EXPECT_FLOAT_EQ(s.ig->targetExp, 0);
-    EXPECT_LE(s.ig->score.time, 1);
-}
-
 }  // namespace
 
 namespace {
