@@ -9,6 +9,7 @@
 #include "data/EnumNames.h"
 #include "engine/io/Files.h"
 #include "engine/io/Utf8.h"
+#include "online/OnlineServices.h"
 
 #ifndef HORDELINE_ASSETS_DIR
 #define HORDELINE_ASSETS_DIR "assets"
@@ -238,6 +239,23 @@ void load(DB& db, const std::string& dir) {
         if (!f.path.empty() && f.path[0] != '/') f.path = dir + "/" + f.path;
         if (!engine::Files::exists(f.path)) r.fail("path", "no font file " + f.path);
     });
+}
+
+online::OnlineSettings loadOnline(const std::string& assetsDir) {
+    const std::string file = assetsDir + "/online.json";
+    const json j = readJson(file);
+    Row r(j, file, "settings");
+    online::OnlineSettings o;
+    r.req("emailDomain", o.signIn.emailDomain);
+    r.req("testEmail", o.signIn.testEmail);
+    r.req("testUserName", o.signIn.testUserName);
+    r.req("testPassword", o.signIn.testPassword);
+    r.req("backend", o.backendUrl);
+    r.finish();
+    if (o.signIn.emailDomain.empty()) r.fail("emailDomain", "must not be empty");
+    if (!o.backendUrl.empty() && !o.backendUrl.starts_with("http://") && !o.backendUrl.starts_with("https://"))
+        r.fail("backend", "wants http://HOST:PORT or nothing");
+    return o;
 }
 
 }  // namespace Content

@@ -8,6 +8,9 @@
 #include <nlohmann/json.hpp>
 
 class DB;
+namespace online {
+struct OnlineSettings;
+}
 
 /// A content file that is missing or malformed. what() is one line naming the file and the field.
 class ContentError : public std::runtime_error {
@@ -23,5 +26,8 @@ void load(DB& db, const std::string& assetsDir);               // every table; t
 std::string readText(const std::string& file);
 /// A content file parsed as JSON (readText, then the parse); throws ContentError.
 nlohmann::json readJson(const std::string& file);
+/// The online settings (assets/online.json): the sign-in's e-mail domain and test account, and
+/// the back end's address (empty: the one inside the game). Throws ContentError.
+online::OnlineSettings loadOnline(const std::string& assetsDir);
 
 }  // namespace Content

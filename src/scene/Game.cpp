@@ -10,6 +10,7 @@
 #include "engine/app/Platform.h"
 #include "engine/io/DataFolder.h"
 #include "engine/io/Files.h"
+#include "online/OnlineServices.h"
 #include "scene/Autoplay.h"
 #include "scene/Content.h"
 #include "scene/GameScene.h"
@@ -51,9 +52,19 @@ int run(int argc, const char* const* argv) {
         return fail(e.what());
     }
 
+    const std::string assets = opt.assets.empty() ? Content::defaultAssetsDir() : opt.assets;
+    std::unique_ptr<online::OnlineServices> online;
+    try {
+        online::OnlineSettings onlineSettings = Content::loadOnline(assets);
+        if (!opt.backend.empty()) onlineSettings.backendUrl = opt.backend;
+        online = online::OnlineServices::fromSettings(world.time(), onlineSettings, opt.headless);
+        world.addSystem(*online);
+    } catch (const ContentError& e) {
+        return fail(e.what());
+    }
+
     try {
         // Until the menu exists, a run starts at once with the stored hero, or the one asked for.
-        const std::string assets = opt.assets.empty() ? Content::defaultAssetsDir() : opt.assets;
         DB& db = GameScene::build(world, assets);
         InGameManager& ig = RunScene::build(world, db, RunScene::loadLayout(assets));
         if (!RunScene::startRun(ig, db, opt.hero)) return fail("no hero '" + opt.hero + "' in the hero table");

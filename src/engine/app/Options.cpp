@@ -63,6 +63,12 @@ const std::vector<Flag>& flags() {
         {"--screenshot", true, [](Options& o, std::string_view v) { return text(o.screenshot, v); }},
         {"--hero", true, [](Options& o, std::string_view v) { return text(o.hero, v); }},
         {"--assets", true, [](Options& o, std::string_view v) { return text(o.assets, v); }},
+        {"--backend", true,
+         [](Options& o, std::string_view v) {
+             if (!v.starts_with("http://") && !v.starts_with("https://")) return std::string("wants http://HOST:PORT");
+             o.backend = std::string(v);
+             return std::string();
+         }},
     };
     return all;
 }
@@ -135,6 +141,8 @@ const char* Options::usage() {
            "  --hero NAME           the hero to play\n"
            "  --autoplay            the game plays itself\n"
            "  --assets DIR          content folder\n"
+           "  --backend URL         online back end, e.g. http://127.0.0.1:8080 (default: one inside the game;\n"
+           "                        headless runs without it stay offline)\n"
            "  --help                this text\n";
 }
 

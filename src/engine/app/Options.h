@@ -22,6 +22,7 @@ struct Options {
     std::string hero;                         // --hero NAME: the hero to play
     bool autoplay = false;                    // --autoplay: the game plays itself
     std::string assets;                       // --assets DIR: content folder (default: the built-in one)
+    std::string backend;                      // --backend URL: the online back end to use
     bool help = false;                        // --help
 
     struct Result;
