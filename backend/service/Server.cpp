@@ -1,6 +1,9 @@
 #include "Server.h"
 
 #include <httplib.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
 
 #include <cstdio>
 #include <stdexcept>
@@ -77,6 +80,13 @@ Server::Server(ServerConfig config) {
     http.set_read_timeout(5, 0);
     http.set_write_timeout(5, 0);
     http.set_keep_alive_max_count(1000);
+    // Headers and body leave in two writes; without NODELAY the second waits for a delayed ACK
+    // (40 ms a request). Accepted sockets inherit it from the listening one.
+    http.set_socket_options([](socket_t sock) {
+        int on = 1;
+        ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+        ::setsockopt(sock, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+    });
 
     auto body = [](const httplib::Request& req) { return json::parse(req.body); };
     auto auth = [](const httplib::Request& req) { return req.get_header_value("Authorization"); };

@@ -52,6 +52,7 @@ int main(int argc, char** argv) {
         auto part = store.importPlayers(batch, now);
         ids.insert(ids.end(), part.begin(), part.end());
     }
+    pool.lease()->execScript("ANALYZE");   // the planner learns the crowd now, not at autovacuum's leisure
     std::ofstream file(out);
     for (long i = 0; i < tokens; ++i) {
         const std::string token = backend::Crypto::randomToken();

@@ -69,6 +69,7 @@ void HttpService::deliver() {
 void HttpService::work() {
     httplib::Client client(baseUrl_);
     client.set_keep_alive(true);
+    client.set_tcp_nodelay(true);   // a request's small writes go out at once
     for (;;) {
         Job job;
         {
