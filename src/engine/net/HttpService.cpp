@@ -47,7 +47,7 @@ void HttpService::deliver() {
     for (auto& [id, response] : done) {
         auto it = waiting_.find(id);
         if (it == waiting_.end()) continue;   // answered as timed out already
-        // The worker gives up at the same deadline; its "read failed" means the same thing.
+        // The worker gives up just after the deadline; its "read failed" means the same thing.
         if (response.status == 0 && it->second.deadline <= now) response.error = timedOut;
         due.emplace_back(std::move(it->second.onAnswer), std::move(response));
         waiting_.erase(it);
@@ -85,9 +85,12 @@ void HttpService::work() {
         if (left.count() <= 0) {
             response.error = "no answer in time";   // its caller has been told already
         } else {
-            client.set_connection_timeout(left);
-            client.set_read_timeout(left);
-            client.set_write_timeout(left);
+            // A little past the deadline, so the caller hears "no answer" from deliver() first
+            // rather than a read error a hair early.
+            const auto wait = left + std::chrono::milliseconds(100);
+            client.set_connection_timeout(wait);
+            client.set_read_timeout(wait);
+            client.set_write_timeout(wait);
             httplib::Headers headers(job.request.headers.begin(), job.request.headers.end());
             auto result = job.request.method == "POST"
                               ? client.Post(job.request.path.c_str(), headers, job.request.body, "application/json")

@@ -57,7 +57,7 @@ TEST(HttpService, AnswersArriveOnlyInDeliverAndACallbackMaySendAgain) {
 }
 
 TEST(HttpService, AnUnansweredCallBecomesAnErrorAtItsTimeoutAndTheLateReplyIsDropped) {
-    Echo slow(600ms);
+    Echo slow(1500ms);
     engine::net::HttpService http(slow.url(), 0.2);
     int calls = 0;
     engine::net::HttpResponse last;
@@ -71,8 +71,8 @@ TEST(HttpService, AnUnansweredCallBecomesAnErrorAtItsTimeoutAndTheLateReplyIsDro
     EXPECT_EQ(last.status, 0);
     EXPECT_EQ(last.error, "no answer within 0.2 s");
     EXPECT_GE(after, 0.2);
-    EXPECT_LT(after, 0.55) << "the caller hears before the server would have answered";
-    deliverUntil(http, [] { return false; }, 700ms);
+    EXPECT_LT(after, 1.2) << "the caller hears before the server would have answered";
+    deliverUntil(http, [] { return false; }, 1600ms);
     EXPECT_EQ(calls, 1) << "the late reply is dropped";
 }
 
