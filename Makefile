@@ -11,7 +11,7 @@ deps:
 
 build: deps
 	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DHORDELINE_TESTS=OFF >/dev/null
-	@cmake --build $(BUILD) -j $(JOBS) --target hordeline
+	@cmake --build $(BUILD) -j $(JOBS) --target hordeline hordeline-backend
 
 run: build
 	$(BUILD)/hordeline $(ARGS)
@@ -21,6 +21,7 @@ test: deps
 	       -DHORDELINE_BENCH=OFF >/dev/null
 	@cmake --build $(TEST_BUILD) -j $(JOBS)
 	@bash scripts/run-tests $(TEST_BUILD)
+	@bash scripts/test-postgres $(TEST_BUILD)
 
 bench: deps
 	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DHORDELINE_TESTS=OFF >/dev/null

@@ -35,6 +35,7 @@ struct GameOptions {
     std::string hero;      // --hero NAME: the hero to play
     bool autoplay = false; // --autoplay: the game plays itself
     std::string assets;    // --assets DIR: content folder (default: the built-in one)
+    std::string backend;   // --backend URL: the online back end (default: the settings' or one inside the game)
 };
 
 void addGameOptions(engine::CommandLine& cl, GameOptions& g) {
@@ -48,6 +49,11 @@ void addGameOptions(engine::CommandLine& cl, GameOptions& g) {
     cl.addValue("--hero", "NAME", "the hero to play", text(g.hero));
     cl.addSwitch("--autoplay", "the game plays itself", [&g] { g.autoplay = true; });
     cl.addValue("--assets", "DIR", "content folder", text(g.assets));
+    cl.addValue("--backend", "URL", "online back end, e.g. http://127.0.0.1:8080", [&g](std::string_view v) {
+        if (!v.starts_with("http://") && !v.starts_with("https://")) return std::string("wants http://HOST:PORT");
+        g.backend = std::string(v);
+        return std::string();
+    });
 }
 
 /// Everything the frames use. On the heap: in a browser they run after run() has returned.
@@ -102,8 +108,6 @@ int run(int argc, const char* const* argv) {
 
     auto session = std::make_shared<Session>(opt, game);
     Session& s = *session;
-    // Offline until a back end is set up: every request fails a moment later, and nothing waits for it.
-    s.online = online::OnlineServices::offline(s.world.time());
     // The front end first: a start without a display must leave no trace.
     try {
         s.platform = std::make_unique<engine::Platform>(s.world, s.opt, kTitle);
@@ -111,8 +115,17 @@ int run(int argc, const char* const* argv) {
         return fail(e.what());
     }
 
+    const std::string assets = s.game.assets.empty() ? Content::defaultAssetsDir() : s.game.assets;
     try {
-        const std::string assets = s.game.assets.empty() ? Content::defaultAssetsDir() : s.game.assets;
+        // Headless runs stay offline unless --backend names a server, so they repeat exactly.
+        online::OnlineSettings onlineSettings = Content::loadOnline(assets);
+        if (!s.game.backend.empty()) onlineSettings.backendUrl = s.game.backend;
+        s.online = online::OnlineServices::fromSettings(s.world.time(), onlineSettings, s.opt.headless);
+    } catch (const ContentError& e) {
+        return fail(e.what());
+    }
+
+    try {
         s.world.addSystem(*s.online);
         DB& db = GameScene::build(s.world, assets);
         InGameManager& ig = RunScene::build(s.world, db, RunScene::loadLayout(assets));
