@@ -80,6 +80,9 @@ void serveFile(const SiteFiles& site, const httplib::Request& req, httplib::Resp
     }
     std::ostringstream body;
     body << in.rdbuf();
+    // The file chosen is already in the coding the browser takes; httplib would compress a text
+    // type once more on its own. The request is httplib's own non-const object.
+    const_cast<httplib::Request&>(req).headers.erase("Accept-Encoding");
     if (!file->encoding.empty()) res.set_header("Content-Encoding", file->encoding);
     res.set_content(body.str(), file->contentType);
 }
