@@ -364,7 +364,7 @@ async function main() {
     await backend.stop();
     fs.rmSync(profile, { recursive: true, force: true });
   }
-  console.log(`browser test: ${results.length} checks passed`);
+  console.log(`browser test: ${results.length} passed, 0 failed`);
 }
 
 main().catch((e) => {
