@@ -4,6 +4,7 @@
 // SDL_RenderGeometry call. Only SDL's portable 2D renderer is used, so the web build works too.
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -11,6 +12,7 @@
 
 #include "engine/core/CanvasSize.h"
 #include "engine/render/Camera.h"
+#include "engine/render/ScaledFrames.h"
 #include "engine/render/SpriteBatch.h"
 
 namespace engine {
@@ -79,24 +81,46 @@ private:
 };
 
 /// Draws frames onto one SDL_Renderer.
+///
+/// Given the surface that a software renderer draws on, upright pixel art without translucent
+/// pixels skips the renderer: it is blitted straight onto the surface from ScaledFrames (scaled
+/// to its size on the target once, mirrored and tinted there, the rest of the frame only
+/// copies). The pixels are the renderer's own for the same quads; everything else (rotated
+/// quads, translucent pixels or tints, smooth textures, plain colours) still goes through the
+/// renderer, in the same order.
 class SdlCanvas {
 public:
-    explicit SdlCanvas(SDL_Renderer* renderer) : renderer_(renderer), cache_(renderer) {}
+    explicit SdlCanvas(SDL_Renderer* renderer, SDL_Surface* target = nullptr);
 
     /// Clears to the camera's background (black without a camera), sorts both batches, draws
     /// the world through `camera` (skipped when null), then the UI on top. Does not present.
     void drawFrame(const Camera* camera, SpriteBatch& worldBatch, SpriteBatch& screenBatch);
     void drawBatch(const SpriteBatch& sortedBatch, const CanvasView& view);
 
+    /// Scales `sprite` now for the blitter, facing either way, untinted, at `pixelsPerUnit`
+    /// target pixels a world unit (the world camera's scale) and `scale`. No-op without a target.
+    void prepare(const Sprite& sprite, float pixelsPerUnit, Vector2 scale = {1, 1});
+
     int drawCallsLastFrame() const { return drawCalls_; }
+    int blitsLastFrame() const { return blits_; }        // quads blitted straight from ScaledFrames
     TextureCache& textures() { return cache_; }
+    ScaledFrames* frames() { return frames_.get(); }    // null without a target surface
     SDL_Renderer* sdl() const { return renderer_; }
 
 private:
+    void drawRun(const DrawRun& run, int firstQuad, int quadCount);   // through the renderer
+    /// The scaled frame for one quad of a run and where it lands; null when the renderer draws it.
+    SDL_Surface* frameFor(const DrawRun& run, int quad, SDL_Rect& dst);
+    void flushRenderer();
+
     SDL_Renderer* renderer_;
+    SDL_Surface* target_;
     TextureCache cache_;
+    std::unique_ptr<ScaledFrames> frames_;
     BatchGeometry geometry_;
     int drawCalls_ = 0;
+    int blits_ = 0;
+    bool queued_ = false;   // the renderer holds commands not yet on the surface
 };
 
 // --- template body ---
