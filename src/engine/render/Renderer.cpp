@@ -1,17 +1,79 @@
 #include "engine/render/Renderer.h"
 
+
+#include "engine/core/Log.h"
+
 namespace engine {
 
-Renderer::Renderer(World& world, SDL_Renderer* target) : world_(world), canvas_(target) {}
+Renderer::Frames::~Frames() {
+    canvas.reset();   // its textures go before their renderer
+    if (renderer) SDL_DestroyRenderer(renderer);
+    if (surface) SDL_FreeSurface(surface);
+    if (shown) SDL_DestroyTexture(shown);
+}
+
+std::string Renderer::describe(SDL_Renderer* renderer) {
+    SDL_RendererInfo info;
+    if (!renderer || SDL_GetRendererInfo(renderer, &info) != 0) return "none";
+    std::string name = info.name;
+    if (name.rfind("opengl", 0) == 0) {
+        // The renderer made its context current; the driver names what really draws.
+        using GetString = const unsigned char* (*)(unsigned int);
+        constexpr unsigned int kGlRenderer = 0x1F01;
+        auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+        const unsigned char* text = get ? get(kGlRenderer) : nullptr;
+        name += std::string(" (") + (text ? reinterpret_cast<const char*>(text) : "unknown") + ")";
+    }
+    return name;
+}
+
+bool Renderer::softwareRasterizer(SDL_Renderer* renderer) {
+    const std::string d = describe(renderer);
+    if (d == "software") return true;
+    for (const char* cpu : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer"})
+        if (d.find(cpu) != std::string::npos) return true;
+    return false;
+}
+
+Renderer::Renderer(World& world, SDL_Renderer* target)
+    : Renderer(world, target, softwareRasterizer(target) ? Path::Frames : Path::Geometry) {}
+
+Renderer::Renderer(World& world, SDL_Renderer* target, Path path) : world_(world), target_(target), window_(target) {
+    if (path != Path::Frames) return;
+    auto f = std::make_unique<Frames>();
+    f->surface = SDL_CreateRGBSurfaceWithFormat(0, kCanvasWidth, kCanvasHeight, 32, SDL_PIXELFORMAT_RGBA32);
+    f->renderer = f->surface ? SDL_CreateSoftwareRenderer(f->surface) : nullptr;
+    f->shown = SDL_CreateTexture(target, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, kCanvasWidth, kCanvasHeight);
+    if (!f->renderer || !f->shown) {
+        Log::info(std::string("drawing through the window's renderer: no frame surface (") + SDL_GetError() + ")");
+        return;
+    }
+    SDL_SetTextureBlendMode(f->shown, SDL_BLENDMODE_NONE);
+    SDL_SetTextureScaleMode(f->shown, SDL_ScaleModeNearest);
+    f->canvas = std::make_unique<SdlCanvas>(f->renderer, f->surface);
+    frames_ = std::move(f);
+}
+
+Renderer::~Renderer() = default;
 
 void Renderer::draw() {
     Renderable::collect(world_, worldBatch_, screenBatch_);
-    canvas_.drawFrame(world_.mainCamera(), worldBatch_, screenBatch_);
+    canvas().drawFrame(world_.mainCamera(), worldBatch_, screenBatch_);
+    if (frames_) show();
+}
+
+void Renderer::show() {
+    SDL_RenderFlush(frames_->renderer);
+    SDL_UpdateTexture(frames_->shown, nullptr, frames_->surface->pixels, frames_->surface->pitch);
+    // Black for the letterbox bars, then the canvas over the logical area.
+    SDL_SetRenderDrawColor(target_, 0, 0, 0, 255);
+    SDL_RenderClear(target_);
+    SDL_RenderCopy(target_, frames_->shown, nullptr, nullptr);
 }
 
 void Renderer::render() {
     draw();
-    SDL_RenderPresent(canvas_.sdl());
+    SDL_RenderPresent(target_);
 }
 
 }  // namespace engine

@@ -29,6 +29,40 @@ Coverage coverage(const Texture& t, const SDL_Rect& r) {
     return clear ? Coverage::Binary : Coverage::Opaque;
 }
 
+// RGBA32 pixels: red in the low byte, then green, blue, alpha.
+std::uint32_t channel(std::uint32_t p, int i) { return (p >> (8 * i)) & 0xFF; }
+std::uint32_t pack(std::uint32_t r, std::uint32_t g, std::uint32_t b, std::uint32_t a) {
+    return (r & 0xFF) | ((g & 0xFF) << 8) | ((b & 0xFF) << 16) | ((a & 0xFF) << 24);
+}
+
+/// SDL's general blitter (a tinted copy, or a scaled one): premultiplied, divided by 255.
+std::uint32_t blendGeneral(const ScaledFrames::Texel& s, std::uint32_t d) {
+    const std::uint32_t a = s.a, src[3] = {s.r * a / 255u, s.g * a / 255u, s.b * a / 255u};
+    std::uint32_t out[3];
+    for (int i = 0; i < 3; ++i) out[i] = src[i] + ((255 - a) * channel(d, i)) / 255;
+    return pack(out[0], out[1], out[2], a + ((255 - a) * channel(d, 3)) / 255);
+}
+
+/// SDL's MMX blitter between equal layouts (an unscaled copy, or one clipped at the edge):
+/// each channel weighted and shifted by 8, alpha weighted by 255.
+std::uint32_t blendEqualLayouts(const ScaledFrames::Texel& s, std::uint32_t d) {
+    const std::uint32_t a = s.a, src[3] = {s.r, s.g, s.b};
+    std::uint32_t out[3];
+    for (int i = 0; i < 3; ++i) out[i] = ((src[i] * a) >> 8) + ((channel(d, i) * (255 - a)) >> 8);
+    return pack(out[0], out[1], out[2], ((a * 255) >> 8) + ((channel(d, 3) * (255 - a)) >> 8));
+}
+
+/// SDL's blitter from ARGB onto ABGR (a mirrored copy): red and blue in one word, shifted by 8.
+std::uint32_t blendSwappedLayouts(const ScaledFrames::Texel& s, std::uint32_t d) {
+    const std::uint32_t alpha = s.a;
+    const std::uint32_t s1 = s.r | (std::uint32_t{s.b} << 16), sg = std::uint32_t{s.g} << 8;
+    std::uint32_t d1 = d & 0xff00ff, dg = d & 0xff00, dalpha = d >> 24;
+    d1 = (d1 + ((s1 - d1) * alpha >> 8)) & 0xff00ff;
+    dg = (dg + ((sg - dg) * alpha >> 8)) & 0xff00;
+    dalpha = alpha + (dalpha * (alpha ^ 0xFF) >> 8);
+    return d1 | dg | (dalpha << 24);
+}
+
 }  // namespace
 
 ScaledFrames::ScaledFrames(Uint32 format, std::size_t budgetBytes) : format_(frameFormat(format)), budget_(budgetBytes) {}
@@ -60,29 +94,31 @@ ScaledFrames::Key ScaledFrames::keyOf(const Request& r) {
     return Key{r.texture, r.texture->version, r.source.x, r.source.y, r.source.w, r.source.h, r.width, r.height, tint, r.mirrored};
 }
 
-SDL_Surface* ScaledFrames::frame(const Request& r) {
+const ScaledFrames::Frame* ScaledFrames::frame(const Request& r) {
     if (!valid(r)) return nullptr;
     auto [it, fresh] = entries_.try_emplace(keyOf(r));
     Entry& e = it->second;
     if (fresh) bytes_ += kEntryBytes;
     e.lastUsed = frame_;
-    if (!e.surface && !e.translucent) make(e, r);
-    return e.surface;
+    if (!e.made && !e.refused) make(e, r);
+    return e.made ? &e.frame : nullptr;
 }
 
 void ScaledFrames::make(Entry& e, const Request& r) {
     const Texture& t = *r.texture;
     const Coverage c = coverage(t, r.source);
-    if (c == Coverage::Translucent) {
-        e.translucent = true;
-        return;
-    }
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, r.width, r.height, 32, format_);
+    SDL_Surface* s = c == Coverage::Translucent && format_ != SDL_PIXELFORMAT_RGBA32
+                         ? nullptr
+                         : SDL_CreateRGBSurfaceWithFormat(0, r.width, r.height, 32, format_);
     if (!s) {
-        e.translucent = true;   // no memory for it: the renderer draws it as before
+        e.refused = true;   // the renderer draws it as before
         return;
     }
-    const SDL_PixelFormat& f = *s->format;
+    Frame& f = e.frame;
+    f.scaled = r.width != r.source.w || r.height != r.source.h;
+    f.mirrored = r.mirrored;
+    f.tinted = r.tint.r != 255 || r.tint.g != 255 || r.tint.b != 255;
+    const SDL_PixelFormat& pf = *s->format;
     // The source column of every target column, mirrored after scaling as SDL's renderer does.
     std::vector<int> columns(static_cast<std::size_t>(r.width));
     for (int x = 0; x < r.width; ++x)
@@ -94,14 +130,16 @@ void ScaledFrames::make(Entry& e, const Request& r) {
         auto* out = reinterpret_cast<std::uint32_t*>(rows + static_cast<std::ptrdiff_t>(y) * s->pitch);
         for (int x = 0; x < r.width; ++x) {
             const std::uint8_t* p = src + static_cast<std::size_t>(columns[static_cast<std::size_t>(x)]) * 4;
-            if (p[3] == 0) {
-                out[x] = 0;
-                continue;
-            }
+            out[x] = 0;
+            if (p[3] == 0) continue;
             // SDL's colour modulation: c * m / 255, truncated.
             const std::uint32_t red = p[0] * std::uint32_t{r.tint.r} / 255, green = p[1] * std::uint32_t{r.tint.g} / 255,
                                 blue = p[2] * std::uint32_t{r.tint.b} / 255;
-            out[x] = (red << f.Rshift) | (green << f.Gshift) | (blue << f.Bshift) | (std::uint32_t{255} << f.Ashift);
+            if (p[3] == 255)
+                out[x] = (red << pf.Rshift) | (green << pf.Gshift) | (blue << pf.Bshift) | (std::uint32_t{255} << pf.Ashift);
+            else
+                f.translucent.push_back({static_cast<std::uint16_t>(x), static_cast<std::uint16_t>(y), static_cast<std::uint8_t>(red),
+                                         static_cast<std::uint8_t>(green), static_cast<std::uint8_t>(blue), p[3]});
         }
     }
     if (c == Coverage::Opaque) {
@@ -110,16 +148,36 @@ void ScaledFrames::make(Entry& e, const Request& r) {
         SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_BLEND);
         SDL_SetSurfaceRLE(s, 1);   // encoded for its target at the first blit
     }
-    e.surface = s;
-    bytes_ += static_cast<std::size_t>(r.width) * static_cast<std::size_t>(r.height) * 4;
+    f.surface = s;
+    e.made = true;
+    bytes_ += static_cast<std::size_t>(r.width) * static_cast<std::size_t>(r.height) * 4 + f.translucent.size() * sizeof(Texel);
     ++scaled_;
 }
 
+void ScaledFrames::blit(const Frame& f, SDL_Surface* target, int x, int y) {
+    SDL_Rect at{x, y, f.surface->w, f.surface->h};
+    SDL_BlitSurface(f.surface, nullptr, target, &at);
+    if (f.translucent.empty()) return;
+    // The blitter SDL's renderer ends in for this copy decides the rounding.
+    const bool edge = x < 0 || y < 0 || x + f.surface->w > target->w || y + f.surface->h > target->h;
+    auto blend = f.tinted ? blendGeneral : f.mirrored ? blendSwappedLayouts : (!f.scaled || edge) ? blendEqualLayouts : blendGeneral;
+    const SDL_Rect& clip = target->clip_rect;
+    auto* rows = static_cast<std::uint8_t*>(target->pixels);
+    for (const Texel& t : f.translucent) {
+        const int px = x + t.x, py = y + t.y;
+        if (px < clip.x || py < clip.y || px >= clip.x + clip.w || py >= clip.y + clip.h) continue;
+        auto* d = reinterpret_cast<std::uint32_t*>(rows + static_cast<std::ptrdiff_t>(py) * target->pitch) + px;
+        *d = blend(t, *d);
+    }
+}
+
 void ScaledFrames::release(Entry& e) {
-    if (!e.surface) return;
-    bytes_ -= static_cast<std::size_t>(e.surface->w) * static_cast<std::size_t>(e.surface->h) * 4;
-    SDL_FreeSurface(e.surface);
-    e.surface = nullptr;
+    if (!e.made) return;
+    Frame& f = e.frame;
+    bytes_ -= static_cast<std::size_t>(f.surface->w) * static_cast<std::size_t>(f.surface->h) * 4 + f.translucent.size() * sizeof(Texel);
+    SDL_FreeSurface(f.surface);
+    f = Frame{};
+    e.made = false;
 }
 
 void ScaledFrames::endFrame() {

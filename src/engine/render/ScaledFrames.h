@@ -1,15 +1,18 @@
 #pragma once
 // Pixel art made ready for a CPU blitter: each region of a texture scaled once to the size it
 // is drawn at on the target, mirrored and tinted as asked, and kept, so a frame only copies.
-// Regions whose pixels are all opaque are copied without blending; those with binary alpha
+// Regions whose pixels are all opaque are copied without blending; those with clear pixels
 // become run-length-encoded surfaces, so the blitter skips the clear parts in one step and
-// copies the rest by runs. Regions with translucent pixels are left to the renderer.
+// copies the rest by runs. The few translucent pixels some art has (a highlight) are kept
+// aside and blended one by one.
 //
 // The pixels are the ones SDL's software renderer makes for the same quad: nearest sampling
-// at pixel centres, mirroring after scaling, and the tint applied as SDL's colour modulation.
+// at pixel centres, mirroring after scaling, the tint applied as SDL's colour modulation, and
+// each translucent pixel blended by the arithmetic of the blitter SDL would have used there.
 #include <cstddef>
 #include <cstdint>
 #include <unordered_map>
+#include <vector>
 
 #include <SDL.h>
 
@@ -34,9 +37,24 @@ public:
         SDL_Color tint{255, 255, 255, 255};   // alpha is not part of a frame
     };
 
+    /// A translucent pixel of a frame, tinted, at its place in the frame.
+    struct Texel {
+        std::uint16_t x, y;
+        std::uint8_t r, g, b, a;
+    };
+    struct Frame {
+        SDL_Surface* surface = nullptr;   // every opaque pixel; the translucent ones are clear here
+        std::vector<Texel> translucent;
+        bool scaled = false, mirrored = false, tinted = false;
+    };
+
     /// The frame for a request, scaled at its first request; null when the renderer should
-    /// draw it instead: its region has translucent pixels, or the request is malformed.
-    SDL_Surface* frame(const Request& request);
+    /// draw it instead: the request is malformed, or its region has translucent pixels and the
+    /// target is not RGBA32 (the one layout whose blends are repeated here).
+    const Frame* frame(const Request& request);
+    /// Draws a frame with its top-left corner at `x`, `y` of `target` (the format the frames were
+    /// made for), clipped to the target's clip rectangle.
+    static void blit(const Frame& frame, SDL_Surface* target, int x, int y);
 
     /// Ends a frame: drops the least recently used frames while over the budget.
     void endFrame();
@@ -58,9 +76,10 @@ private:
         std::size_t operator()(const Key& k) const;
     };
     struct Entry {
-        SDL_Surface* surface = nullptr;
+        Frame frame;
         std::uint64_t lastUsed = 0;
-        bool translucent = false;   // never a frame: the renderer draws it
+        bool made = false;
+        bool refused = false;   // never a frame: the renderer draws it
     };
 
     static bool valid(const Request& r);

@@ -107,7 +107,7 @@ bool sourceOf(const Texture& t, SDL_FPoint topLeft, SDL_FPoint bottomRight, SDL_
 
 }  // namespace
 
-SDL_Surface* SdlCanvas::frameFor(const DrawRun& run, int quad, SDL_Rect& dst) {
+const ScaledFrames::Frame* SdlCanvas::frameFor(const DrawRun& run, int quad, SDL_Point& at) {
     const Texture* t = run.texture;
     if (!frames_ || !t || !t->pixelArt) return nullptr;
     const SDL_Vertex* v = &geometry_.vertices[static_cast<std::size_t>(run.firstVertex + 4 * quad)];
@@ -119,9 +119,9 @@ SDL_Surface* SdlCanvas::frameFor(const DrawRun& run, int quad, SDL_Rect& dst) {
     ScaledFrames::Request r;
     r.texture = t;
     if (!sourceOf(*t, v[3].tex_coord, v[1].tex_coord, r.source, r.mirrored)) return nullptr;
-    dst = {static_cast<int>(tl.x), static_cast<int>(tl.y), static_cast<int>(br.x - tl.x), static_cast<int>(br.y - tl.y)};
-    r.width = dst.w;
-    r.height = dst.h;
+    at = {static_cast<int>(tl.x), static_cast<int>(tl.y)};
+    r.width = static_cast<int>(br.x - tl.x);
+    r.height = static_cast<int>(br.y - tl.y);
     r.tint = {c.r, c.g, c.b, 255};
     return frames_->frame(r);
 }
@@ -167,12 +167,12 @@ void SdlCanvas::drawBatch(const SpriteBatch& sortedBatch, const CanvasView& view
         const int quads = run.vertexCount / 4;
         int pending = 0;   // the first quad of the run not drawn yet
         for (int q = 0; frames_ && q < quads; ++q) {
-            SDL_Rect dst;
-            SDL_Surface* frame = frameFor(run, q, dst);
+            SDL_Point at;
+            const ScaledFrames::Frame* frame = frameFor(run, q, at);
             if (!frame) continue;
             drawRun(run, pending, q - pending);
             flushRenderer();
-            SDL_BlitSurface(frame, nullptr, target_, &dst);
+            ScaledFrames::blit(*frame, target_, at.x, at.y);
             ++blits_;
             pending = q + 1;
         }

@@ -101,7 +101,7 @@ public:
     /// target pixels a world unit (the world camera's scale) and `scale`. No-op without a target.
     void prepare(const Sprite& sprite, float pixelsPerUnit, Vector2 scale = {1, 1});
 
-    int drawCallsLastFrame() const { return drawCalls_; }
+    int drawCallsLastFrame() const { return drawCalls_ + blits_; }   // renderer calls and blits
     int blitsLastFrame() const { return blits_; }        // quads blitted straight from ScaledFrames
     TextureCache& textures() { return cache_; }
     ScaledFrames* frames() { return frames_.get(); }    // null without a target surface
@@ -110,7 +110,7 @@ public:
 private:
     void drawRun(const DrawRun& run, int firstQuad, int quadCount);   // through the renderer
     /// The scaled frame for one quad of a run and where it lands; null when the renderer draws it.
-    SDL_Surface* frameFor(const DrawRun& run, int quad, SDL_Rect& dst);
+    const ScaledFrames::Frame* frameFor(const DrawRun& run, int quad, SDL_Point& at);
     void flushRenderer();
 
     SDL_Renderer* renderer_;
@@ -161,6 +161,8 @@ void BatchGeometry::build(const SpriteBatch& sortedBatch, const CanvasView& view
         // Its bounding box misses the target, so the quad does (a NaN corner never skips).
         if (right <= visible.x || left >= visible.x + visible.w || bottom <= visible.y || top >= visible.y + visible.h)
             continue;
+        const SDL_Color color{channel(q.color.r), channel(q.color.g), channel(q.color.b), channel(q.color.a)};
+        if (color.a == 0) continue;   // blending it changes no pixel
         if (runs.empty() || runs.back().texture != q.texture) {
             DrawRun run;
             run.texture = q.texture;
@@ -169,7 +171,6 @@ void BatchGeometry::build(const SpriteBatch& sortedBatch, const CanvasView& view
             runs.push_back(run);
         }
         DrawRun& run = runs.back();
-        const SDL_Color color{channel(q.color.r), channel(q.color.g), channel(q.color.b), channel(q.color.a)};
         const int base = run.vertexCount;
         for (int i = 0; i < 4; ++i) {
             const SDL_FPoint uv = q.texture ? SDL_FPoint{q.uv[i].x, q.uv[i].y} : SDL_FPoint{0.5f, 0.5f};
