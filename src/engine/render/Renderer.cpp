@@ -56,6 +56,13 @@ Renderer::Renderer(World& world, SDL_Renderer* target, Path path) : world_(world
 
 Renderer::~Renderer() = default;
 
+void Renderer::prepare(const Atlas& atlas) {
+    const Camera* camera = world_.mainCamera();
+    if (!frames_ || !camera || !atlas.built()) return;
+    const float pixelsPerUnit = CanvasView::world(*camera).scale;
+    for (std::size_t i = 0; i < atlas.size(); ++i) frames_->canvas->prepare(atlas.spriteAt(i), pixelsPerUnit);
+}
+
 void Renderer::draw() {
     Renderable::collect(world_, worldBatch_, screenBatch_);
     canvas().drawFrame(world_.mainCamera(), worldBatch_, screenBatch_);

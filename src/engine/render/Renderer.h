@@ -20,6 +20,7 @@
 #include <SDL.h>
 
 #include "engine/core/World.h"
+#include "engine/render/Atlas.h"
 #include "engine/render/SdlCanvas.h"
 
 namespace engine {
@@ -43,6 +44,12 @@ public:
     SdlCanvas& canvas() { return frames_ ? *frames_->canvas : window_; }
     const SdlCanvas& canvas() const { return frames_ ? *frames_->canvas : window_; }
     Path path() const { return frames_ ? Path::Frames : Path::Geometry; }
+
+    /// On the Frames path, scales every sprite of `atlas` now for the main camera's view (facing
+    /// right, untinted, at their own size), so a run's first frame blits at once. Other facings,
+    /// tints and sizes are scaled when first drawn. The frames are in canvas pixels, so a window
+    /// resize needs none again. No-op on the Geometry path.
+    void prepare(const Atlas& atlas);
 
     /// What draws for `renderer`: SDL's name, and for OpenGL the driver's renderer string.
     static std::string describe(SDL_Renderer* renderer);

@@ -183,18 +183,14 @@ void SdlCanvas::drawBatch(const SpriteBatch& sortedBatch, const CanvasView& view
 void SdlCanvas::prepare(const Sprite& sprite, float pixelsPerUnit, Vector2 scale) {
     if (!frames_ || !sprite.texture) return;
     SpriteBatch one;
-    for (bool mirrored : {false, true}) {
-        one.clear();
-        one.drawSprite(sprite, {0, 0}, 0, scale, Color::white(), mirrored, 0);
-        const Quad& q = one.quads().front();
-        ScaledFrames::Request r;
-        r.texture = sprite.texture;
-        const SDL_FPoint topLeft{q.uv[3].x, q.uv[3].y}, bottomRight{q.uv[1].x, q.uv[1].y};
-        if (!sourceOf(*sprite.texture, topLeft, bottomRight, r.source, r.mirrored)) return;
-        r.width = static_cast<int>(snapToPixel((q.corners[1].x - q.corners[0].x) * pixelsPerUnit));
-        r.height = static_cast<int>(snapToPixel((q.corners[3].y - q.corners[0].y) * pixelsPerUnit));
-        frames_->frame(r);
-    }
+    one.drawSprite(sprite, {0, 0}, 0, scale, Color::white(), false, 0);
+    const Quad& q = one.quads().front();
+    ScaledFrames::Request r;
+    r.texture = sprite.texture;
+    if (!sourceOf(*sprite.texture, {q.uv[3].x, q.uv[3].y}, {q.uv[1].x, q.uv[1].y}, r.source, r.mirrored)) return;
+    r.width = static_cast<int>(snapToPixel((q.corners[1].x - q.corners[0].x) * pixelsPerUnit));
+    r.height = static_cast<int>(snapToPixel((q.corners[3].y - q.corners[0].y) * pixelsPerUnit));
+    frames_->frame(r);
 }
 
 void SdlCanvas::drawFrame(const Camera* camera, SpriteBatch& worldBatch, SpriteBatch& screenBatch) {

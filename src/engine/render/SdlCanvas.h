@@ -97,8 +97,8 @@ public:
     void drawFrame(const Camera* camera, SpriteBatch& worldBatch, SpriteBatch& screenBatch);
     void drawBatch(const SpriteBatch& sortedBatch, const CanvasView& view);
 
-    /// Scales `sprite` now for the blitter, facing either way, untinted, at `pixelsPerUnit`
-    /// target pixels a world unit (the world camera's scale) and `scale`. No-op without a target.
+    /// Scales `sprite` now for the blitter, facing right, untinted, at `pixelsPerUnit` target
+    /// pixels a world unit (the world camera's scale) and `scale`. No-op without a target.
     void prepare(const Sprite& sprite, float pixelsPerUnit, Vector2 scale = {1, 1});
 
     int drawCallsLastFrame() const { return drawCalls_ + blits_; }   // renderer calls and blits
