@@ -3,7 +3,8 @@
 // facing left, one in ten caught mid-flash), drawn four ways:
 //
 //   software/blitted     the offscreen path (screenshots): SDL's software renderer on a surface,
-//                        pixel art blitted from pre-scaled frames (what the game does)
+//                        pixel art blitted from pre-scaled frames (what the game does); its
+//                        pixels_unlike_renderer counts the pixels unlike software/renderer's (0)
 //   software/renderer    the same surface through SDL's software renderer alone (as before)
 //   window/geometry      a window's own renderer, the batches as triangles
 //   window/frames        the same window, the frame blitted on a surface and shown as one texture
@@ -158,6 +159,28 @@ void finish(SDL_Renderer* renderer) {
     benchmark::DoNotOptimize(pixel);
 }
 
+/// The same frame drawn by SDL's software renderer alone: how many of `drawn`'s pixels differ.
+int unlikeTheRenderer(RunField& field, SDL_Surface* drawn) {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, engine::kCanvasWidth, engine::kCanvasHeight, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    {
+        engine::SdlCanvas canvas(renderer);
+        engine::SpriteBatch worldBatch, screenBatch;
+        engine::Renderable::collect(field.world, worldBatch, screenBatch);
+        canvas.drawFrame(field.world.mainCamera(), worldBatch, screenBatch);
+        SDL_RenderFlush(renderer);
+    }
+    int unlike = 0;
+    for (int y = 0; y < engine::kCanvasHeight; ++y) {
+        const auto* a = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(drawn->pixels) + y * drawn->pitch);
+        const auto* b = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(surface->pixels) + y * surface->pitch);
+        for (int x = 0; x < engine::kCanvasWidth; ++x) unlike += a[x] != b[x];
+    }
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(surface);
+    return unlike;
+}
+
 void Software(benchmark::State& state, bool blitted) {
     RunField field(static_cast<int>(state.range(0)));
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, engine::kCanvasWidth, engine::kCanvasHeight, 32, SDL_PIXELFORMAT_RGBA32);
@@ -173,6 +196,7 @@ void Software(benchmark::State& state, bool blitted) {
         state.counters["blits"] = canvas.blitsLastFrame();
         state.SetLabel("software");
     }
+    if (blitted) state.counters["pixels_unlike_renderer"] = unlikeTheRenderer(field, surface);
     SDL_DestroyRenderer(renderer);
     SDL_FreeSurface(surface);
 }
