@@ -36,7 +36,9 @@ bool Renderer::softwareRasterizer(SDL_Renderer* renderer) {
 }
 
 Renderer::Renderer(World& world, SDL_Renderer* target)
-    : Renderer(world, target, softwareRasterizer(target) ? Path::Frames : Path::Geometry) {}
+    : Renderer(world, target, softwareRasterizer(target) ? Path::Frames : Path::Geometry) {
+    if (frames_) Log::info("drawing on the CPU (" + describe(target) + "): frames blitted and shown as one texture");
+}
 
 Renderer::Renderer(World& world, SDL_Renderer* target, Path path) : world_(world), target_(target), window_(target) {
     if (path != Path::Frames) return;

@@ -11,6 +11,7 @@
 // each translucent pixel blended by the arithmetic of the blitter SDL would have used there.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <unordered_map>
 #include <vector>
 
