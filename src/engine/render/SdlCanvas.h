@@ -82,12 +82,12 @@ private:
 
 /// Draws frames onto one SDL_Renderer.
 ///
-/// Given the surface that a software renderer draws on, upright pixel art without translucent
-/// pixels skips the renderer: it is blitted straight onto the surface from ScaledFrames (scaled
-/// to its size on the target once, mirrored and tinted there, the rest of the frame only
-/// copies). The pixels are the renderer's own for the same quads; everything else (rotated
-/// quads, translucent pixels or tints, smooth textures, plain colours) still goes through the
-/// renderer, in the same order.
+/// Given the surface that a software renderer draws on, upright pixel art drawn at full alpha
+/// skips the renderer: it is blitted straight onto the surface from ScaledFrames (scaled to its
+/// size on the target once, mirrored and tinted there, the rest of the frame only copies). The
+/// pixels are the renderer's own for the same quads; everything else (turned quads, vertex alpha
+/// below one, smooth textures, plain colours) still goes through the renderer, flushed before
+/// each blit so the batch's order holds.
 class SdlCanvas {
 public:
     explicit SdlCanvas(SDL_Renderer* renderer, SDL_Surface* target = nullptr);
