@@ -27,13 +27,14 @@ std::string Renderer::describe(SDL_Renderer* renderer) {
     return name;
 }
 
-bool Renderer::softwareRasterizer(SDL_Renderer* renderer) {
-    const std::string d = describe(renderer);
+bool Renderer::namesSoftwareRasterizer(std::string_view d) {
     if (d == "software") return true;
-    for (const char* cpu : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer"})
-        if (d.find(cpu) != std::string::npos) return true;
+    for (const char* cpu : {"llvmpipe", "softpipe", "swrast", "SwiftShader", "Software Rasterizer", "GDI Generic"})
+        if (d.find(cpu) != std::string_view::npos) return true;
     return false;
 }
+
+bool Renderer::softwareRasterizer(SDL_Renderer* renderer) { return namesSoftwareRasterizer(describe(renderer)); }
 
 Renderer::Renderer(World& world, SDL_Renderer* target)
     : Renderer(world, target, softwareRasterizer(target) ? Path::Frames : Path::Geometry) {

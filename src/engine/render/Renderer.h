@@ -9,13 +9,14 @@
 //
 // Two ways to the window. With a GPU, the batches go to the window's renderer as triangles.
 // When that renderer itself draws on the CPU (SDL's software renderer, or OpenGL on Mesa's
-// llvmpipe, softpipe or swrast), the frame is drawn instead on a canvas-sized surface, where
+// llvmpipe and the like), the frame is drawn instead on a canvas-sized surface, where
 // pixel art is blitted from pre-scaled frames (SdlCanvas), and shown as one texture: the
 // rasterizer then fills the window once instead of once per sprite.
 //
 // Headless runs add neither; a Screenshot system draws offscreen on its own.
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include <SDL.h>
 
@@ -53,9 +54,11 @@ public:
 
     /// What draws for `renderer`: SDL's name, and for OpenGL the driver's renderer string.
     static std::string describe(SDL_Renderer* renderer);
-    /// True when `renderer` rasterizes on the CPU (SDL's software renderer, Mesa's llvmpipe,
-    /// softpipe or swrast).
+    /// True when `renderer` rasterizes on the CPU: SDL's software renderer, or an OpenGL driver
+    /// that draws on the CPU (Mesa's llvmpipe, softpipe or swrast, SwiftShader, Apple's software
+    /// renderer, Windows' GDI Generic).
     static bool softwareRasterizer(SDL_Renderer* renderer);
+    static bool namesSoftwareRasterizer(std::string_view description);   // from describe()
 
 private:
     /// The Frames path's own surface, software renderer and canvas, and the texture it is shown by.

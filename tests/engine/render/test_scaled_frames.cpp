@@ -4,6 +4,7 @@
 #include <cstring>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <SDL.h>
@@ -11,11 +12,11 @@
 #include "RenderTestScene.h"
 #include "engine/render/Atlas.h"
 #include "engine/render/Camera.h"
-#include "engine/render/Screenshot.h"
-#include "engine/render/SpriteRenderer.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/ScaledFrames.h"
+#include "engine/render/Screenshot.h"
 #include "engine/render/SdlCanvas.h"
+#include "engine/render/SpriteRenderer.h"
 
 using namespace engine;
 
@@ -233,11 +234,22 @@ TEST(ScaledFrames, OverTheBudgetTheLeastRecentlyUsedGoButNeverTheLastFramesOwn) 
     EXPECT_EQ(frames.size(), 6u);
 }
 
-TEST(ScaledFrames, SdlsOwnSoftwareRendererIsASoftwareRasterizer) {
+TEST(ScaledFrames, RenderersThatDrawOnTheCpuAreToldFromGpus) {
     Target target;
     EXPECT_EQ(Renderer::describe(target.renderer), "software");
     EXPECT_TRUE(Renderer::softwareRasterizer(target.renderer));
     EXPECT_FALSE(Renderer::softwareRasterizer(nullptr));
+    const std::pair<const char*, bool> names[] = {
+        {"opengl (llvmpipe (LLVM 15.0.6, 256 bits))", true},
+        {"opengles2 (softpipe)", true},
+        {"opengl (Software Rasterizer)", true},
+        {"opengl (Google SwiftShader)", true},
+        {"opengl (Mesa Intel(R) UHD Graphics 620 (KBL GT2))", false},
+        {"opengl (NVIDIA GeForce RTX 3060/PCIe/SSE2)", false},
+        {"opengles2 (WebKit WebGL)", false},
+        {"none", false},
+    };
+    for (const auto& [name, cpu] : names) EXPECT_EQ(Renderer::namesSoftwareRasterizer(name), cpu) << name;
 }
 
 namespace {
