@@ -9,14 +9,16 @@
 //
 // Two ways to the window. With a GPU, the batches go to the window's renderer as triangles.
 // When that renderer itself draws on the CPU (SDL's software renderer, or OpenGL on Mesa's
-// llvmpipe and the like), the frame is drawn instead on a canvas-sized surface, where
-// pixel art is blitted from pre-scaled frames (SdlCanvas), and shown as one texture: the
-// rasterizer then fills the window once instead of once per sprite.
+// llvmpipe and the like), the frame is drawn instead on a surface of the letterboxed canvas's
+// size in the window's pixels (at most the canvas's own), where pixel art is blitted from frames
+// pre-scaled to that size (SdlCanvas), and shown as one texture: the rasterizer then fills the
+// window once instead of once per sprite. A new window size makes new frames.
 //
 // Headless runs add neither; a Screenshot system draws offscreen on its own.
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <SDL.h>
 
@@ -46,10 +48,10 @@ public:
     const SdlCanvas& canvas() const { return frames_ ? *frames_->canvas : window_; }
     Path path() const { return frames_ ? Path::Frames : Path::Geometry; }
 
-    /// On the Frames path, scales every sprite of `atlas` now for the main camera's view (facing
-    /// right, untinted, at their own size), so a run's first frame blits at once. Other facings,
-    /// tints and sizes are scaled when first drawn. The frames are in canvas pixels, so a window
-    /// resize needs none again. No-op on the Geometry path.
+    /// On the Frames path, scales every sprite of `atlas` now for the main camera's view at the
+    /// window's pixel size (facing right, untinted, at their own size), and again whenever the
+    /// window's size changes, so a run's first frame blits at once. Other facings, tints and
+    /// sizes are scaled when first drawn. No-op on the Geometry path.
     void prepare(const Atlas& atlas);
 
     /// What draws for `renderer`: SDL's name, and for OpenGL the driver's renderer string.
@@ -70,11 +72,14 @@ private:
         ~Frames();
     };
     void show();   // the Frames path: the surface into the window's back buffer
+    SDL_Point framesSize() const;                           // for the window's size now
+    std::unique_ptr<Frames> makeFrames(SDL_Point size);    // null when it cannot
 
     World& world_;
     SDL_Renderer* target_;
     SdlCanvas window_;
     std::unique_ptr<Frames> frames_;
+    std::vector<const Atlas*> prepared_;   // scaled again for a new window size
     SpriteBatch worldBatch_, screenBatch_;
 };
 

@@ -126,6 +126,13 @@ const ScaledFrames::Frame* SdlCanvas::frameFor(const DrawRun& run, int quad, SDL
     return frames_->frame(r);
 }
 
+CanvasView SdlCanvas::scaled(CanvasView v) const {
+    v.scale *= pixelScale_;
+    v.originX *= pixelScale_;
+    v.originY *= pixelScale_;
+    return v;
+}
+
 void SdlCanvas::flushRenderer() {
     if (!queued_) return;
     SDL_RenderFlush(renderer_);
@@ -213,10 +220,10 @@ void SdlCanvas::drawFrame(const Camera* camera, SpriteBatch& worldBatch, SpriteB
         SDL_RenderClear(renderer_);
     if (camera) {
         worldBatch.sort();
-        drawBatch(worldBatch, CanvasView::world(*camera));
+        drawBatch(worldBatch, scaled(CanvasView::world(*camera)));
     }
     screenBatch.sort();
-    drawBatch(screenBatch, CanvasView::screen());
+    drawBatch(screenBatch, scaled(CanvasView::screen()));
     if (frames_) frames_->endFrame();
 }
 

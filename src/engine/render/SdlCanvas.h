@@ -101,6 +101,10 @@ public:
     /// pixels a world unit (the world camera's scale) and `scale`. No-op without a target.
     void prepare(const Sprite& sprite, float pixelsPerUnit, Vector2 scale = {1, 1});
 
+    /// Target pixels per canvas pixel for drawFrame (a frame surface smaller than the canvas).
+    void setPixelScale(float scale) { pixelScale_ = scale; }
+    float pixelScale() const { return pixelScale_; }
+
     int drawCallsLastFrame() const { return drawCalls_ + blits_; }   // renderer calls and blits
     int blitsLastFrame() const { return blits_; }        // quads blitted straight from ScaledFrames
     TextureCache& textures() { return cache_; }
@@ -112,6 +116,7 @@ private:
     /// The scaled frame for one quad of a run and where it lands; null when the renderer draws it.
     const ScaledFrames::Frame* frameFor(const DrawRun& run, int quad, SDL_Point& at);
     void flushRenderer();
+    CanvasView scaled(CanvasView view) const;   // by the pixel scale
 
     SDL_Renderer* renderer_;
     SDL_Surface* target_;
@@ -120,6 +125,7 @@ private:
     BatchGeometry geometry_;
     int drawCalls_ = 0;
     int blits_ = 0;
+    float pixelScale_ = 1;
     bool queued_ = false;   // the renderer holds commands not yet on the surface
 };
 

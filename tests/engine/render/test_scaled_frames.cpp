@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <random>
@@ -307,6 +308,33 @@ TEST(ScaledFrames, TheWindowsFramesPathShowsWhatTheScreenshotShows) {
         differ += std::memcmp(shot.at(0, y), static_cast<const std::uint8_t*>(surface->pixels) + y * surface->pitch,
                               static_cast<std::size_t>(kCanvasWidth) * 4) != 0;
     EXPECT_EQ(differ, 0) << "rows that differ";
+    SDL_DestroyRenderer(window);
+    SDL_FreeSurface(surface);
+}
+
+TEST(ScaledFrames, ASmallerWindowGetsFramesOfItsOwnPixelSize) {
+    // A half-size "window": the frame is 960x540 and the art is scaled for that, not for the
+    // canvas, both when prepared and when drawn.
+    SmallField field;
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kCanvasWidth / 2, kCanvasHeight / 2, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Renderer* window = SDL_CreateSoftwareRenderer(surface);
+    ASSERT_NE(window, nullptr);
+    {
+        Renderer renderer(field.world, window, Renderer::Path::Frames);
+        renderer.prepare(field.atlas);
+        const std::size_t prepared = renderer.canvas().frames()->scaledSoFar();
+        renderer.draw();
+        SDL_RenderFlush(window);
+        EXPECT_EQ(renderer.canvas().frames()->scaledSoFar(), prepared + 2);
+        // The 8-pixel block is half a unit: 54 canvas pixels, 27 of this window's.
+        const int row = kCanvasHeight / 4 - static_cast<int>(std::lround(0.3f * 108 / 2));   // its centre row
+        int green = 0;
+        for (int x = 0; x < surface->w; ++x) {
+            const std::uint8_t* p = static_cast<const std::uint8_t*>(surface->pixels) + row * surface->pitch + x * 4;
+            green += p[0] == 90 && p[1] == 200 && p[2] == 40;
+        }
+        EXPECT_EQ(green, 27);
+    }
     SDL_DestroyRenderer(window);
     SDL_FreeSurface(surface);
 }
