@@ -52,8 +52,9 @@ std::uint32_t blendEqualLayouts(const ScaledFrames::Texel& s, std::uint32_t d) {
     return pack(out[0], out[1], out[2], ((a * 255) >> 8) + ((channel(d, 3) * (255 - a)) >> 8));
 }
 
-/// SDL's blitter from ARGB onto ABGR (a mirrored copy): red and blue in one word, shifted by 8.
-std::uint32_t blendSwappedLayouts(const ScaledFrames::Texel& s, std::uint32_t d) {
+/// SDL's C blitters between 32-bit layouts (a mirrored copy, from ARGB onto ABGR; an unscaled
+/// or clipped one where SDL has no MMX, as in the browser): red and blue in one word, shifted by 8.
+std::uint32_t blendPacked(const ScaledFrames::Texel& s, std::uint32_t d) {
     const std::uint32_t alpha = s.a;
     const std::uint32_t s1 = s.r | (std::uint32_t{s.b} << 16), sg = std::uint32_t{s.g} << 8;
     std::uint32_t d1 = d & 0xff00ff, dg = d & 0xff00, dalpha = d >> 24;
@@ -160,7 +161,12 @@ void ScaledFrames::blit(const Frame& f, SDL_Surface* target, int x, int y) {
     if (f.translucent.empty()) return;
     // The blitter SDL's renderer ends in for this copy decides the rounding.
     const bool edge = x < 0 || y < 0 || x + f.surface->w > target->w || y + f.surface->h > target->h;
-    auto blend = f.tinted ? blendGeneral : f.mirrored ? blendSwappedLayouts : (!f.scaled || edge) ? blendEqualLayouts : blendGeneral;
+    static const bool mmx = SDL_HasMMX() == SDL_TRUE;
+    auto blend = f.tinted                ? blendGeneral
+                 : f.mirrored            ? blendPacked
+                 : (f.scaled && !edge)   ? blendGeneral
+                 : mmx                   ? blendEqualLayouts
+                                         : blendPacked;
     const SDL_Rect& clip = target->clip_rect;
     auto* rows = static_cast<std::uint8_t*>(target->pixels);
     for (const Texel& t : f.translucent) {
