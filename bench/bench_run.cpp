@@ -3,6 +3,10 @@
 //   BM_RunStep/N      one whole physics step of a run (run manager, hero with its volleys and
 //                     bullets, N followers closing on the hero, the physics world), in ms per
 //                     step, with heap allocations per step and per volley once warm
+//   BM_GameStep/N     the real game's step with N monsters of the authored kinds on the field:
+//                     four of every kind spawn on every step, so once the pools are full each spawn
+//                     takes over a monster in play (its behaviour removed, a new one put on);
+//                     the hero walks a circle, fires and takes the middle card of each offer
 //   BM_TenMinuteRun   ten minutes of game time played headless on the authored content: cards
 //                     picked as they come, the hero walking circles; wall seconds for the run
 //
@@ -44,7 +48,8 @@ namespace {
 /// A World with the run's systems, a database over the authored tables (or none of its monster
 /// kinds, for the crowd) and the run's field, in a data folder of its own.
 struct Field {
-    explicit Field(bool authoredMonsters, int monsterPool)
+    enum class Kinds { One, Authored, Flood };
+    explicit Field(Kinds kinds, int monsterPool, int middlePool = 0, int bigPool = 0)
         : input(world.time()), physics(world), ui(world, input) {
         engine::Log::setEcho(false);
         dataDir = std::filesystem::temp_directory_path() / ("hordeline-bench-run-" + std::to_string(::getpid()));
@@ -59,7 +64,18 @@ struct Field {
         auto& dbObject = world.createObject("DB", nullptr, false);
         db = &dbObject.addComponent<DB>();
         Content::load(*db, Content::defaultAssetsDir());
-        if (!authoredMonsters) {
+        if (kinds == Kinds::Flood) {
+            // Four of every authored kind, each spawning on every step from the start: enough to
+            // keep the pools full however fast the hero kills.
+            const std::vector<MonsterData> authored = db->monsterDatas;
+            for (int copy = 1; copy < 4; ++copy)
+                db->monsterDatas.insert(db->monsterDatas.end(), authored.begin(), authored.end());
+            for (MonsterData& k : db->monsterDatas) {
+                k.cool = 0;
+                k.spawnTime = 0;
+            }
+        }
+        if (kinds == Kinds::One) {
             // One small kind that could fill any pool; the crowd's run then takes it out again.
             db->monsterDatas.resize(1);
             db->monsterDatas[0].size = UnitData::Size::Small;
@@ -71,6 +87,8 @@ struct Field {
         db->userData->TutoNum = 10;   // no tutorial panel
         RunScene::Layout layout = RunScene::loadLayout(Content::defaultAssetsDir());
         if (monsterPool > 0) layout.smallMonsters = monsterPool;
+        if (middlePool > 0) layout.middleMonsters = middlePool;
+        if (bigPool > 0) layout.bigMonsters = bigPool;
         ig = &RunScene::build(world, *db, layout);
     }
     ~Field() {
@@ -94,7 +112,7 @@ struct Field {
 
 void BM_RunStep(benchmark::State& state) {
     const int crowd = static_cast<int>(state.range(0));
-    Field f(false, crowd);
+    Field f(Field::Kinds::One, crowd);
     f.ig->GameStart(0, f.db->heroDatas.front());
     f.ig->monsterDatas.clear();         // the crowd is placed, not spawned
     f.frames(2.6);
@@ -150,10 +168,45 @@ void BM_RunStep(benchmark::State& state) {
 }
 BENCHMARK(BM_RunStep)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
 
+void BM_GameStep(benchmark::State& state) {
+    const int crowd = static_cast<int>(state.range(0));
+    Field f(Field::Kinds::Flood, crowd * 6 / 10, crowd * 3 / 10, crowd / 10);
+    // Smaller than authored, so that the whole crowd fits on the field monsters stay on.
+    for (engine::GameObject* m : f.ig->monsterObs) m->transform().setLocalScale({0.4f, 0.4f, 1});
+    f.ig->GameStart(0, f.db->heroDatas.front());
+    f.frames(2.6);
+    PlayerController& pc = *f.ig->pc;
+    pc.curHd.hp = pc.maxHd.hp = 1e12f;   // the crowd never ends the run
+    auto* stick = pc.js->moveMent;
+    long long steps = 0;
+    auto step = [&] {
+        // Walk a slow circle; take the middle card of every offer.
+        const float a = static_cast<float>(f.world.time().stepCount) * 0.004f;
+        stick->InputDirection = {std::cos(a), std::sin(a), 0};
+        if (f.ig->isOfferOpen()) f.ig->sellectCard(1);
+        f.world.runFrame(engine::Time::fixedDeltaTime);
+    };
+    // Warm: the pools fill and every free list and array reaches its size.
+    while (f.world.time().time < 30.0) step();
+    const long long before = bench::allocationCount();
+    const auto t0 = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+        step();
+        ++steps;
+    }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    state.counters["ms_per_step"] = seconds * 1000.0 / static_cast<double>(steps);
+    state.counters["allocs_per_step"] =
+        static_cast<double>(bench::allocationCount() - before) / static_cast<double>(steps);
+    state.counters["monsters"] = static_cast<double>(Pool::getAllInActive(f.ig->monsterObs).size());
+    state.counters["contact_pairs"] = f.physics.pairCount();
+}
+BENCHMARK(BM_GameStep)->Arg(500)->Arg(1000)->Arg(2000)->Arg(5000)->Unit(benchmark::kMillisecond);
+
 void BM_TenMinuteRun(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
-        Field f(true, 0);
+        Field f(Field::Kinds::Authored, 0);
         state.ResumeTiming();
         const auto t0 = std::chrono::steady_clock::now();
         f.ig->GameStart(0, f.db->heroDatas.front());
