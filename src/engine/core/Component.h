@@ -9,6 +9,7 @@
 //   lateUpdate   every frame, after every update (the camera follows here)
 //   onDisable    when it stops being active and enabled; its timed sequences end then
 //   onTriggerEnter / onCollisionStay   physics contacts (see physics/)
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -47,9 +48,10 @@ public:
     virtual void awake() {}
     virtual void onEnable() {}
     virtual void start() {}
-    virtual void fixedUpdate() {}
-    virtual void update() {}
-    virtual void lateUpdate() {}
+    /// A hook left as it is here tells the World so on its first call, and is not called again.
+    virtual void fixedUpdate() { unusedPhases_ |= 1u << 0; }
+    virtual void update() { unusedPhases_ |= 1u << 1; }
+    virtual void lateUpdate() { unusedPhases_ |= 1u << 2; }
     virtual void onDisable() {}
     virtual void onTriggerEnter(const Contact&) {}
     virtual void onCollisionStay(const Contact&) {}
@@ -93,7 +95,11 @@ private:
     bool awoken_ = false;
     bool started_ = false;
     bool live_ = false;      // its onEnable ran and its onDisable has not yet
-    bool listed_ = false;    // in the World's list of live components (left lazily)
+    static constexpr int kPhases = 3;   // fixedUpdate, update, lateUpdate
+    bool listed_[kPhases] = {};         // in the World's list of live components of a phase (left lazily)
+    std::uint32_t liveSlot_[kPhases] = {};   // its place there, while listed
+    std::uint8_t unusedPhases_ = 0;     // phases whose hook it does not override, as learned
+    std::size_t slot_ = 0;              // its place in the World's list of every component
     void becomeLive();       // live_ = true, and listed for the frame's phases
     int liveRoutines_ = 0;
     std::vector<std::pair<std::string, Operation>> operations_;

@@ -19,6 +19,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
@@ -53,7 +54,7 @@ public:
     template <class T>
     T* findComponent() const;                                 // first live component of a type
     Component* findComponent(std::string_view typeName) const;
-    const std::vector<Component*>& components() const { return components_; }
+    const std::vector<Component*>& components() const { return components_; }   // may hold nulls
 
     // Services
     Time& time() { return time_; }
@@ -76,19 +77,22 @@ private:
     void detachRoot(GameObject& o);
     void addRoot(GameObject& o) { roots_.push_back(&o); }
     template <class Fn>
-    void eachLive(Fn&& fn);
+    void eachLive(int phase, Fn&& fn);
+    void sweepLive();
 
     Time time_;
     Random random_;
     Scheduler scheduler_{time_};
     std::deque<std::unique_ptr<GameObject>> objects_;
     std::vector<GameObject*> roots_;
-    std::vector<Component*> components_;
-    std::vector<Component*> live_;   // the phases walk these; entries that went idle are swept each frame
+    std::vector<Component*> components_;   // null where one was removed, until enough holes gather
+    std::size_t holes_ = 0;
+    /// Per phase, the live components whose hook for it does something; the phases walk these.
+    /// Entries that went idle are swept at the end of each frame.
+    std::vector<Component*> live_[Component::kPhases];
     std::vector<System*> systems_;
     mutable std::vector<std::pair<const std::type_info*, void*>> systemCache_;   // system<T>() answers
     std::vector<std::unique_ptr<Component>> graveyard_;   // removed this frame, freed after it
-    bool componentsDirty_ = false;
     int stepsThisFrame_ = 0;
     bool tearingDown_ = false;
 };
