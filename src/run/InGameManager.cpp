@@ -68,6 +68,12 @@ const engine::AnimatorController* lookController(const InGameManager& ig, const 
     return row && ig.findController ? ig.findController(row->rc) : nullptr;
 }
 
+/// The behaviour T on a pooled object in place of `old` (its previous use's, or none).
+template <class T>
+T& renewOrAdd(GameObject& obj, engine::Component* old) {
+    return old ? obj.renewComponent<T>(*old) : obj.addComponent<T>();
+}
+
 template <class Row, class NameT>
 const engine::Sprite* lookSprite(const InGameManager& ig, const std::vector<Row>& looks, NameT name) {
     const Row* row = findByName(looks, name);
@@ -311,16 +317,20 @@ void InGameManager::spawnMonster() {
         obj->setActive(true);
         const int index = world().random().range(0, static_cast<int>(spawners.size()));
         obj->transform().setPosition(spawners[static_cast<std::size_t>(index)]->position());
-        if (auto* old = obj->getComponent<MonsterController>()) obj->removeComponent(*old);
+        // The behaviour of its previous use goes and a fresh one comes; built where the old one
+        // was when it is of the same kind, so a spawn allocates nothing.
+        MonsterController* old = obj->getComponent<MonsterController>();
         const engine::AnimatorController* rc = lookController(*this, findByName(DB::ins->monsterAniDatas, k.name));
         if (k.attackType == MonsterData::AttackType::Follower) {
-            auto& f = obj->addComponent<FollowerController>();
+            auto& f = renewOrAdd<FollowerController>(*obj, old);
             f.setting(this, k.clone(), rc);
             f.addictiveSetting();
         } else if (k.attackType == MonsterData::AttackType::Archer) {
-            auto& a = obj->addComponent<ArcherController>();
+            auto& a = renewOrAdd<ArcherController>(*obj, old);
             a.setting(this, k.clone(), rc);
             a.addictiveSetting();
+        } else if (old) {
+            obj->removeComponent(*old);
         }
         k.time = 0;
     }
@@ -336,14 +346,14 @@ void InGameManager::spawnItem() {
         obj->setActive(true);
         const int index = world().random().range(0, static_cast<int>(spawners.size()));
         obj->transform().setPosition(spawners[static_cast<std::size_t>(index)]->position());
-        if (auto* old = obj->getComponent<ItemController>()) obj->removeComponent(*old);
+        ItemController* old = obj->getComponent<ItemController>();
         const engine::AnimatorController* rc = lookController(*this, findByName(DB::ins->itemAniDatas, r->name));
         if (r->type == ItemData::Type::Jewelry) {
-            auto& j = obj->addComponent<JewelryController>();
+            auto& j = renewOrAdd<JewelryController>(*obj, old);
             j.setting(r->clone(), this, rc);
             j.addictiveSetting();
         } else {
-            auto& h = obj->addComponent<HeartController>();
+            auto& h = renewOrAdd<HeartController>(*obj, old);
             h.setting(r->clone(), this, rc);
         }
         if (auto* sr = obj->getComponent<engine::SpriteRenderer>())

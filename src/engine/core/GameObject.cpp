@@ -103,18 +103,37 @@ void GameObject::attach(std::unique_ptr<Component> owned) {
     }
 }
 
-void GameObject::removeComponent(Component& component) {
+std::unique_ptr<Component> GameObject::detach(Component& component) {
     auto it = std::find_if(components_.begin(), components_.end(), [&](auto& p) { return p.get() == &component; });
-    if (it == components_.end()) return;
+    if (it == components_.end()) return nullptr;
     if (component.live_) {
         component.live_ = false;
         component.onDisable();
     }
     world_.scheduler().forget(component);
     world_.unregisterComponent(component);
-    // The component may be the caller: it is freed at the end of the frame.
-    world_.graveyard_.push_back(std::move(*it));
+    std::unique_ptr<Component> owned = std::move(*it);
     components_.erase(it);
+    return owned;
+}
+
+void* GameObject::vacate(Component& component, const std::type_info& type, std::size_t size) {
+    std::unique_ptr<Component> owned = detach(component);
+    if (!owned) return nullptr;
+    // The old one ends here (it is not the caller). Its storage serves the new one when it is
+    // of the same type, else waits for the next renewal to its own type.
+    const std::type_info& oldType = typeid(component);
+    Component* gone = owned.release();
+    gone->~Component();
+    if (oldType == type) return gone;
+    world_.keepSpare(*gone, oldType);
+    if (void* spare = world_.takeSpare(type)) return spare;
+    return ::operator new(size);
+}
+
+void GameObject::removeComponent(Component& component) {
+    // The component may be the caller: it is freed at the end of the frame.
+    if (auto owned = detach(component)) world_.graveyard_.push_back(std::move(owned));
 }
 
 }  // namespace engine

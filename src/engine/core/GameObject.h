@@ -3,8 +3,10 @@
 // components. Scene objects are made once and live for the whole game; play only turns them on
 // and off. Active in the hierarchy means it and every ancestor are active.
 #include <memory>
+#include <new>
 #include <string>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/Transform.h"
@@ -53,6 +55,12 @@ public:
     template <class T, class... Args>
     T& addComponent(Args&&... args);
     void removeComponent(Component& component);
+    /// removeComponent(old) then addComponent<T>(), hook for hook, but without freeing and
+    /// allocating: the fresh T is built in storage that `old` or an earlier renewal left, so a
+    /// pooled object that changes hands allocates nothing once warm. `old` is destroyed at once,
+    /// so it must not be the caller.
+    template <class T>
+    T& renewComponent(Component& old);
     template <class T>
     T* getComponent() const;
     template <class T>
@@ -64,6 +72,10 @@ public:
 private:
     friend class World;
     void attach(std::unique_ptr<Component> component);
+    std::unique_ptr<Component> detach(Component& component);   // removal's hooks; null if not ours
+    /// detach, then destroy: storage for a `type` of `size` (the old one's own when it is one,
+    /// else a spare or new); null if `component` is not ours.
+    void* vacate(Component& component, const std::type_info& type, std::size_t size);
     void refreshHierarchy(bool parentActive);
 
     World& world_;
@@ -85,6 +97,17 @@ T& GameObject::addComponent(Args&&... args) {
     T& ref = *owned;
     attach(std::move(owned));
     return ref;
+}
+
+template <class T>
+T& GameObject::renewComponent(Component& old) {
+    static_assert(std::is_base_of_v<Component, T> && std::is_default_constructible_v<T>);
+    static_assert(alignof(T) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__);
+    void* storage = vacate(old, typeid(T), sizeof(T));
+    if (!storage) return addComponent<T>();
+    T* fresh = ::new (storage) T();
+    attach(std::unique_ptr<Component>(fresh));
+    return *fresh;
 }
 
 template <class T>

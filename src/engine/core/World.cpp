@@ -15,6 +15,8 @@ World::~World() {
     tearingDown_ = true;
     graveyard_.clear();
     objects_.clear();
+    for (auto& [type, storage] : spares_)
+        for (void* p : storage) ::operator delete(p);
 }
 
 GameObject& World::createObject(std::string name, GameObject* parent, bool active) {
@@ -79,6 +81,25 @@ void World::unregisterComponent(Component& c) {
 }
 
 void World::detachRoot(GameObject& o) { std::erase(roots_, &o); }
+
+void World::keepSpare(Component& destroyed, const std::type_info& type) {
+    for (auto& [t, storage] : spares_)
+        if (*t == type) {
+            storage.push_back(&destroyed);
+            return;
+        }
+    spares_.emplace_back(&type, std::vector<void*>{&destroyed});
+}
+
+void* World::takeSpare(const std::type_info& type) {
+    for (auto& [t, storage] : spares_)
+        if (*t == type && !storage.empty()) {
+            void* p = storage.back();
+            storage.pop_back();
+            return p;
+        }
+    return nullptr;
+}
 
 template <class Fn>
 void World::eachLive(int phase, Fn&& fn) {

@@ -75,6 +75,9 @@ private:
     void registerComponent(Component& c);
     void unregisterComponent(Component& c);
     void detachRoot(GameObject& o);
+    /// Storage of renewed components, kept by exact type for the next renewal to that type.
+    void keepSpare(Component& destroyed, const std::type_info& type);
+    void* takeSpare(const std::type_info& type);
     void addRoot(GameObject& o) { roots_.push_back(&o); }
     template <class Fn>
     void eachLive(int phase, Fn&& fn);
@@ -93,6 +96,7 @@ private:
     std::vector<System*> systems_;
     mutable std::vector<std::pair<const std::type_info*, void*>> systemCache_;   // system<T>() answers
     std::vector<std::unique_ptr<Component>> graveyard_;   // removed this frame, freed after it
+    std::vector<std::pair<const std::type_info*, std::vector<void*>>> spares_;
     int stepsThisFrame_ = 0;
     bool tearingDown_ = false;
 };
