@@ -7,6 +7,10 @@
 //                     four of every kind spawn on every step, so once the pools are full each spawn
 //                     takes over a monster in play (its behaviour removed, a new one put on);
 //                     the hero walks a circle, fires and takes the middle card of each offer
+//   BM_AutoplayTenMinutes/H   the game as `hordeline --headless --autoplay` plays it, hero H
+//                     (0 Warrior, 1 Thief, 2 Wizard, 3 Necromancer) made unbeatable so the bot
+//                     plays ten whole minutes: wall seconds, times real time, and heap
+//                     allocations per step after the first minute
 //   BM_TenMinuteRun   ten minutes of game time played headless on the authored content: cards
 //                     picked as they come, the hero walking circles; wall seconds for the run
 //
@@ -24,7 +28,10 @@
 #include <string>
 
 #include "data/DB.h"
+#include "data/EnumNames.h"
 #include "data/Pool.h"
+#include "engine/app/Options.h"
+#include "engine/app/Platform.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
@@ -37,7 +44,9 @@
 #include "hero/PlayerController.h"
 #include "monsters/FollowerController.h"
 #include "run/InGameManager.h"
+#include "scene/Autoplay.h"
 #include "scene/Content.h"
+#include "scene/GameScene.h"
 #include "scene/RunScene.h"
 
 #include "AllocationCounter.h"
@@ -202,6 +211,50 @@ void BM_GameStep(benchmark::State& state) {
     state.counters["contact_pairs"] = f.physics.pairCount();
 }
 BENCHMARK(BM_GameStep)->Arg(500)->Arg(1000)->Arg(2000)->Arg(5000)->Unit(benchmark::kMillisecond);
+
+void BM_AutoplayTenMinutes(benchmark::State& state) {
+    static const char* const kHeroes[] = {"Warrior", "Thief", "Wizard", "Necromancer"};
+    const char* hero = kHeroes[state.range(0)];
+    engine::Log::setEcho(false);
+    const auto dataDir = std::filesystem::temp_directory_path() / ("hordeline-bench-autoplay-" + std::to_string(::getpid()));
+    for (auto _ : state) {
+        std::filesystem::remove_all(dataDir);
+        const std::string dir = dataDir.string();
+        const char* argv[] = {"hordeline", "--headless", "--autoplay", "--seed", "1", "--hero", hero, "--data-dir", dir.c_str()};
+        auto parsed = engine::Options::parse(static_cast<int>(std::size(argv)), argv);
+        engine::DataFolder::setOverride(dir);
+        const auto t0 = std::chrono::steady_clock::now();
+        engine::World world(parsed.options.seed);
+        engine::Platform platform(world, parsed.options);
+        DB& db = GameScene::build(world, Content::defaultAssetsDir());
+        InGameManager& ig = RunScene::build(world, db, RunScene::loadLayout(Content::defaultAssetsDir()));
+        RunScene::startRun(ig, db, hero);
+        Autoplay::attach(world, ig);
+        long long allocations = 0, warmSteps = 0;
+        long long mark = 0;
+        std::uint64_t markStep = 0;
+        for (int frame = 0; frame < 60 * 600; ++frame) {
+            if (frame == 60 * 3 && ig.pc) ig.pc->curHd.hp = ig.pc->maxHd.hp = 1e9f;   // after the start sequence
+            if (frame == 60 * 60) {
+                mark = bench::allocationCount();
+                markStep = world.time().stepCount;
+            }
+            world.runFrame(engine::HeadlessFrames::kFrame);
+        }
+        allocations = bench::allocationCount() - mark;
+        warmSteps = static_cast<long long>(world.time().stepCount - markStep);
+        const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        state.counters["wall_seconds"] = wall;
+        state.counters["times_real_time"] = world.time().time / wall;
+        state.counters["allocs_per_step"] = static_cast<double>(allocations) / static_cast<double>(warmSteps);
+        state.counters["kills"] = ig.score.killS;
+        state.counters["level"] = ig.level;
+    }
+    engine::DataFolder::setOverride({});
+    std::error_code ec;
+    std::filesystem::remove_all(dataDir, ec);
+}
+BENCHMARK(BM_AutoplayTenMinutes)->DenseRange(0, 3)->Iterations(1)->Unit(benchmark::kSecond);
 
 void BM_TenMinuteRun(benchmark::State& state) {
     for (auto _ : state) {

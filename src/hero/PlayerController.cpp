@@ -96,8 +96,7 @@ void PlayerController::shot() {
     curHd.time += world().time().deltaTime;
     if (!(curHd.reload < curHd.time)) return;
     if (ig && firePos) {
-        Pool::Objects candidates = Pool::getAllInActive(ig->monsterObs);
-        const Pool::Objects targets = Pool::getTartgets(&candidates, gameObject(), curHd.bulNum);
+        const Pool::Objects& targets = Pool::getTartgets(ig->monsterObs, gameObject(), curHd.bulNum, aim_);
         for (std::size_t i = 0; i < targets.size(); ++i) {
             if (i == 0) ig->aud(Aud::Name::hit);
             engine::GameObject* bullet = Pool::getRest(ig->bulObs);

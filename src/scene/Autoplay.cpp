@@ -82,11 +82,10 @@ engine::Vector2 Autoplay::chooseDirection() const {
     const bool hurt = pc.maxHd.hp > 0 && pc.curHd.hp < hurtShare * pc.maxHd.hp;
 
     // Gather once: the threats near enough to matter and the pickups worth walking to.
-    struct Point {
-        engine::Vector2 p;
-        float w;
-    };
-    std::vector<Point> threats, goals;
+    std::vector<Point>& threats = threats_;
+    std::vector<Point>& goals = goals_;
+    threats.clear();
+    goals.clear();
     const auto addThreat = [&](const engine::GameObject* o, float w) {
         if (!live(o)) return;
         const engine::Vector2 p = o->transform().position().xy();
