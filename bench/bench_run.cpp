@@ -14,8 +14,8 @@
 //   BM_TenMinuteRun   ten minutes of game time played headless on the authored content: cards
 //                     picked as they come, the hero walking circles; wall seconds for the run
 //
-// The target list of a volley (the monsters in play, then the chosen ones) is the one
-// allocation a step may make; everything else must come from storage that is already warm.
+// Once warm a step allocates nothing: the volleys' target lists, the spawns' behaviours, the
+// flashes' sequences and the physics arrays all come from storage that is already there.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -150,29 +150,27 @@ void BM_RunStep(benchmark::State& state) {
         fc.setting(f.ig, kind.clone(), nullptr);
         fc.addictiveSetting();
     }
-    f.frames(8.0, engine::Time::fixedDeltaTime);   // warm: the crowd gathers, pools and free lists grow
+    // Warm: the crowd gathers, pools and free lists grow to the peaks the volleys reach.
+    f.frames(30.0, engine::Time::fixedDeltaTime);
 
     long long steps = 0;
-    const long long before = bench::allocationCount();
     const auto t0 = std::chrono::steady_clock::now();
     for (auto _ : state) {
         f.world.runFrame(engine::Time::fixedDeltaTime);
         ++steps;
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    const long long allocations = bench::allocationCount() - before;
+    const auto step = [&] { f.world.runFrame(engine::Time::fixedDeltaTime); };
+    const double allocs = bench::allocationsPerCall(500, step);   // a volley every fifth step
     state.counters["contact_pairs"] = f.physics.pairCount();
     state.counters["bullets_in_flight"] = static_cast<double>(Pool::getAllInActive(f.ig->bulObs).size());
-    const double volleys = static_cast<double>(steps) * engine::Time::fixedDeltaTime / 0.1;
     state.counters["ms_per_step"] = seconds * 1000.0 / static_cast<double>(steps);
-    state.counters["allocs_per_step"] = static_cast<double>(allocations) / static_cast<double>(steps);
-    state.counters["allocs_per_volley"] = static_cast<double>(allocations) / volleys;
+    state.counters["allocs_per_step"] = allocs;
+    state.counters["allocs_per_volley"] = allocs * (0.1 / engine::Time::fixedDeltaTime);
     // The same steps without volleys: what the step allocates besides the target lists.
     pc.curHd.reload = 1e9f;
     f.frames(0.2, engine::Time::fixedDeltaTime);
-    const long long quiet = bench::allocationCount();
-    for (int i = 0; i < 200; ++i) f.world.runFrame(engine::Time::fixedDeltaTime);
-    state.counters["allocs_per_step_without_volleys"] = static_cast<double>(bench::allocationCount() - quiet) / 200.0;
+    state.counters["allocs_per_step_without_volleys"] = bench::allocationsPerCall(200, step);
     state.counters["monsters"] = Pool::getAllInActive(f.ig->monsterObs).size();
 }
 BENCHMARK(BM_RunStep)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
@@ -187,7 +185,6 @@ void BM_GameStep(benchmark::State& state) {
     PlayerController& pc = *f.ig->pc;
     pc.curHd.hp = pc.maxHd.hp = 1e12f;   // the crowd never ends the run
     auto* stick = pc.js->moveMent;
-    long long steps = 0;
     auto step = [&] {
         // Walk a slow circle; take the middle card of every offer.
         const float a = static_cast<float>(f.world.time().stepCount) * 0.004f;
@@ -197,7 +194,7 @@ void BM_GameStep(benchmark::State& state) {
     };
     // Warm: the pools fill and every free list and array reaches its size.
     while (f.world.time().time < 30.0) step();
-    const long long before = bench::allocationCount();
+    long long steps = 0;
     const auto t0 = std::chrono::steady_clock::now();
     for (auto _ : state) {
         step();
@@ -205,8 +202,7 @@ void BM_GameStep(benchmark::State& state) {
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     state.counters["ms_per_step"] = seconds * 1000.0 / static_cast<double>(steps);
-    state.counters["allocs_per_step"] =
-        static_cast<double>(bench::allocationCount() - before) / static_cast<double>(steps);
+    state.counters["allocs_per_step"] = bench::allocationsPerCall(500, step);
     state.counters["monsters"] = static_cast<double>(Pool::getAllInActive(f.ig->monsterObs).size());
     state.counters["contact_pairs"] = f.physics.pairCount();
 }

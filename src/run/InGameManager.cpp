@@ -68,12 +68,6 @@ const engine::AnimatorController* lookController(const InGameManager& ig, const 
     return row && ig.findController ? ig.findController(row->rc) : nullptr;
 }
 
-/// The behaviour T on a pooled object in place of `old` (its previous use's, or none).
-template <class T>
-T& renewOrAdd(GameObject& obj, engine::Component* old) {
-    return old ? obj.renewComponent<T>(*old) : obj.addComponent<T>();
-}
-
 template <class Row, class NameT>
 const engine::Sprite* lookSprite(const InGameManager& ig, const std::vector<Row>& looks, NameT name) {
     const Row* row = findByName(looks, name);
@@ -147,6 +141,11 @@ void InGameManager::awake() {
     hDrawParticles = childrenOf(hDrawParticlePool);
     if (playerOb && playerOb->childCount() > 0)
         for (GameObject* s : playerOb->getChild(0).children()) spawners.push_back(&s->transform());
+    // Room for a behaviour of either kind on every pooled object, so spawning never allocates.
+    world().reserveSpares<FollowerController>(monsterObs.size());
+    world().reserveSpares<ArcherController>(monsterObs.size());
+    world().reserveSpares<JewelryController>(itemObs.size());
+    world().reserveSpares<HeartController>(itemObs.size());
 }
 
 void InGameManager::GameStart(int stageNum_, const HeroData& hd) {
@@ -322,11 +321,11 @@ void InGameManager::spawnMonster() {
         MonsterController* old = obj->getComponent<MonsterController>();
         const engine::AnimatorController* rc = lookController(*this, findByName(DB::ins->monsterAniDatas, k.name));
         if (k.attackType == MonsterData::AttackType::Follower) {
-            auto& f = renewOrAdd<FollowerController>(*obj, old);
+            auto& f = obj->renewComponent<FollowerController>(old);
             f.setting(this, k.clone(), rc);
             f.addictiveSetting();
         } else if (k.attackType == MonsterData::AttackType::Archer) {
-            auto& a = renewOrAdd<ArcherController>(*obj, old);
+            auto& a = obj->renewComponent<ArcherController>(old);
             a.setting(this, k.clone(), rc);
             a.addictiveSetting();
         } else if (old) {
@@ -349,11 +348,11 @@ void InGameManager::spawnItem() {
         ItemController* old = obj->getComponent<ItemController>();
         const engine::AnimatorController* rc = lookController(*this, findByName(DB::ins->itemAniDatas, r->name));
         if (r->type == ItemData::Type::Jewelry) {
-            auto& j = renewOrAdd<JewelryController>(*obj, old);
+            auto& j = obj->renewComponent<JewelryController>(old);
             j.setting(r->clone(), this, rc);
             j.addictiveSetting();
         } else {
-            auto& h = renewOrAdd<HeartController>(*obj, old);
+            auto& h = obj->renewComponent<HeartController>(old);
             h.setting(r->clone(), this, rc);
         }
         if (auto* sr = obj->getComponent<engine::SpriteRenderer>())

@@ -117,16 +117,16 @@ std::unique_ptr<Component> GameObject::detach(Component& component) {
     return owned;
 }
 
-void* GameObject::vacate(Component& component, const std::type_info& type, std::size_t size) {
-    std::unique_ptr<Component> owned = detach(component);
-    if (!owned) return nullptr;
-    // The old one ends here (it is not the caller). Its storage serves the new one when it is
-    // of the same type, else waits for the next renewal to its own type.
-    const std::type_info& oldType = typeid(component);
-    Component* gone = owned.release();
-    gone->~Component();
-    if (oldType == type) return gone;
-    world_.keepSpare(*gone, oldType);
+void* GameObject::vacate(Component* component, const std::type_info& type, std::size_t size) {
+    if (std::unique_ptr<Component> owned = component ? detach(*component) : nullptr) {
+        // The old one ends here (it is not the caller). Its storage serves the new one when it
+        // is of the same type, else waits for the next renewal to its own type.
+        const std::type_info& oldType = typeid(*component);
+        Component* gone = owned.release();
+        gone->~Component();
+        if (oldType == type) return gone;
+        world_.keepSpare(gone, oldType);
+    }
     if (void* spare = world_.takeSpare(type)) return spare;
     return ::operator new(size);
 }

@@ -55,12 +55,12 @@ public:
     template <class T, class... Args>
     T& addComponent(Args&&... args);
     void removeComponent(Component& component);
-    /// removeComponent(old) then addComponent<T>(), hook for hook, but without freeing and
-    /// allocating: the fresh T is built in storage that `old` or an earlier renewal left, so a
-    /// pooled object that changes hands allocates nothing once warm. `old` is destroyed at once,
-    /// so it must not be the caller.
+    /// removeComponent(old) then addComponent<T>() (just the add when `old` is null), hook for
+    /// hook, but without freeing and allocating: the fresh T is built in storage that `old`, an
+    /// earlier renewal or World::reserveSpares left, so a pooled object that changes hands
+    /// allocates nothing once warm. `old` is destroyed at once, so it must not be the caller.
     template <class T>
-    T& renewComponent(Component& old);
+    T& renewComponent(Component* old);
     template <class T>
     T* getComponent() const;
     template <class T>
@@ -73,9 +73,9 @@ private:
     friend class World;
     void attach(std::unique_ptr<Component> component);
     std::unique_ptr<Component> detach(Component& component);   // removal's hooks; null if not ours
-    /// detach, then destroy: storage for a `type` of `size` (the old one's own when it is one,
-    /// else a spare or new); null if `component` is not ours.
-    void* vacate(Component& component, const std::type_info& type, std::size_t size);
+    /// detach, then destroy (when it is ours): storage for a `type` of `size`, the old one's own
+    /// when it is one, else a spare, else new.
+    void* vacate(Component* component, const std::type_info& type, std::size_t size);
     void refreshHierarchy(bool parentActive);
 
     World& world_;
@@ -100,11 +100,10 @@ T& GameObject::addComponent(Args&&... args) {
 }
 
 template <class T>
-T& GameObject::renewComponent(Component& old) {
+T& GameObject::renewComponent(Component* old) {
     static_assert(std::is_base_of_v<Component, T> && std::is_default_constructible_v<T>);
     static_assert(alignof(T) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__);
     void* storage = vacate(old, typeid(T), sizeof(T));
-    if (!storage) return addComponent<T>();
     T* fresh = ::new (storage) T();
     attach(std::unique_ptr<Component>(fresh));
     return *fresh;

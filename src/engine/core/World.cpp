@@ -82,13 +82,13 @@ void World::unregisterComponent(Component& c) {
 
 void World::detachRoot(GameObject& o) { std::erase(roots_, &o); }
 
-void World::keepSpare(Component& destroyed, const std::type_info& type) {
+void World::keepSpare(void* spare, const std::type_info& type) {
     for (auto& [t, storage] : spares_)
         if (*t == type) {
-            storage.push_back(&destroyed);
+            storage.push_back(spare);
             return;
         }
-    spares_.emplace_back(&type, std::vector<void*>{&destroyed});
+    spares_.emplace_back(&type, std::vector<void*>{spare});
 }
 
 void* World::takeSpare(const std::type_info& type) {

@@ -61,6 +61,12 @@ public:
     const Time& time() const { return time_; }
     Random& random() { return random_; }
     Scheduler& scheduler() { return scheduler_; }
+    /// Storage for `count` more T, kept for GameObject::renewComponent: pools whose objects each
+    /// get a T on first use then take it without allocating during play.
+    template <class T>
+    void reserveSpares(std::size_t count) {
+        for (std::size_t i = 0; i < count; ++i) keepSpare(::operator new(sizeof(T)), typeid(T));
+    }
     void addSystem(System& system);                           // called in the order added
     template <class T>
     T* system() const;
@@ -76,7 +82,7 @@ private:
     void unregisterComponent(Component& c);
     void detachRoot(GameObject& o);
     /// Storage of renewed components, kept by exact type for the next renewal to that type.
-    void keepSpare(Component& destroyed, const std::type_info& type);
+    void keepSpare(void* storage, const std::type_info& type);
     void* takeSpare(const std::type_info& type);
     void addRoot(GameObject& o) { roots_.push_back(&o); }
     template <class Fn>

@@ -150,7 +150,7 @@ std::vector<std::string> playTakeover(bool renew) {
     auto* old = objs[1]->getComponent<Tracer>();
     old->invoke("ping", 0.1f);   // must not reach the new one
     if (renew) {
-        objs[1]->renewComponent<Tracer>(*old);
+        objs[1]->renewComponent<Tracer>(old);
     } else {
         objs[1]->removeComponent(*old);
         objs[1]->addComponent<Tracer>();
@@ -180,18 +180,23 @@ TEST(GameObject, RenewingAsAnotherTypeRemovesAndAddsAndKeepsTheStorageForLater) 
     auto& q = a.addComponent<Quiet>();
     q.starts = 7;
     const void* quietStorage = &q;
-    auto& t = a.renewComponent<Waiter>(q);
+    auto& t = a.renewComponent<Waiter>(&q);
     EXPECT_EQ(a.getComponent<Quiet>(), nullptr);
     EXPECT_EQ(a.getComponent<Waiter>(), &t);
     w.runFrame(0.02f);
     // A renewal to Quiet elsewhere takes the storage the first Quiet left, freshly built.
     auto& w2 = b.addComponent<Waiter>();
-    auto& q2 = b.renewComponent<Quiet>(w2);
+    auto& q2 = b.renewComponent<Quiet>(&w2);
     EXPECT_EQ(static_cast<const void*>(&q2), quietStorage);
     EXPECT_EQ(q2.starts, 0);
     w.runFrame(0.02f);
     EXPECT_EQ(q2.starts, 1);
     EXPECT_EQ(&q2.gameObject(), &b);
+    // With nothing to renew it is a plain add, from storage reserved ahead when there is some.
+    w.reserveSpares<Waiter>(1);
+    auto& c = w.createObject("C");
+    auto& w3 = c.renewComponent<Waiter>(nullptr);
+    EXPECT_EQ(c.getComponent<Waiter>(), &w3);
 }
 
 TEST(World, AComponentWithoutAHookLeavesThatPhaseButStillStartsOnce) {
