@@ -43,10 +43,12 @@
 #include "hero/JoyStick.h"
 #include "hero/PlayerController.h"
 #include "monsters/FollowerController.h"
+#include "online/OnlineServices.h"
 #include "run/InGameManager.h"
 #include "scene/Autoplay.h"
 #include "scene/Content.h"
 #include "scene/GameScene.h"
+#include "scene/MenuScene.h"
 #include "scene/RunScene.h"
 
 #include "AllocationCounter.h"
@@ -216,15 +218,20 @@ void BM_AutoplayTenMinutes(benchmark::State& state) {
     for (auto _ : state) {
         std::filesystem::remove_all(dataDir);
         const std::string dir = dataDir.string();
-        const char* argv[] = {"hordeline", "--headless", "--autoplay", "--seed", "1", "--hero", hero, "--data-dir", dir.c_str()};
-        auto parsed = engine::Options::parse(static_cast<int>(std::size(argv)), argv);
+        const char* argv[] = {"hordeline", "--headless", "--seed", "1", "--data-dir", dir.c_str()};
+        auto parsed = engine::CommandLine().parse(static_cast<int>(std::size(argv)), argv);
         engine::DataFolder::setOverride(dir);
         const auto t0 = std::chrono::steady_clock::now();
+        // Built as the game builds itself for `--headless --autoplay --hero H`.
+        const std::string assets = Content::defaultAssetsDir();
         engine::World world(parsed.options.seed);
-        engine::Platform platform(world, parsed.options);
-        DB& db = GameScene::build(world, Content::defaultAssetsDir());
-        InGameManager& ig = RunScene::build(world, db, RunScene::loadLayout(Content::defaultAssetsDir()));
-        RunScene::startRun(ig, db, hero);
+        engine::Platform platform(world, parsed.options, "Hordeline");
+        auto online = online::OnlineServices::fromSettings(world.time(), Content::loadOnline(assets), true);
+        world.addSystem(*online);
+        DB& db = GameScene::build(world, assets);
+        InGameManager& ig = RunScene::build(world, db, RunScene::loadLayout(assets));
+        OutGameManager& og = MenuScene::build(world, db, ig, *online, assets);
+        MenuScene::startRun(og, hero);
         Autoplay::attach(world, ig);
         long long allocations = 0, warmSteps = 0;
         long long mark = 0;

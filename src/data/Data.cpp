@@ -6,6 +6,14 @@ std::string_view Data::name(What what) { return enumName(what); }
 
 std::string Data::path(What what) { return engine::DataFolder::path() + std::string(name(what)) + "txt"; }
 
+std::string Data::withoutSpaces(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text)
+        if (c != ' ' && c != '\t' && c != '\n' && c != '\v' && c != '\f' && c != '\r') out += c;
+    return out;
+}
+
 void Data::setAside(const std::string& file, std::string_view why) {
     // Two bad files within one second must not overwrite each other's kept copy.
     std::string suffix = ".corrupt-" + engine::Files::timestamp();

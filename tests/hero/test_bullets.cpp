@@ -1,6 +1,8 @@
 // The basic attack: volleys on the reload clock, aimed at the nearest monsters in view; bullets
 // that fly straight, hit, pierce and time out.
+#include "../support/CaseNames.h"
 #include "FieldFixture.h"
+#include "hero/HeroParts.h"
 
 namespace fieldtest {
 namespace {
@@ -29,7 +31,7 @@ TEST_F(Volley, NoMonsterInViewFiresNothingButRestartsTheClock) {
 }
 
 TEST_F(Volley, ShootsTheNearestUpToBulNumFromTheFirePosition) {
-    hero->getChild(1).transform().setLocalPosition({0.2f, 0.1f, 0});
+    heroPart(*hero, HeroPart::FirePos)->transform().setLocalPosition({0.2f, 0.1f, 0});
     spawn<FollowerController>({4, 0, 0}, monsterRecord());
     spawn<FollowerController>({0, 2, 0}, monsterRecord());
     spawn<FollowerController>({-3, -3, 0}, monsterRecord());
@@ -62,7 +64,7 @@ TEST_F(Volley, OnlyMonstersInViewAreShotAt) {
     EXPECT_EQ(playing(hitClip), 1);
 }
 
-TEST_F(Volley, EmptyPoolHandsTheFirstBulletOverAndItsOldLifetimeStillEndsIt) {
+TEST_F(Volley, EmptyPoolHandsTheFirstBulletOverWithAWholeNewLifetime) {
     for (GameObject* b : ig->bulObs) {
         b->setActive(true);
         b->getComponent<Bullet>()->setting(pc->curHd, {0, -1});   // all launched now
@@ -70,12 +72,17 @@ TEST_F(Volley, EmptyPoolHandsTheFirstBulletOverAndItsOldLifetimeStillEndsIt) {
     seconds(1.5f);
     spawn<FollowerController>({3, 0, 0}, monsterRecord());
     pc->curHd.reload = 0.01f;
+    pc->curHd.penetrate = 0;   // it passes through the monster: only a lifetime ends it
     steps(1);
     pc->curHd.reload = 100;
     Bullet& first = *ig->bulObs[0]->getComponent<Bullet>();
     EXPECT_GT(first.dir.x, 0.99f) << "taken over and launched again";
     seconds(0.6f);
-    EXPECT_FALSE(first.gameObject().activeSelf()) << "the first launch's two seconds ran out";
+    EXPECT_TRUE(first.gameObject().activeSelf()) << "the first launch's two seconds no longer end it";
+    seconds(1.36f);
+    EXPECT_TRUE(first.gameObject().activeSelf());
+    seconds(0.06f);
+    EXPECT_FALSE(first.gameObject().activeSelf()) << "two seconds after its new launch";
 }
 
 TEST_F(Volley, BulletFliesHalfAUnitPerRunningStepAndVanishesAfterTwoSeconds) {
@@ -96,10 +103,12 @@ TEST_F(Volley, BulletFliesHalfAUnitPerRunningStepAndVanishesAfterTwoSeconds) {
 }
 
 struct PierceCase {
+    const char* label;
     int penetrate;
     int hurt;           // monsters of the three in line that lose hit points
     bool goneAtEnd;     // the bullet vanished on its last allowed hit
 };
+void PrintTo(const PierceCase& c, std::ostream* os) { *os << c.label; }
 
 class Pierce : public Volley, public ::testing::WithParamInterface<PierceCase> {};
 
@@ -127,8 +136,11 @@ TEST_P(Pierce, HitsUpToPenetrateMonsters) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Bullets, Pierce,
-                         ::testing::Values(PierceCase{1, 1, true}, PierceCase{2, 2, true}, PierceCase{3, 3, true},
-                                           PierceCase{0, 3, false}));
+                         ::testing::Values(PierceCase{"pierce 1 hurts one", 1, 1, true},
+                                           PierceCase{"pierce 2 hurts two", 2, 2, true},
+                                           PierceCase{"pierce 3 hurts all three", 3, 3, true},
+                                           PierceCase{"pierce 0 never ends", 0, 3, false}),
+                         testsupport::ByLabel());
 
 TEST_F(Volley, RaisedAttackCountsForBulletsInFlight) {
     MonsterController& m = spawn<FollowerController>({3, 3, 0}, monsterRecord(100));
