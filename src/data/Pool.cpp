@@ -28,6 +28,13 @@ void Pool::getAllInActive(const Objects& objects, Objects& active) {
         if (o->activeSelf()) active.push_back(o);
 }
 
+void Pool::Scratch::reserve(std::size_t n) {
+    candidates.reserve(n);
+    targets.reserve(n);
+    distSq.reserve(n);
+    pos.reserve(n);
+}
+
 void Pool::setFalseAll(const Objects& all) {
     for (auto* o : all) o->setActive(false);
 }

@@ -31,6 +31,7 @@ public:
         Objects candidates, targets;
         std::vector<float> distSq;
         std::vector<engine::Vector2> pos;
+        void reserve(std::size_t candidates);   // room for attacks over that many objects
     };
     static void getAllInActive(const Objects& objects, Objects& active);
     static const Objects& getTartgets(const Objects& objects, const engine::GameObject& m, int bulNum, Scratch& scratch);

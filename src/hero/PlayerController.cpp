@@ -41,6 +41,7 @@ void PlayerController::awake() {
 void PlayerController::setting(InGameManager* ig_, const HeroData& hd, const engine::AnimatorController* rc) {
     maxHd = hd;
     ig = ig_;
+    if (ig) aim_.reserve(ig->monsterObs.size());
     curHd = hd.clone();
     setAnimatorController(ani, rc);
     if (js) js->setting(&curHd);

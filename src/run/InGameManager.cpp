@@ -41,6 +41,7 @@ Pool::Objects childrenOf(const GameObject* pool) { return pool ? Pool::getList(*
 /// Where the card panel waits while an offer is drawn out of sight, and where it shows.
 constexpr engine::Vector3 kCardsParked{2568, -39.1f, 0};
 constexpr engine::Vector3 kCardsShown{58.8f, -39.1f, 0};
+constexpr std::size_t kCardTextRoom = 512;   // bytes: a card's longest text in any language, with room
 
 /// The label of an owned skill: the level this pick reaches, or "Max" when it reaches the top.
 std::string levelLabel(const SkillData& owned) {
@@ -144,6 +145,14 @@ void InGameManager::awake() {
     if (GameObject* holder = playerOb ? heroPart(*playerOb, HeroPart::Spawners) : nullptr)
         for (GameObject* s : holder->children()) spawners.push_back(&s->transform());
     // Room for a behaviour of either kind on every pooled object, so spawning never allocates.
+    // A monster holds a spear while it winds up, and keeps it when it leaves play meanwhile:
+    // room for them all.
+    for (GameObject* m : monsterObs) m->reserveMore(1, spearObs.size());
+    for (GameObject* item : itemObs) item->reserveMore(1, 0);
+    // The cards' heading, text and label are written into their own storage at every offer.
+    for (GameObject* card : cards)
+        for (std::size_t i = 0; i < std::min<std::size_t>(card->childCount(), 3); ++i)
+            if (auto* t = card->getChild(i).getComponent<engine::Text>()) t->text.reserve(kCardTextRoom);
     world().reserveSpares<FollowerController>(monsterObs.size());
     world().reserveSpares<ArcherController>(monsterObs.size());
     world().reserveSpares<JewelryController>(itemObs.size());
@@ -390,7 +399,10 @@ void InGameManager::showCards() {
     isStop = true;
     cardSkills.clear();
 
-    std::vector<SkillData*> candidates;
+    // Kept from one offer to the next with room to spare, so an offer allocates nothing.
+    std::vector<SkillData*>& candidates = candidates_;
+    candidates.clear();
+    candidates.reserve(DB::ins->autoSkillDatas.size() + DB::ins->upgradeSkillDatas.size());
     for (AutoSkillData& a : DB::ins->autoSkillDatas) {
         const AutoSkillData* c = owned(asd, a.name);
         if (!c || c->level < c->maxLevel) candidates.push_back(&a);
@@ -408,7 +420,9 @@ void InGameManager::showCards() {
     for (std::size_t k = 0; k < cardSkills.size() && k < cards.size(); ++k) {
         SkillData* s = cardSkills[k];
         std::string label = "lv1";
-        std::string text;
+        std::string& text = cardText_;
+        text.clear();
+        text.reserve(kCardTextRoom);
         const engine::Sprite* picture = nullptr;
         if (s->type == SkillData::Type::UpgradeSkill) {
             auto* u = static_cast<UpgradeSkillData*>(s);
@@ -418,13 +432,19 @@ void InGameManager::showCards() {
                 text = u->explain->get();
             picture = lookSprite(*this, DB::ins->upgradeAniSkillDatas, u->name);
             if (u->stats)   // one line each, as on the automatic skills' cards
-                for (const StatInSkill& x : *u->stats) text += x.getString() + "\n";
+                for (const StatInSkill& x : *u->stats) {
+                    x.appendTo(text);
+                    text += '\n';
+                }
         } else if (s->type == SkillData::Type::AutoSkill) {
             auto* a = static_cast<AutoSkillData*>(s);
             if (const AutoSkillData* c = owned(asd, a->name)) {
                 label = levelLabel(*c);
                 if (c->stats)
-                    for (const StatInSkill& x : *c->stats) text += x.getString() + "\n";
+                    for (const StatInSkill& x : *c->stats) {
+                        x.appendTo(text);
+                        text += '\n';
+                    }
             } else if (const AutoSkillData* row = findByName(DB::ins->autoSkillDatas, a->name); row && row->explain) {
                 text = row->explain->get();
             }
@@ -442,7 +462,8 @@ void InGameManager::setCard(GameObject& card, const SkillData& s, const std::str
                             const engine::Sprite* picture) {
     if (card.childCount() < 4) return;
     if (auto* heading = card.getChild(0).getComponent<TransText>()) {
-        heading->ts = s.displayName ? s.displayName : std::make_shared<TransString>();
+        static const auto untitled = std::make_shared<TransString>();
+        heading->ts = s.displayName ? s.displayName : untitled;
         heading->change();
     }
     if (auto* t = card.getChild(1).getComponent<engine::Text>()) t->text = text;

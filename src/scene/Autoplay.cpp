@@ -54,6 +54,8 @@ Autoplay& Autoplay::attach(engine::World& world, InGameManager& ig) {
     bot.ig = &ig;
     bot.og = world.findComponent<OutGameManager>();
     bot.handler = ig.pc && ig.pc->js ? ig.pc->js->moveMent : nullptr;
+    bot.threats_.reserve(ig.monsterObs.size() + ig.spearObs.size());
+    bot.goals_.reserve(ig.itemObs.size());
     return bot;
 }
 

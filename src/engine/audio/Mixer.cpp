@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -85,6 +86,15 @@ void Mixer::setMusicOn(bool on) { musicOn_ = on; }
 float Mixer::busGain(AudioBus bus) const {
     if (bus == AudioBus::Music) return musicOn_ ? music_ * master_ : 0.0f;
     return master_;
+}
+
+void Mixer::reserveAhead(const World& world) {
+    std::size_t n = 0;
+    for (const Component* c : world.components()) n += dynamic_cast<const AudioSource*>(c) != nullptr;
+    lock();   // the callback reads voices_
+    sources_.reserve(n);
+    voices_.reserve(n);
+    unlock();
 }
 
 void Mixer::add(AudioSource& s) {

@@ -44,6 +44,12 @@ public:
     const std::vector<GameObject*>& children() const { return children_; }
     /// Moves under `parent` (null: a root), appended last. Keeps the world position when asked.
     void setParent(GameObject* parent, bool worldPositionStays = true);
+    /// Room for `components` more components and `children` more children, for a pooled object
+    /// that gains them during play.
+    void reserveMore(std::size_t components, std::size_t children) {
+        components_.reserve(components_.size() + components);
+        children_.reserve(children_.size() + children);
+    }
     std::size_t siblingIndex() const;
     GameObject* findChild(std::string_view name) const;     // direct child by name
 

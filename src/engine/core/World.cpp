@@ -67,6 +67,18 @@ int World::tagId(std::string_view tag) {
     return static_cast<int>(tags_.size() - 1);
 }
 
+void World::reserveAhead() {
+    const std::size_t live = components_.size() - holes_ + spareCount_;
+    // A renewal leaves a hole and adds at the end; holes close once they are half the list.
+    components_.reserve(live * 2 + 16);
+    for (auto& list : live_) list.reserve(live * 2 + 16);
+    // Sequences: about one running per object, each frame from a carved block.
+    constexpr std::size_t kFrameBytes = 256;
+    scheduler_.reserve(objects_.size());
+    Routine::reserveFrameBytes(objects_.size() * kFrameBytes);
+    for (auto* s : systems_) s->reserveAhead(*this);
+}
+
 void World::addSystem(System& system) {
     systems_.push_back(&system);
     systemCache_.clear();

@@ -43,6 +43,9 @@ public:
     virtual void endUpdate(float /*dt*/) {}
     virtual void afterFrame() {}
     virtual void render() {}
+    /// Room for every component of its kind in `world` (a scene just built), so that they can
+    /// all be in play at once without the system allocating.
+    virtual void reserveAhead(const World& /*world*/) {}
 };
 
 class World {
@@ -71,7 +74,11 @@ public:
     template <class T>
     void reserveSpares(std::size_t count) {
         for (std::size_t i = 0; i < count; ++i) keepSpare(::operator new(sizeof(T)), typeid(T));
+        spareCount_ += count;
     }
+    /// After a scene is built: room in the World, its scheduler and every system for all of it
+    /// to be in play at once, each pooled object renewed as reserved with reserveSpares.
+    void reserveAhead();
     void addSystem(System& system);                           // called in the order added
     template <class T>
     T* system() const;
@@ -120,6 +127,7 @@ private:
     mutable std::vector<std::pair<const std::type_info*, void*>> systemCache_;   // system<T>() answers
     std::vector<std::unique_ptr<Component>> graveyard_;   // removed this frame, freed after it
     std::vector<std::pair<const std::type_info*, std::vector<void*>>> spares_;
+    std::size_t spareCount_ = 0;   // spares reserved so far
     int stepsThisFrame_ = 0;
     bool tearingDown_ = false;
 };

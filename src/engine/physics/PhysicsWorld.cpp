@@ -135,6 +135,10 @@ void PhysicsWorld::PairSet::reset(std::size_t expected) {
     count = 0;
 }
 
+void PhysicsWorld::PairSet::reserve(std::size_t expected) {
+    keys.reserve(std::bit_ceil(std::max<std::size_t>(256, expected * 8)));   // as reset grows it
+}
+
 void PhysicsWorld::PairSet::insert(std::uint64_t key) {
     for (std::uint64_t i = (key * 0x9E3779B97F4A7C15ull) >> 20;; ++i) {
         std::uint64_t& slot = keys[i & mask];
@@ -215,6 +219,28 @@ void PhysicsWorld::remove(Collider2D& c) {
     c.physics_ = nullptr;
     c.slot_ = -1;
     c.id_ = 0;
+}
+
+void PhysicsWorld::reserveAhead(const World& world) {
+    std::size_t n = 0;
+    for (const Component* c : world.components()) n += dynamic_cast<const Collider2D*>(c) != nullptr;
+    // Leaving play leaves a hole until the next step: twice the room between compactions.
+    colliders_.reserve(n * 2);
+    roomFor(bodies_, n);
+    roomFor(inPlay_, n * 2);
+    roomFor(objectOf_, n);
+    roomFor(cellOf_, n);
+    roomFor(entries_, n);
+    roomFor(pushX_, n);
+    roomFor(pushY_, n);
+    roomFor(big_, n);
+    roomFor(widths_, n);
+    const std::size_t cells = std::max<std::size_t>(1024, n * 4) + 1;   // the grid's budget, as buildGrid
+    roomFor(cellStart_, cells + 1);
+    roomFor(cellFill_, cells);
+    if (pairs_.capacity() < n * 8) pairs_.reserve(n * 8);
+    triggersBefore_.reserve(n);
+    triggersNow_.reserve(n);
 }
 
 void PhysicsWorld::physicsStep(float) { step(); }

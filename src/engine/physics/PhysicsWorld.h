@@ -55,6 +55,7 @@ public:
 
     // Stepping
     void physicsStep(float dt) override;   // called by the World
+    void reserveAhead(const World& world) override;
     void step();                           // the same, for tools and tests
 
     // Queries, over the shapes as they stood after the last step's push; they write up to
@@ -98,6 +99,7 @@ private:
         std::uint64_t mask = 0;
         std::size_t count = 0;
         void reset(std::size_t expected);
+        void reserve(std::size_t expected);   // storage only: reset's cost stays that of its use
         void insert(std::uint64_t key);
         bool contains(std::uint64_t key) const;
     };
