@@ -47,6 +47,7 @@
 #include "run/InGameManager.h"
 #include "scene/Autoplay.h"
 #include "scene/Content.h"
+#include "scene/Game.h"
 #include "scene/GameScene.h"
 #include "scene/MenuScene.h"
 #include "scene/RunScene.h"
@@ -227,10 +228,7 @@ void BM_AutoplayTenMinutes(benchmark::State& state) {
         engine::World world(parsed.options.seed);
         engine::Platform platform(world, parsed.options, "Hordeline");
         auto online = online::OnlineServices::fromSettings(world.time(), Content::loadOnline(assets), true);
-        world.addSystem(*online);
-        DB& db = GameScene::build(world, assets);
-        InGameManager& ig = RunScene::build(world, db, RunScene::loadLayout(assets));
-        OutGameManager& og = MenuScene::build(world, db, ig, *online, assets);
+        auto [db, ig, og] = Game::build(world, *online, assets);
         MenuScene::startRun(og, hero);
         Autoplay::attach(world, ig);
         long long allocations = 0, warmSteps = 0;

@@ -124,6 +124,9 @@ void Mixer::remove(AudioSource& s) {
 
 void Mixer::sync() {
     if (!drivesPlayback()) return;
+    // Deferred clips are made here, before the lock: the callback never waits on a synthesis.
+    for (const AudioSource* s : sources_)
+        if (s->playing_ && s->clip && !s->clip->prepared()) s->clip->prepare();
     lock();
     for (std::size_t i = 0; i < sources_.size(); ++i) {
         AudioSource& s = *sources_[i];

@@ -75,7 +75,7 @@ void Routine::reserveFrameBytes(std::size_t bytes) {
     auto& pool = framePool();
     const std::size_t left = pool.blocks.empty() ? 0 : pool.blockSize - pool.carved;
     if (left >= bytes) return;
-    pool.blocks.push_back(std::make_unique<std::byte[]>(bytes));
+    pool.blocks.emplace_back(new std::byte[bytes]);   // not cleared: pages are touched as frames are carved
     pool.blockSize = bytes;
     pool.carved = 0;
 }
