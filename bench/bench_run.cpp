@@ -9,8 +9,9 @@
 //                     the hero walks a circle, fires and takes the middle card of each offer
 //   BM_AutoplayTenMinutes/H   the game as `hordeline --headless --autoplay` plays it, hero H
 //                     (0 Warrior, 1 Thief, 2 Wizard, 3 Necromancer) made unbeatable so the bot
-//                     plays ten whole minutes: wall seconds, times real time, and heap
-//                     allocations per step after the first minute
+//                     plays ten whole minutes: wall seconds, times real time, heap
+//                     allocations per step after the first minute, and the share of frames
+//                     whose interface changed shape (walked again rather than laid out)
 //   BM_TenMinuteRun   ten minutes of game time played headless on the authored content: cards
 //                     picked as they come, the hero walking circles; wall seconds for the run
 //
@@ -250,6 +251,8 @@ void BM_AutoplayTenMinutes(benchmark::State& state) {
         state.counters["allocs_per_step"] = static_cast<double>(allocations) / static_cast<double>(warmSteps);
         state.counters["kills"] = ig.score.killS;
         state.counters["level"] = ig.level;
+        // How often the interface had changed and was walked again, rather than only laid out.
+        state.counters["ui_walks_per_frame"] = static_cast<double>(platform.ui().walks()) / (60.0 * 600);
     }
     engine::DataFolder::setOverride({});
     std::error_code ec;

@@ -20,6 +20,7 @@ void GameObject::setTag(std::string tag) {
 void GameObject::setActive(bool active) {
     if (activeSelf_ == active) return;
     activeSelf_ = active;
+    reshaped();
     refreshHierarchy(parent_ ? parent_->activeInHierarchy_ : true);
 }
 
@@ -54,13 +55,18 @@ void GameObject::setParent(GameObject* parent, bool worldPositionStays) {
     if (parent == parent_) return;
     const Vector3 worldPos = transform_.position();
     const Quaternion worldRot = transform_.rotation();
-    if (parent_)
+    if (parent_) {
         std::erase(parent_->children_, this);
-    else
+        parent_->reshaped();
+    } else {
         world_.detachRoot(*this);
+    }
     parent_ = parent;
-    if (parent_)
+    reshaped();
+    if (parent_) {
         parent_->children_.push_back(this);
+        parent_->reshaped();
+    }
     else
         world_.addRoot(*this);
     if (worldPositionStays) {
@@ -85,6 +91,7 @@ void GameObject::attach(std::unique_ptr<Component> owned) {
     Component& c = *owned;
     c.object_ = this;
     components_.push_back(std::move(owned));
+    reshaped();
     world_.registerComponent(c);
     c.onAttach();
     if (activeInHierarchy_) {
@@ -108,6 +115,7 @@ std::unique_ptr<Component> GameObject::detach(Component& component) {
     world_.unregisterComponent(component);
     std::unique_ptr<Component> owned = std::move(*it);
     components_.erase(it);
+    reshaped();
     return owned;
 }
 

@@ -2,6 +2,7 @@
 // An object of the scene: a name, a tag, an active flag, a place in the tree, a Transform and
 // components. Scene objects are made once and live for the whole game; play only turns them on
 // and off. Active in the hierarchy means it and every ancestor are active.
+#include <cstdint>
 #include <memory>
 #include <new>
 #include <string>
@@ -51,6 +52,9 @@ public:
         children_.reserve(children_.size() + children);
     }
     std::size_t siblingIndex() const;
+    /// Changes whenever its own active flag, its children or its components change: a walk of
+    /// the tree that remembers these knows, by comparing, that its picture still holds.
+    std::uint32_t shapeStamp() const { return shapeStamp_; }
     GameObject* findChild(std::string_view name) const;     // direct child by name
 
     Transform& transform() { return transform_; }
@@ -87,6 +91,8 @@ private:
     std::string name_;
     std::string tag_ = "Untagged";
     int tagId_;
+    void reshaped() { ++shapeStamp_; }
+    std::uint32_t shapeStamp_ = 0;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     GameObject* parent_ = nullptr;

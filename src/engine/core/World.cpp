@@ -24,10 +24,12 @@ GameObject& World::createObject(std::string name, GameObject* parent, bool activ
     GameObject& o = *objects_.back();
     o.activeSelf_ = active;
     o.parent_ = parent;
-    if (parent)
+    if (parent) {
         parent->children_.push_back(&o);
-    else
+        parent->reshaped();
+    } else {
         roots_.push_back(&o);
+    }
     o.activeInHierarchy_ = active && (!parent || parent->activeInHierarchy());
     return o;
 }
