@@ -18,6 +18,17 @@ UIRect* UIRect::parentRect() const {
     return p ? ui_detail::findByName<UIRect>(*p, "UIRect") : nullptr;
 }
 
+template <class Fn>
+void UIRect::withParentRect(Fn&& fn) const {
+    const UIRect* p = parentRect();
+    if (!p) {
+        fn(nullptr);
+        return;
+    }
+    const Rect pr = p->rect();
+    fn(&pr);
+}
+
 Vector2 UIRect::parentSize() const {
     const UIRect* p = parentRect();
     return p ? p->size() : Vector2{};
@@ -65,13 +76,7 @@ void UIRect::syncIn(const Rect* parent) const {
 
 void UIRect::sync() const {
     if (synced_ && transform().localPosition().xy() == written_) return;
-    const UIRect* p = parentRect();
-    if (!p) {
-        syncIn(nullptr);
-        return;
-    }
-    const Rect pr = p->rect();
-    syncIn(&pr);
+    withParentRect([this](const Rect* parent) { syncIn(parent); });
 }
 
 void UIRect::applyLayoutIn(const Rect* parent) {
@@ -83,13 +88,7 @@ void UIRect::applyLayoutIn(const Rect* parent) {
 }
 
 void UIRect::applyLayout() {
-    const UIRect* p = parentRect();
-    if (!p) {
-        applyLayoutIn(nullptr);
-        return;
-    }
-    const Rect pr = p->rect();
-    applyLayoutIn(&pr);
+    withParentRect([this](const Rect* parent) { applyLayoutIn(parent); });
 }
 
 void UIRect::layoutChain() {

@@ -80,6 +80,8 @@ private:
     Vector2 anchorReferenceIn(const Rect* parent) const;
     void syncIn(const Rect* parent) const;
     void applyLayoutIn(const Rect* parent);
+    template <class Fn>
+    void withParentRect(Fn&& fn) const;               // fn(the parent's rectangle now, or null)
     void layoutChain();                               // applyLayout for every rectangle above, then this
 
     mutable Vector2 anchored_{};
