@@ -9,8 +9,6 @@ namespace engine {
 
 Component::~Component() = default;
 
-Transform& Component::transform() const { return object_->transform(); }
-World& Component::world() const { return object_->world(); }
 Scheduler& Component::scheduler() const { return object_->world().scheduler(); }
 
 void Component::becomeLive() {

@@ -144,6 +144,10 @@ private:
 #include "engine/core/GameObject.h"
 
 namespace engine {
+// Inline: every component asks for these every step.
+inline Transform& Component::transform() const { return object_->transform(); }
+inline World& Component::world() const { return object_->world(); }
+
 template <class T>
 void Component::exposeField(std::string name, T* const* field) {
     exposeField(std::move(name), [field]() -> GameObject* {
