@@ -9,6 +9,14 @@
 namespace bench {
 inline std::atomic<long long> allocations{0};
 inline long long allocationCount() { return allocations.load(std::memory_order_relaxed); }
+/// Heap allocations per call of `step` over `times` calls. Counted in a plain loop, outside the
+/// benchmark's timed one, whose own bookkeeping may allocate.
+template <class Fn>
+double allocationsPerCall(int times, Fn&& step) {
+    const long long before = allocationCount();
+    for (int i = 0; i < times; ++i) step();
+    return static_cast<double>(allocationCount() - before) / times;
+}
 }  // namespace bench
 
 void* operator new(std::size_t n) {

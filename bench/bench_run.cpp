@@ -3,11 +3,20 @@
 //   BM_RunStep/N      one whole physics step of a run (run manager, hero with its volleys and
 //                     bullets, N followers closing on the hero, the physics world), in ms per
 //                     step, with heap allocations per step and per volley once warm
+//   BM_GameStep/N     the real game's step with N monsters of the authored kinds on the field:
+//                     four of every kind spawn on every step, so once the pools are full each spawn
+//                     takes over a monster in play (its behaviour removed, a new one put on);
+//                     the hero walks a circle, fires and takes the middle card of each offer
+//   BM_AutoplayTenMinutes/H   the game as `hordeline --headless --autoplay` plays it, hero H
+//                     (0 Warrior, 1 Thief, 2 Wizard, 3 Necromancer) made unbeatable so the bot
+//                     plays ten whole minutes: wall seconds, times real time, heap
+//                     allocations per step after the first minute, and the share of frames
+//                     whose interface changed shape (walked again rather than laid out)
 //   BM_TenMinuteRun   ten minutes of game time played headless on the authored content: cards
 //                     picked as they come, the hero walking circles; wall seconds for the run
 //
-// The target list of a volley (the monsters in play, then the chosen ones) is the one
-// allocation a step may make; everything else must come from storage that is already warm.
+// Once warm a step allocates nothing: the volleys' target lists, the spawns' behaviours, the
+// flashes' sequences and the physics arrays all come from storage that is already there.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -20,7 +29,10 @@
 #include <string>
 
 #include "data/DB.h"
+#include "data/EnumNames.h"
 #include "data/Pool.h"
+#include "engine/app/Options.h"
+#include "engine/app/Platform.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
@@ -32,8 +44,13 @@
 #include "hero/JoyStick.h"
 #include "hero/PlayerController.h"
 #include "monsters/FollowerController.h"
+#include "online/OnlineServices.h"
 #include "run/InGameManager.h"
+#include "scene/Autoplay.h"
 #include "scene/Content.h"
+#include "scene/Game.h"
+#include "scene/GameScene.h"
+#include "scene/MenuScene.h"
 #include "scene/RunScene.h"
 
 #include "AllocationCounter.h"
@@ -44,7 +61,8 @@ namespace {
 /// A World with the run's systems, a database over the authored tables (or none of its monster
 /// kinds, for the crowd) and the run's field, in a data folder of its own.
 struct Field {
-    explicit Field(bool authoredMonsters, int monsterPool)
+    enum class Kinds { One, Authored, Flood };
+    explicit Field(Kinds kinds, int monsterPool, int middlePool = 0, int bigPool = 0)
         : input(world.time()), physics(world), ui(world, input) {
         engine::Log::setEcho(false);
         dataDir = std::filesystem::temp_directory_path() / ("hordeline-bench-run-" + std::to_string(::getpid()));
@@ -59,7 +77,18 @@ struct Field {
         auto& dbObject = world.createObject("DB", nullptr, false);
         db = &dbObject.addComponent<DB>();
         Content::load(*db, Content::defaultAssetsDir());
-        if (!authoredMonsters) {
+        if (kinds == Kinds::Flood) {
+            // Four of every authored kind, each spawning on every step from the start: enough to
+            // keep the pools full however fast the hero kills.
+            const std::vector<MonsterData> authored = db->monsterDatas;
+            for (int copy = 1; copy < 4; ++copy)
+                db->monsterDatas.insert(db->monsterDatas.end(), authored.begin(), authored.end());
+            for (MonsterData& k : db->monsterDatas) {
+                k.cool = 0;
+                k.spawnTime = 0;
+            }
+        }
+        if (kinds == Kinds::One) {
             // One small kind that could fill any pool; the crowd's run then takes it out again.
             db->monsterDatas.resize(1);
             db->monsterDatas[0].size = UnitData::Size::Small;
@@ -71,6 +100,8 @@ struct Field {
         db->userData->TutoNum = 10;   // no tutorial panel
         RunScene::Layout layout = RunScene::loadLayout(Content::defaultAssetsDir());
         if (monsterPool > 0) layout.smallMonsters = monsterPool;
+        if (middlePool > 0) layout.middleMonsters = middlePool;
+        if (bigPool > 0) layout.bigMonsters = bigPool;
         ig = &RunScene::build(world, *db, layout);
     }
     ~Field() {
@@ -94,7 +125,7 @@ struct Field {
 
 void BM_RunStep(benchmark::State& state) {
     const int crowd = static_cast<int>(state.range(0));
-    Field f(false, crowd);
+    Field f(Field::Kinds::One, crowd);
     f.ig->GameStart(0, f.db->heroDatas.front());
     f.ig->monsterDatas.clear();         // the crowd is placed, not spawned
     f.frames(2.6);
@@ -123,37 +154,116 @@ void BM_RunStep(benchmark::State& state) {
         fc.setting(f.ig, kind.clone(), nullptr);
         fc.addictiveSetting();
     }
-    f.frames(8.0, engine::Time::fixedDeltaTime);   // warm: the crowd gathers, pools and free lists grow
+    // Warm: the crowd gathers, pools and free lists grow to the peaks the volleys reach.
+    f.frames(30.0, engine::Time::fixedDeltaTime);
 
     long long steps = 0;
-    const long long before = bench::allocationCount();
     const auto t0 = std::chrono::steady_clock::now();
     for (auto _ : state) {
         f.world.runFrame(engine::Time::fixedDeltaTime);
         ++steps;
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    const long long allocations = bench::allocationCount() - before;
+    const auto step = [&] { f.world.runFrame(engine::Time::fixedDeltaTime); };
+    const double allocs = bench::allocationsPerCall(500, step);   // a volley every fifth step
     state.counters["contact_pairs"] = f.physics.pairCount();
     state.counters["bullets_in_flight"] = static_cast<double>(Pool::getAllInActive(f.ig->bulObs).size());
-    const double volleys = static_cast<double>(steps) * engine::Time::fixedDeltaTime / 0.1;
     state.counters["ms_per_step"] = seconds * 1000.0 / static_cast<double>(steps);
-    state.counters["allocs_per_step"] = static_cast<double>(allocations) / static_cast<double>(steps);
-    state.counters["allocs_per_volley"] = static_cast<double>(allocations) / volleys;
+    state.counters["allocs_per_step"] = allocs;
+    state.counters["allocs_per_volley"] = allocs * (0.1 / engine::Time::fixedDeltaTime);
     // The same steps without volleys: what the step allocates besides the target lists.
     pc.curHd.reload = 1e9f;
     f.frames(0.2, engine::Time::fixedDeltaTime);
-    const long long quiet = bench::allocationCount();
-    for (int i = 0; i < 200; ++i) f.world.runFrame(engine::Time::fixedDeltaTime);
-    state.counters["allocs_per_step_without_volleys"] = static_cast<double>(bench::allocationCount() - quiet) / 200.0;
+    state.counters["allocs_per_step_without_volleys"] = bench::allocationsPerCall(200, step);
     state.counters["monsters"] = Pool::getAllInActive(f.ig->monsterObs).size();
 }
 BENCHMARK(BM_RunStep)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
 
+void BM_GameStep(benchmark::State& state) {
+    const int crowd = static_cast<int>(state.range(0));
+    Field f(Field::Kinds::Flood, crowd * 6 / 10, crowd * 3 / 10, crowd / 10);
+    // Smaller than authored, so that the whole crowd fits on the field monsters stay on.
+    for (engine::GameObject* m : f.ig->monsterObs) m->transform().setLocalScale({0.4f, 0.4f, 1});
+    f.ig->GameStart(0, f.db->heroDatas.front());
+    f.frames(2.6);
+    PlayerController& pc = *f.ig->pc;
+    pc.curHd.hp = pc.maxHd.hp = 1e12f;   // the crowd never ends the run
+    auto* stick = pc.js->moveMent;
+    auto step = [&] {
+        // Walk a slow circle; take the middle card of every offer.
+        const float a = static_cast<float>(f.world.time().stepCount) * 0.004f;
+        stick->InputDirection = {std::cos(a), std::sin(a), 0};
+        if (f.ig->isOfferOpen()) f.ig->sellectCard(1);
+        f.world.runFrame(engine::Time::fixedDeltaTime);
+    };
+    // Warm: the pools fill and every free list and array reaches its size.
+    while (f.world.time().time < 30.0) step();
+    long long steps = 0;
+    const auto t0 = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+        step();
+        ++steps;
+    }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    state.counters["ms_per_step"] = seconds * 1000.0 / static_cast<double>(steps);
+    state.counters["allocs_per_step"] = bench::allocationsPerCall(500, step);
+    state.counters["monsters"] = static_cast<double>(Pool::getAllInActive(f.ig->monsterObs).size());
+    state.counters["contact_pairs"] = f.physics.pairCount();
+}
+BENCHMARK(BM_GameStep)->Arg(500)->Arg(1000)->Arg(2000)->Arg(5000)->Unit(benchmark::kMillisecond);
+
+void BM_AutoplayTenMinutes(benchmark::State& state) {
+    static const char* const kHeroes[] = {"Warrior", "Thief", "Wizard", "Necromancer"};
+    const char* hero = kHeroes[state.range(0)];
+    engine::Log::setEcho(false);
+    const auto dataDir = std::filesystem::temp_directory_path() / ("hordeline-bench-autoplay-" + std::to_string(::getpid()));
+    for (auto _ : state) {
+        std::filesystem::remove_all(dataDir);
+        const std::string dir = dataDir.string();
+        const char* argv[] = {"hordeline", "--headless", "--seed", "1", "--data-dir", dir.c_str()};
+        auto parsed = engine::CommandLine().parse(static_cast<int>(std::size(argv)), argv);
+        engine::DataFolder::setOverride(dir);
+        const auto t0 = std::chrono::steady_clock::now();
+        // Built as the game builds itself for `--headless --autoplay --hero H`.
+        const std::string assets = Content::defaultAssetsDir();
+        engine::World world(parsed.options.seed);
+        engine::Platform platform(world, parsed.options, "Hordeline");
+        auto online = online::OnlineServices::fromSettings(world.time(), Content::loadOnline(assets), true);
+        auto [db, ig, og] = Game::build(world, *online, assets);
+        MenuScene::startRun(og, hero);
+        Autoplay::attach(world, ig);
+        long long allocations = 0, warmSteps = 0;
+        long long mark = 0;
+        std::uint64_t markStep = 0;
+        for (int frame = 0; frame < 60 * 600; ++frame) {
+            if (frame == 60 * 3 && ig.pc) ig.pc->curHd.hp = ig.pc->maxHd.hp = 1e9f;   // after the start sequence
+            if (frame == 60 * 60) {
+                mark = bench::allocationCount();
+                markStep = world.time().stepCount;
+            }
+            world.runFrame(engine::HeadlessFrames::kFrame);
+        }
+        allocations = bench::allocationCount() - mark;
+        warmSteps = static_cast<long long>(world.time().stepCount - markStep);
+        const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        state.counters["wall_seconds"] = wall;
+        state.counters["times_real_time"] = world.time().time / wall;
+        state.counters["allocs_per_step"] = static_cast<double>(allocations) / static_cast<double>(warmSteps);
+        state.counters["kills"] = ig.score.killS;
+        state.counters["level"] = ig.level;
+        // How often the interface had changed and was walked again, rather than only laid out.
+        state.counters["ui_walks_per_frame"] = static_cast<double>(platform.ui().walks()) / (60.0 * 600);
+    }
+    engine::DataFolder::setOverride({});
+    std::error_code ec;
+    std::filesystem::remove_all(dataDir, ec);
+}
+BENCHMARK(BM_AutoplayTenMinutes)->DenseRange(0, 3)->Iterations(1)->Unit(benchmark::kSecond);
+
 void BM_TenMinuteRun(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
-        Field f(true, 0);
+        Field f(Field::Kinds::Authored, 0);
         state.ResumeTiming();
         const auto t0 = std::chrono::steady_clock::now();
         f.ig->GameStart(0, f.db->heroDatas.front());

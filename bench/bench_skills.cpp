@@ -134,10 +134,10 @@ void BM_SkillStep(benchmark::State& state) {
             fc.setting(&ig, kind.clone(), nullptr);
             fc.addictiveSetting();
         }
-        frames(8.0, engine::Time::fixedDeltaTime);   // warm
+        // Warm: the flashes every skill starts at once reach their peak, and so do the free lists.
+        frames(30.0, engine::Time::fixedDeltaTime);
 
         long long steps = 0;
-        const long long before = bench::allocationCount();
         const auto t0 = std::chrono::steady_clock::now();
         for (auto _ : state) {
             world.runFrame(engine::Time::fixedDeltaTime);
@@ -146,7 +146,7 @@ void BM_SkillStep(benchmark::State& state) {
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         state.counters["ms_per_step"] = seconds * 1000.0 / static_cast<double>(steps);
         state.counters["allocs_per_step"] =
-            static_cast<double>(bench::allocationCount() - before) / static_cast<double>(steps);
+            bench::allocationsPerCall(500, [&] { world.runFrame(engine::Time::fixedDeltaTime); });
         state.counters["monsters"] = static_cast<double>(Pool::getAllInActive(ig.monsterObs).size());
         state.counters["contact_pairs"] = physics.pairCount();
     }

@@ -18,9 +18,21 @@ engine::GameObject* Pool::getRest(const Objects& objects) {
 Pool::Objects Pool::getAllInActive(const Objects& objects) {
     Objects active;
     active.reserve(objects.size());   // one allocation per volley, not one per doubling
+    getAllInActive(objects, active);
+    return active;
+}
+
+void Pool::getAllInActive(const Objects& objects, Objects& active) {
+    active.clear();
     for (auto* o : objects)
         if (o->activeSelf()) active.push_back(o);
-    return active;
+}
+
+void Pool::Scratch::reserve(std::size_t n) {
+    candidates.reserve(n);
+    targets.reserve(n);
+    distSq.reserve(n);
+    pos.reserve(n);
 }
 
 void Pool::setFalseAll(const Objects& all) {
@@ -28,11 +40,23 @@ void Pool::setFalseAll(const Objects& all) {
 }
 
 Pool::Objects Pool::getTartgets(Objects* tempTargets, const engine::GameObject& m, int bulNum) {
-    Objects result;
-    if (!tempTargets) return result;
-    Objects& candidates = *tempTargets;
+    if (!tempTargets) return {};
+    Scratch scratch;
+    pick(*tempTargets, m, bulNum, scratch);
+    return std::move(scratch.targets);
+}
+
+const Pool::Objects& Pool::getTartgets(const Objects& objects, const engine::GameObject& m, int bulNum, Scratch& scratch) {
+    getAllInActive(objects, scratch.candidates);
+    pick(scratch.candidates, m, bulNum, scratch);
+    return scratch.targets;
+}
+
+void Pool::pick(Objects& candidates, const engine::GameObject& m, int bulNum, Scratch& scratch) {
+    Objects& result = scratch.targets;
+    result.clear();
     const int n = std::min(bulNum, static_cast<int>(candidates.size()));
-    if (n <= 0) return result;
+    if (n <= 0) return;
     result.reserve(static_cast<std::size_t>(n));
 
     constexpr float kReachSq = 1000.0f * 1000.0f;   // farther candidates never count
@@ -42,8 +66,10 @@ Pool::Objects Pool::getTartgets(Objects* tempTargets, const engine::GameObject& 
 
     // World positions walk the tree, so take them once; the picks then scan flat squared distances.
     // A taken candidate's distance becomes infinite, which no later pick can choose.
-    std::vector<float> distSq(candidates.size());
-    std::vector<engine::Vector2> pos(candidates.size());
+    std::vector<float>& distSq = scratch.distSq;
+    std::vector<engine::Vector2>& pos = scratch.pos;
+    distSq.resize(candidates.size());
+    pos.resize(candidates.size());
     for (std::size_t i = 0; i < candidates.size(); ++i) {
         const engine::Vector3 p = candidates[i]->transform().position();
         pos[i] = {p.x, p.y};
@@ -72,5 +98,4 @@ Pool::Objects Pool::getTartgets(Objects* tempTargets, const engine::GameObject& 
             if (distSq[i] != std::numeric_limits<float>::infinity()) candidates[k++] = candidates[i];
         candidates.resize(k);
     }
-    return result;
 }

@@ -23,4 +23,19 @@ public:
     /// the main camera's view box (|dx| < 8, |dy| < 5): a pick whose nearest is off screen is spent.
     /// Pass a fresh list. Null or empty candidates, or bulNum <= 0: an empty result, nothing removed.
     static Objects getTartgets(Objects* tempTargets, const engine::GameObject& m, int bulNum);
+
+    /// The same two, in storage a caller keeps from one attack to the next, so an attack
+    /// allocates nothing once warm: the active ones of `objects` go to `candidates`, the picks
+    /// to `targets` (returned).
+    struct Scratch {
+        Objects candidates, targets;
+        std::vector<float> distSq;
+        std::vector<engine::Vector2> pos;
+        void reserve(std::size_t candidates);   // room for attacks over that many objects
+    };
+    static void getAllInActive(const Objects& objects, Objects& active);
+    static const Objects& getTartgets(const Objects& objects, const engine::GameObject& m, int bulNum, Scratch& scratch);
+
+private:
+    static void pick(Objects& candidates, const engine::GameObject& m, int bulNum, Scratch& scratch);
 };

@@ -13,4 +13,5 @@ struct StatInSkill {
 
     /// The card line: "<stat name> + 10%". The stat table's row for `name` must exist.
     std::string getString() const;
+    void appendTo(std::string& out) const;   // the same line, added to `out`
 };

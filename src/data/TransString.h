@@ -13,5 +13,5 @@ struct TransString {
 
     /// The text in the current language (DB::ins->userData->curCountry); empty before the user
     /// data exist or for a language value outside the three.
-    std::string get() const;
+    const std::string& get() const;
 };

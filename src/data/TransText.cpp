@@ -22,7 +22,10 @@ void TransText::registerText() {
 
 void TransText::change() {
     if (!text) return;
-    text->text = ts ? ts->get() : "";
+    if (ts)
+        text->text = ts->get();   // into the text's own storage
+    else
+        text->text.clear();
 
     const UserData* user = DB::ins ? DB::ins->userData.get() : nullptr;
     const char* fontName = nullptr;

@@ -41,6 +41,7 @@ void PlayerController::awake() {
 void PlayerController::setting(InGameManager* ig_, const HeroData& hd, const engine::AnimatorController* rc) {
     maxHd = hd;
     ig = ig_;
+    if (ig) aim_.reserve(ig->monsterObs.size());
     curHd = hd.clone();
     setAnimatorController(ani, rc);
     if (js) js->setting(&curHd);
@@ -96,8 +97,7 @@ void PlayerController::shot() {
     curHd.time += world().time().deltaTime;
     if (!(curHd.reload < curHd.time)) return;
     if (ig && firePos) {
-        Pool::Objects candidates = Pool::getAllInActive(ig->monsterObs);
-        const Pool::Objects targets = Pool::getTartgets(&candidates, gameObject(), curHd.bulNum);
+        const Pool::Objects& targets = Pool::getTartgets(ig->monsterObs, gameObject(), curHd.bulNum, aim_);
         for (std::size_t i = 0; i < targets.size(); ++i) {
             if (i == 0) ig->aud(Aud::Name::hit);
             engine::GameObject* bullet = Pool::getRest(ig->bulObs);

@@ -5,6 +5,7 @@
 //
 // Hero object layout, by child index: 0 spawn points, 1 fire position, 2 unused, 3 rush particle,
 // 4 blade ring, 5 fire explosion, 6 sting pivot, 7 hit-point bar holder (its child 1: the bar).
+#include "data/Pool.h"
 #include "data/UnitData.h"
 #include "engine/core/Component.h"
 
@@ -67,4 +68,5 @@ private:
     engine::Routine stealth();                // unseen for the skill's duration
 
     int runs_ = 0;                            // setting() calls: a rush from an earlier run leaves this one's speed alone
+    Pool::Scratch aim_;                       // target lists of volleys and slashes, kept warm
 };

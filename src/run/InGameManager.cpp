@@ -41,6 +41,7 @@ Pool::Objects childrenOf(const GameObject* pool) { return pool ? Pool::getList(*
 /// Where the card panel waits while an offer is drawn out of sight, and where it shows.
 constexpr engine::Vector3 kCardsParked{2568, -39.1f, 0};
 constexpr engine::Vector3 kCardsShown{58.8f, -39.1f, 0};
+constexpr std::size_t kCardTextRoom = 512;   // bytes: a card's longest text in any language, with room
 
 /// The label of an owned skill: the level this pick reaches, or "Max" when it reaches the top.
 std::string levelLabel(const SkillData& owned) {
@@ -143,6 +144,19 @@ void InGameManager::awake() {
     hDrawParticles = childrenOf(hDrawParticlePool);
     if (GameObject* holder = playerOb ? heroPart(*playerOb, HeroPart::Spawners) : nullptr)
         for (GameObject* s : holder->children()) spawners.push_back(&s->transform());
+    // Room for a behaviour of either kind on every pooled object, so spawning never allocates.
+    // A monster holds a spear while it winds up, and keeps it when it leaves play meanwhile:
+    // room for them all.
+    for (GameObject* m : monsterObs) m->reserveMore(1, spearObs.size());
+    for (GameObject* item : itemObs) item->reserveMore(1, 0);
+    // The cards' heading, text and label are written into their own storage at every offer.
+    for (GameObject* card : cards)
+        for (std::size_t i = 0; i < std::min<std::size_t>(card->childCount(), 3); ++i)
+            if (auto* t = card->getChild(i).getComponent<engine::Text>()) t->text.reserve(kCardTextRoom);
+    world().reserveSpares<FollowerController>(monsterObs.size());
+    world().reserveSpares<ArcherController>(monsterObs.size());
+    world().reserveSpares<JewelryController>(itemObs.size());
+    world().reserveSpares<HeartController>(itemObs.size());
 }
 
 void InGameManager::GameStart(int stageNum_, const HeroData& hd) {
@@ -314,16 +328,20 @@ void InGameManager::spawnMonster() {
         obj->setActive(true);
         const int index = world().random().range(0, static_cast<int>(spawners.size()));
         obj->transform().setPosition(spawners[static_cast<std::size_t>(index)]->position());
-        if (auto* old = obj->getComponent<MonsterController>()) obj->removeComponent(*old);
+        // The behaviour of its previous use goes and a fresh one comes; built where the old one
+        // was when it is of the same kind, so a spawn allocates nothing.
+        MonsterController* old = obj->getComponent<MonsterController>();
         const engine::AnimatorController* rc = lookController(*this, findByName(DB::ins->monsterAniDatas, k.name));
         if (k.attackType == MonsterData::AttackType::Follower) {
-            auto& f = obj->addComponent<FollowerController>();
+            auto& f = obj->renewComponent<FollowerController>(old);
             f.setting(this, k.clone(), rc);
             f.addictiveSetting();
         } else if (k.attackType == MonsterData::AttackType::Archer) {
-            auto& a = obj->addComponent<ArcherController>();
+            auto& a = obj->renewComponent<ArcherController>(old);
             a.setting(this, k.clone(), rc);
             a.addictiveSetting();
+        } else if (old) {
+            obj->removeComponent(*old);
         }
         k.time = 0;
     }
@@ -339,14 +357,14 @@ void InGameManager::spawnItem() {
         obj->setActive(true);
         const int index = world().random().range(0, static_cast<int>(spawners.size()));
         obj->transform().setPosition(spawners[static_cast<std::size_t>(index)]->position());
-        if (auto* old = obj->getComponent<ItemController>()) obj->removeComponent(*old);
+        ItemController* old = obj->getComponent<ItemController>();
         const engine::AnimatorController* rc = lookController(*this, findByName(DB::ins->itemAniDatas, r->name));
         if (r->type == ItemData::Type::Jewelry) {
-            auto& j = obj->addComponent<JewelryController>();
+            auto& j = obj->renewComponent<JewelryController>(old);
             j.setting(r->clone(), this, rc);
             j.addictiveSetting();
         } else {
-            auto& h = obj->addComponent<HeartController>();
+            auto& h = obj->renewComponent<HeartController>(old);
             h.setting(r->clone(), this, rc);
         }
         if (auto* sr = obj->getComponent<engine::SpriteRenderer>())
@@ -381,7 +399,10 @@ void InGameManager::showCards() {
     isStop = true;
     cardSkills.clear();
 
-    std::vector<SkillData*> candidates;
+    // Kept from one offer to the next with room to spare, so an offer allocates nothing.
+    std::vector<SkillData*>& candidates = candidates_;
+    candidates.clear();
+    candidates.reserve(DB::ins->autoSkillDatas.size() + DB::ins->upgradeSkillDatas.size());
     for (AutoSkillData& a : DB::ins->autoSkillDatas) {
         const AutoSkillData* c = owned(asd, a.name);
         if (!c || c->level < c->maxLevel) candidates.push_back(&a);
@@ -399,7 +420,9 @@ void InGameManager::showCards() {
     for (std::size_t k = 0; k < cardSkills.size() && k < cards.size(); ++k) {
         SkillData* s = cardSkills[k];
         std::string label = "lv1";
-        std::string text;
+        std::string& text = cardText_;
+        text.clear();
+        text.reserve(kCardTextRoom);
         const engine::Sprite* picture = nullptr;
         if (s->type == SkillData::Type::UpgradeSkill) {
             auto* u = static_cast<UpgradeSkillData*>(s);
@@ -409,13 +432,19 @@ void InGameManager::showCards() {
                 text = u->explain->get();
             picture = lookSprite(*this, DB::ins->upgradeAniSkillDatas, u->name);
             if (u->stats)   // one line each, as on the automatic skills' cards
-                for (const StatInSkill& x : *u->stats) text += x.getString() + "\n";
+                for (const StatInSkill& x : *u->stats) {
+                    x.appendTo(text);
+                    text += '\n';
+                }
         } else if (s->type == SkillData::Type::AutoSkill) {
             auto* a = static_cast<AutoSkillData*>(s);
             if (const AutoSkillData* c = owned(asd, a->name)) {
                 label = levelLabel(*c);
                 if (c->stats)
-                    for (const StatInSkill& x : *c->stats) text += x.getString() + "\n";
+                    for (const StatInSkill& x : *c->stats) {
+                        x.appendTo(text);
+                        text += '\n';
+                    }
             } else if (const AutoSkillData* row = findByName(DB::ins->autoSkillDatas, a->name); row && row->explain) {
                 text = row->explain->get();
             }
@@ -433,7 +462,8 @@ void InGameManager::setCard(GameObject& card, const SkillData& s, const std::str
                             const engine::Sprite* picture) {
     if (card.childCount() < 4) return;
     if (auto* heading = card.getChild(0).getComponent<TransText>()) {
-        heading->ts = s.displayName ? s.displayName : std::make_shared<TransString>();
+        static const auto untitled = std::make_shared<TransString>();
+        heading->ts = s.displayName ? s.displayName : untitled;
         heading->change();
     }
     if (auto* t = card.getChild(1).getComponent<engine::Text>()) t->text = text;

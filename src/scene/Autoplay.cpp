@@ -54,6 +54,8 @@ Autoplay& Autoplay::attach(engine::World& world, InGameManager& ig) {
     bot.ig = &ig;
     bot.og = world.findComponent<OutGameManager>();
     bot.handler = ig.pc && ig.pc->js ? ig.pc->js->moveMent : nullptr;
+    bot.threats_.reserve(ig.monsterObs.size() + ig.spearObs.size());
+    bot.goals_.reserve(ig.itemObs.size());
     return bot;
 }
 
@@ -106,11 +108,10 @@ engine::Vector2 Autoplay::chooseDirection() const {
     const bool hurt = pc.maxHd.hp > 0 && pc.curHd.hp < hurtShare * pc.maxHd.hp;
 
     // Gather once: the threats near enough to matter and the pickups worth walking to.
-    struct Point {
-        engine::Vector2 p;
-        float w;
-    };
-    std::vector<Point> threats, goals;
+    std::vector<Point>& threats = threats_;
+    std::vector<Point>& goals = goals_;
+    threats.clear();
+    goals.clear();
     const auto addThreat = [&](const engine::GameObject* o, float w) {
         if (!live(o)) return;
         const engine::Vector2 p = o->transform().position().xy();

@@ -57,4 +57,9 @@ private:
     bool wasOver_ = false;                // the results panel was up on the last frame
     float offerSeen_ = 0;                 // seconds the open offer has been shown
     engine::Vector2 last_{};              // the heading of the last step, to keep from jittering
+    struct Point {
+        engine::Vector2 p;
+        float w;                          // how much it pulls (a goal) or pushes (a threat)
+    };
+    mutable std::vector<Point> threats_, goals_;   // chooseDirection's lists, kept warm
 };

@@ -87,6 +87,14 @@ void pauseWhenHidden(engine::World& world, bool hidden) {
 
 }  // namespace
 
+Scenes build(engine::World& world, online::OnlineServices& services, const std::string& assets) {
+    world.addSystem(services);
+    DB& db = GameScene::build(world, assets);
+    InGameManager& ig = RunScene::build(world, db, RunScene::loadLayout(assets));
+    OutGameManager& og = MenuScene::build(world, db, ig, services, assets);
+    return {db, ig, og};
+}
+
 int run(int argc, const char* const* argv) {
     engine::DataFolder::setApplication(kTitle);
     engine::CommandLine cl;
@@ -126,10 +134,7 @@ int run(int argc, const char* const* argv) {
     }
 
     try {
-        s.world.addSystem(*s.online);
-        DB& db = GameScene::build(s.world, assets);
-        InGameManager& ig = RunScene::build(s.world, db, RunScene::loadLayout(assets));
-        OutGameManager& og = MenuScene::build(s.world, db, ig, *s.online, assets);
+        auto [db, ig, og] = build(s.world, *s.online, assets);
         // The game starts in the menu; --hero goes past it into a run with that hero at once.
         if (!s.game.hero.empty() && !MenuScene::startRun(og, s.game.hero))
             return fail("no hero '" + s.game.hero + "' in the hero table");

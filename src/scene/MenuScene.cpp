@@ -150,6 +150,7 @@ OutGameManager& build(engine::World& w, DB& db, InGameManager& ig, online::Onlin
     canvas.setActive(true);
     og.gameObject().setActive(true);
     registerDumps(w, og, go);
+    w.reserveAhead();   // the menu's components too: room that play will not outgrow
     return og;
 }
 

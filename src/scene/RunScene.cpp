@@ -186,6 +186,7 @@ InGameManager& build(engine::World& w, DB& db, const Layout& layout) {
                                                         pc, k.titleFont());
     wire(ig, pools, hud, panels, cards, hero, map, sounds, art);
     roots.activate();
+    w.reserveAhead();   // the whole field may be in play at once without allocating
 
     if (auto* dump = w.system<engine::Dump>()) dump->addSection("run", [&ig] { return RunDump::build(ig); });
     return ig;

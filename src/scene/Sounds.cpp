@@ -18,12 +18,13 @@ void Sounds::load(const std::string& assetsDir) {
         const nlohmann::json entry = nlohmann::json::parse(it.value().dump());
         const bool tune = entry.is_object() && entry.contains("tracks");
         try {
-            bank.push_back(tune ? engine::synthesize(engine::tuneFromJson(entry), it.key())
-                                : engine::synthesize(engine::soundFromJson(entry), it.key()));
+            // Made at the first play: a start that never sounds never synthesizes.
+            bank.push_back(tune ? engine::deferSynthesis(engine::tuneFromJson(entry), it.key())
+                                : engine::deferSynthesis(engine::soundFromJson(entry), it.key()));
         } catch (const std::runtime_error& e) {
             throw ContentError(file, it.key(), e.what());
         }
-        if (bank.back().samples.empty()) throw ContentError(file, it.key(), "makes no sound");
+        if (bank.back().frames() == 0) throw ContentError(file, it.key(), "makes no sound");
     }
     auto require = [&](const char* name, bool wantTune) {
         auto it = j.find(name);

@@ -1,5 +1,5 @@
 #pragma once
-// The game's sounds, synthesized at start-up from assets/sounds.json: the effects of a run and
+// The game's sounds, described in assets/sounds.json and synthesized at their first play: the effects of a run and
 // the looping tune of each screen. Lives on the scene's sound bank object for the whole game,
 // because audio sources point at the clips, never copy them.
 #include <array>

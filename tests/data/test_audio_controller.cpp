@@ -5,10 +5,18 @@
 #include "engine/core/World.h"
 
 namespace {
+engine::AudioClip silence(const char* name, std::size_t samples) {
+    engine::AudioClip c;
+    c.name = name;
+    c.sampleRate = 100;
+    c.samples.assign(samples, 0.0f);
+    return c;
+}
+
 struct Sounds : ::testing::Test {
     engine::World world;
-    engine::AudioClip longClip{"long", 100, std::vector<float>(300)};    // 3 s
-    engine::AudioClip otherClip{"other", 100, std::vector<float>(300)};
+    engine::AudioClip longClip = silence("long", 300);    // 3 s
+    engine::AudioClip otherClip = silence("other", 300);
     engine::GameObject& pool = world.createObject("AudioPool");
 
     engine::GameObject& player() {

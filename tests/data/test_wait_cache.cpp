@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "data/YieldInstructionCache.h"
 
@@ -28,4 +29,18 @@ TEST(YieldInstructionCache, ComparerIsExact) {
     EXPECT_TRUE(cmp(0.1f, 0.1f));
     EXPECT_FALSE(cmp(0.1f, std::nextafter(0.1f, 1.0f)));
     EXPECT_EQ(cmp(2.0f), std::hash<float>{}(2.0f));
+}
+
+TEST(YieldInstructionCache, WaitsStayPutAndDistinctPastTheReservedBlock) {
+    // More durations than the cache's own block holds: later ones come from the heap, and
+    // every wait keeps its place and its duration through the rehashes.
+    constexpr int kCount = 20000;
+    std::vector<const engine::WaitForSeconds*> seen;
+    seen.reserve(kCount);
+    for (int i = 0; i < kCount; ++i) seen.push_back(&YieldInstructionCache::WaitForSeconds(1000.0f + 0.25f * i));
+    for (int i = 0; i < kCount; i += 997) {
+        const float s = 1000.0f + 0.25f * i;
+        EXPECT_EQ(&YieldInstructionCache::WaitForSeconds(s), seen[static_cast<std::size_t>(i)]);
+        EXPECT_EQ(seen[static_cast<std::size_t>(i)]->seconds(), s);
+    }
 }

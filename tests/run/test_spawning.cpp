@@ -180,7 +180,6 @@ TEST(Spawning, AnItemTakenAgainGetsAFreshComponentAndAFreshFifteenSeconds) {
     for (std::size_t i = 0; i < s.ig->itemObs.size(); ++i) spawnOne();
     ASSERT_EQ(activeIn(s.ig->itemObs), static_cast<int>(s.ig->itemObs.size()));
     engine::GameObject& first = *s.ig->itemObs[0];
-    ItemController* before = first.getComponent<ItemController>();
     s.db->itemDatas[0].giveExp = 7;   // so the new component's record shows
     s.advance(10);
     spawnOne();   // the pool is full: its first object is set up again
@@ -189,7 +188,7 @@ TEST(Spawning, AnItemTakenAgainGetsAFreshComponentAndAFreshFifteenSeconds) {
     EXPECT_EQ(pickups, 1);
     ItemController* after = first.getComponent<ItemController>();
     ASSERT_NE(after, nullptr);
-    EXPECT_NE(after, before);
+    // The renewal may reuse the old one's storage: freshness shows in its record and its clock.
     EXPECT_FLOAT_EQ(after->id.giveExp, 7);
     s.advance(5.2);   // past the first setting's 15 seconds
     EXPECT_TRUE(first.activeSelf()) << "the old lifetime went with the old component";

@@ -13,6 +13,7 @@
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/Mixer.h"
@@ -41,6 +42,18 @@ float peak(const engine::AudioClip& c, std::size_t from, std::size_t to) {
     return m;
 }
 
+/// The authored bank in a World whose mixer plays offline, pulled by the test.
+struct OfflineBank {
+    engine::World w;
+    engine::Mixer mixer;
+    const Sounds* bank = nullptr;
+    OfflineBank() {
+        w.addSystem(mixer);
+        mixer.openOffline(48000);
+        bank = &authoredBank(w);
+    }
+};
+
 }  // namespace
 
 TEST(SoundBank, EveryEffectIsAShortAudibleSoundThatEndsBeforeItsPlayerIsRecycled) {
@@ -49,6 +62,7 @@ TEST(SoundBank, EveryEffectIsAShortAudibleSoundThatEndsBeforeItsPlayerIsRecycled
     for (const char* name : Sounds::kEffects) {
         const engine::AudioClip* c = s.clip(name);
         ASSERT_NE(c, nullptr) << name;
+        c->prepare();
         EXPECT_GT(peak(*c, 0, c->samples.size()), 0.05f) << name << " is too quiet to hear";
         EXPECT_LE(peak(*c, 0, c->samples.size()), 1.0f) << name;
         // The sound player goes back to its pool after 0.5 s and would cut a longer sound.
@@ -57,12 +71,40 @@ TEST(SoundBank, EveryEffectIsAShortAudibleSoundThatEndsBeforeItsPlayerIsRecycled
     }
 }
 
+TEST(SoundBank, ClipsKnowTheirLengthAtLoadAndAreSynthesizedAtTheirFirstPlay) {
+    OfflineBank measured;
+    ASSERT_FALSE(measured.bank->clips().empty());
+    for (const engine::AudioClip& c : measured.bank->clips()) {
+        EXPECT_FALSE(c.prepared()) << c.name << ": nothing is made at load";
+        const std::size_t frames = c.frames();
+        const float length = c.length();
+        c.prepare();
+        EXPECT_EQ(c.samples.size(), frames) << c.name << ": the measured length is the synthesized one";
+        EXPECT_EQ(c.length(), length) << c.name;
+    }
+    // Through the mixer: a fresh bank's clip is made when a source plays it, not before.
+    OfflineBank fresh;
+    auto& speaker = fresh.w.createObject("Speaker").addComponent<engine::AudioSource>();
+    speaker.clip = fresh.bank->clip("hit");
+    ASSERT_NE(speaker.clip, nullptr);
+    fresh.mixer.sync();
+    EXPECT_FALSE(speaker.clip->prepared()) << "not playing yet";
+    speaker.play();
+    fresh.mixer.sync();
+    EXPECT_TRUE(speaker.clip->prepared());
+    std::vector<float> out(2 * 512);
+    fresh.mixer.mix(out.data(), 512);
+    EXPECT_GT(*std::max_element(out.begin(), out.end()), 0.01f) << "and it sounds";
+    EXPECT_FALSE(fresh.bank->clip("run")->prepared()) << "a tune nobody played stays unmade";
+}
+
 TEST(SoundBank, BothTunesLoopWithoutAClick) {
     engine::World w;
     const Sounds& s = authoredBank(w);
     for (const char* name : Sounds::kTunes) {
         const engine::AudioClip* c = s.clip(name);
         ASSERT_NE(c, nullptr) << name;
+        c->prepare();
         ASSERT_GT(c->length(), 4.0f) << name << " is too short to loop pleasantly";
         const std::size_t n = c->samples.size();
         const float loud = peak(*c, 0, n);
@@ -81,11 +123,10 @@ TEST(SoundBank, BothTunesLoopWithoutAClick) {
 
 TEST(SoundBank, TunesPlayedLoopingByTheMixerRunOnAcrossTheSeamWithoutAJump) {
     for (const char* name : Sounds::kTunes) {
-        engine::World w;
-        engine::Mixer mixer;
-        w.addSystem(mixer);
-        mixer.openOffline(48000);
-        const Sounds& bank = authoredBank(w);
+        OfflineBank rig;
+        engine::World& w = rig.w;
+        engine::Mixer& mixer = rig.mixer;
+        const Sounds& bank = *rig.bank;
         auto& src = w.createObject("Music").addComponent<engine::AudioSource>();
         src.clip = bank.clip(name);
         ASSERT_NE(src.clip, nullptr) << name;

@@ -11,6 +11,12 @@ AnimationSystem::~AnimationSystem() {
         if (a) a->system_ = nullptr;
 }
 
+void AnimationSystem::reserveAhead(const World& world) {
+    std::size_t n = 0;
+    for (const Component* c : world.components()) n += dynamic_cast<const Animator*>(c) != nullptr;
+    animators_.reserve(n * 2);   // one enabled again waits beside its hole until the next advance
+}
+
 void AnimationSystem::add(Animator& a) {
     a.system_ = this;
     a.systemIndex_ = animators_.size();

@@ -17,6 +17,7 @@ public:
     AnimationSystem& operator=(const AnimationSystem&) = delete;
 
     void endUpdate(float dt) override;
+    void reserveAhead(const World& world) override;
     std::size_t animatorCount() const;
 
 private:

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -87,6 +88,15 @@ float Mixer::busGain(AudioBus bus) const {
     return master_;
 }
 
+void Mixer::reserveAhead(const World& world) {
+    std::size_t n = 0;
+    for (const Component* c : world.components()) n += dynamic_cast<const AudioSource*>(c) != nullptr;
+    lock();   // the callback reads voices_
+    sources_.reserve(n);
+    voices_.reserve(n);
+    unlock();
+}
+
 void Mixer::add(AudioSource& s) {
     lock();
     s.mixer_ = this;
@@ -114,6 +124,9 @@ void Mixer::remove(AudioSource& s) {
 
 void Mixer::sync() {
     if (!drivesPlayback()) return;
+    // Deferred clips are made here, before the lock: the callback never waits on a synthesis.
+    for (const AudioSource* s : sources_)
+        if (s->playing_ && s->clip && !s->clip->prepared()) s->clip->prepare();
     lock();
     for (std::size_t i = 0; i < sources_.size(); ++i) {
         AudioSource& s = *sources_[i];

@@ -46,6 +46,7 @@ public:
 
     // Frame
     void afterFrame() override { sync(); }
+    void reserveAhead(const World& world) override;
     void sync();                               // sources -> voices, positions and ends -> sources
     void mix(float* stereo, int frames);       // writes interleaved L R, clamped to -1..1
     std::size_t sourceCount() const { return sources_.size(); }

@@ -149,14 +149,61 @@ float noteFrequency(std::string_view note) {
     return 440.0f * std::pow(2.0f, static_cast<float>(midi - 69) / 12.0f);
 }
 
+namespace {
+float soundSeconds(const SoundParams& p) {
+    const float total = std::max(p.duration, 0.0f) + std::max(p.release, kMinFade);
+    if (!(total <= kMaxSeconds)) fail("sound: longer than 600 seconds");
+    return total;
+}
+
+std::size_t soundFrames(const SoundParams& p, int sampleRate) {
+    return static_cast<std::size_t>(std::lround(soundSeconds(p) * static_cast<float>(sampleRate)));
+}
+
+/// A tune's length in samples: the end of its longest track's last note, counted as the
+/// synthesis counts note edges.
+std::size_t tuneFrames(const TuneParams& p, int sampleRate) {
+    if (!(p.tempo > 0)) fail("tune: tempo must be above 0");
+    const double samplesPerBeat = 60.0 / p.tempo * sampleRate;
+    std::size_t frames = 0;
+    for (const TuneTrack& track : p.tracks) {
+        double beat = 0;
+        for (const Note& n : parseNotes(track.notes)) beat += n.beats;
+        if (beat * 60.0 / p.tempo > kMaxSeconds) fail("tune: longer than 600 seconds");
+        frames = std::max(frames, static_cast<std::size_t>(std::llround(beat * samplesPerBeat)));
+    }
+    return frames;
+}
+}  // namespace
+
+namespace {
+template <class Params>
+AudioClip deferred(const Params& p, std::string name, int sampleRate, std::size_t frames) {
+    AudioClip clip;
+    clip.name = name;
+    clip.sampleRate = sampleRate;
+    clip.defer(frames, [p, name = std::move(name), sampleRate](std::vector<float>& out) {
+        out = synthesize(p, name, sampleRate).samples;
+    });
+    return clip;
+}
+}  // namespace
+
+AudioClip deferSynthesis(const SoundParams& p, std::string name, int sampleRate) {
+    return deferred(p, std::move(name), sampleRate, soundFrames(p, sampleRate));
+}
+
+AudioClip deferSynthesis(const TuneParams& p, std::string name, int sampleRate) {
+    return deferred(p, std::move(name), sampleRate, tuneFrames(p, sampleRate));
+}
+
 AudioClip synthesize(const SoundParams& p, std::string name, int sampleRate) {
     AudioClip clip;
     clip.name = std::move(name);
     clip.sampleRate = sampleRate;
     const float attack = std::max(p.attack, kMinFade), release = std::max(p.release, kMinFade);
-    const float total = std::max(p.duration, 0.0f) + release;
-    if (!(total <= kMaxSeconds)) fail("sound: longer than 600 seconds");
-    const auto count = static_cast<std::size_t>(std::lround(total * static_cast<float>(sampleRate)));
+    const float total = soundSeconds(p);
+    const auto count = soundFrames(p, sampleRate);
     clip.samples.resize(count);
     Oscillator osc(p.wave, p.seed);
     const float endFrequency = p.slideTo > 0 ? p.slideTo : p.frequency;

@@ -53,6 +53,10 @@ struct TuneParams {
 // Synthesis
 AudioClip synthesize(const SoundParams& p, std::string name = {}, int sampleRate = 44100);   // one effect
 AudioClip synthesize(const TuneParams& p, std::string name = {}, int sampleRate = 44100);    // a loopable tune
+/// The same clips, deferred (AudioClip::defer): checked and measured now, synthesized at the
+/// first play. Throw as synthesize does.
+AudioClip deferSynthesis(const SoundParams& p, std::string name = {}, int sampleRate = 44100);
+AudioClip deferSynthesis(const TuneParams& p, std::string name = {}, int sampleRate = 44100);
 float noteFrequency(std::string_view note);                  // "A4" -> 440; throws on a bad name
 
 // Descriptions (throw std::runtime_error with a one-line message on bad input)

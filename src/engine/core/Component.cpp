@@ -9,15 +9,16 @@ namespace engine {
 
 Component::~Component() = default;
 
-Transform& Component::transform() const { return object_->transform(); }
-World& Component::world() const { return object_->world(); }
 Scheduler& Component::scheduler() const { return object_->world().scheduler(); }
 
 void Component::becomeLive() {
     live_ = true;
-    if (!listed_) {
-        listed_ = true;
-        object_->world().live_.push_back(this);
+    World& w = object_->world();
+    for (int phase = 0; phase < kPhases; ++phase) {
+        if (listed_[phase] || (unusedPhases_ & (1u << phase))) continue;
+        listed_[phase] = true;
+        liveSlot_[phase] = static_cast<std::uint32_t>(w.live_[phase].size());
+        w.live_[phase].push_back(this);
     }
 }
 

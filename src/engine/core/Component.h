@@ -32,6 +32,7 @@
 //   - Every hook may add components to its own object: the World and the systems walk
 //     components by index and take in what was added; a removed component is freed after the
 //     frame, so the caller may remove itself.
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -70,9 +71,10 @@ public:
     virtual void awake() {}
     virtual void onEnable() {}
     virtual void start() {}
-    virtual void fixedUpdate() {}
-    virtual void update() {}
-    virtual void lateUpdate() {}
+    /// A hook left as it is here tells the World so on its first call, and is not called again.
+    virtual void fixedUpdate() { unusedPhases_ |= 1u << 0; }
+    virtual void update() { unusedPhases_ |= 1u << 1; }
+    virtual void lateUpdate() { unusedPhases_ |= 1u << 2; }
     virtual void onDisable() {}
     virtual void onTriggerEnter(const Contact&) {}
     virtual void onCollisionStay(const Contact&) {}
@@ -125,7 +127,11 @@ private:
     bool awoken_ = false;
     bool started_ = false;
     bool live_ = false;      // its onEnable ran and its onDisable has not yet
-    bool listed_ = false;    // in the World's list of live components (left lazily)
+    static constexpr int kPhases = 3;   // fixedUpdate, update, lateUpdate
+    bool listed_[kPhases] = {};         // in the World's list of live components of a phase (left lazily)
+    std::uint32_t liveSlot_[kPhases] = {};   // its place there, while listed
+    std::uint8_t unusedPhases_ = 0;     // phases whose hook it does not override, as learned
+    std::size_t slot_ = 0;              // its place in the World's list of every component
     void becomeLive();       // live_ = true, and listed for the frame's phases
     int liveRoutines_ = 0;
     std::vector<std::pair<std::string, Operation>> operations_;
@@ -138,6 +144,10 @@ private:
 #include "engine/core/GameObject.h"
 
 namespace engine {
+// Inline: every component asks for these every step.
+inline Transform& Component::transform() const { return object_->transform(); }
+inline World& Component::world() const { return object_->world(); }
+
 template <class T>
 void Component::exposeField(std::string name, T* const* field) {
     exposeField(std::move(name), [field]() -> GameObject* {

@@ -20,6 +20,7 @@ void GameObject::setTag(std::string tag) {
 void GameObject::setActive(bool active) {
     if (activeSelf_ == active) return;
     activeSelf_ = active;
+    reshaped();
     refreshHierarchy(parent_ ? parent_->activeInHierarchy_ : true);
 }
 
@@ -54,13 +55,18 @@ void GameObject::setParent(GameObject* parent, bool worldPositionStays) {
     if (parent == parent_) return;
     const Vector3 worldPos = transform_.position();
     const Quaternion worldRot = transform_.rotation();
-    if (parent_)
+    if (parent_) {
         std::erase(parent_->children_, this);
-    else
+        parent_->reshaped();
+    } else {
         world_.detachRoot(*this);
+    }
     parent_ = parent;
-    if (parent_)
+    reshaped();
+    if (parent_) {
         parent_->children_.push_back(this);
+        parent_->reshaped();
+    }
     else
         world_.addRoot(*this);
     if (worldPositionStays) {
@@ -85,6 +91,7 @@ void GameObject::attach(std::unique_ptr<Component> owned) {
     Component& c = *owned;
     c.object_ = this;
     components_.push_back(std::move(owned));
+    reshaped();
     world_.registerComponent(c);
     c.onAttach();
     if (activeInHierarchy_) {
@@ -97,18 +104,38 @@ void GameObject::attach(std::unique_ptr<Component> owned) {
     }
 }
 
-void GameObject::removeComponent(Component& component) {
+std::unique_ptr<Component> GameObject::detach(Component& component) {
     auto it = std::find_if(components_.begin(), components_.end(), [&](auto& p) { return p.get() == &component; });
-    if (it == components_.end()) return;
+    if (it == components_.end()) return nullptr;
     if (component.live_) {
         component.live_ = false;
         component.onDisable();
     }
     world_.scheduler().forget(component);
     world_.unregisterComponent(component);
-    // The component may be the caller: it is freed at the end of the frame.
-    world_.graveyard_.push_back(std::move(*it));
+    std::unique_ptr<Component> owned = std::move(*it);
     components_.erase(it);
+    reshaped();
+    return owned;
+}
+
+void* GameObject::vacate(Component* component, const std::type_info& type, std::size_t size) {
+    if (std::unique_ptr<Component> owned = component ? detach(*component) : nullptr) {
+        // The old one ends here (it is not the caller). Its storage serves the new one when it
+        // is of the same type, else waits for the next renewal to its own type.
+        const std::type_info& oldType = typeid(*component);
+        Component* gone = owned.release();
+        gone->~Component();
+        if (oldType == type) return gone;
+        world_.keepSpare(gone, oldType);
+    }
+    if (void* spare = world_.takeSpare(type)) return spare;
+    return ::operator new(size);
+}
+
+void GameObject::removeComponent(Component& component) {
+    // The component may be the caller: it is freed at the end of the frame.
+    if (auto owned = detach(component)) world_.graveyard_.push_back(std::move(owned));
 }
 
 }  // namespace engine

@@ -2,9 +2,12 @@
 // An object of the scene: a name, a tag, an active flag, a place in the tree, a Transform and
 // components. Scene objects are made once and live for the whole game; play only turns them on
 // and off. Active in the hierarchy means it and every ancestor are active.
+#include <cstdint>
 #include <memory>
+#include <new>
 #include <string>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/Transform.h"
@@ -42,7 +45,16 @@ public:
     const std::vector<GameObject*>& children() const { return children_; }
     /// Moves under `parent` (null: a root), appended last. Keeps the world position when asked.
     void setParent(GameObject* parent, bool worldPositionStays = true);
+    /// Room for `components` more components and `children` more children, for a pooled object
+    /// that gains them during play.
+    void reserveMore(std::size_t components, std::size_t children) {
+        components_.reserve(components_.size() + components);
+        children_.reserve(children_.size() + children);
+    }
     std::size_t siblingIndex() const;
+    /// Changes whenever its own active flag, its children or its components change: a walk of
+    /// the tree that remembers these knows, by comparing, that its picture still holds.
+    std::uint32_t shapeStamp() const { return shapeStamp_; }
     GameObject* findChild(std::string_view name) const;     // direct child by name
 
     Transform& transform() { return transform_; }
@@ -52,6 +64,12 @@ public:
     template <class T, class... Args>
     T& addComponent(Args&&... args);
     void removeComponent(Component& component);
+    /// removeComponent(old) then addComponent<T>() (just the add when `old` is null), hook for
+    /// hook, but without freeing and allocating: the fresh T is built in storage that `old`, an
+    /// earlier renewal or World::reserveSpares left, so a pooled object that changes hands
+    /// allocates nothing once warm. `old` is destroyed at once, so it must not be the caller.
+    template <class T>
+    T& renewComponent(Component* old);
     template <class T>
     T* getComponent() const;
     template <class T>
@@ -63,12 +81,18 @@ public:
 private:
     friend class World;
     void attach(std::unique_ptr<Component> component);
+    std::unique_ptr<Component> detach(Component& component);   // removal's hooks; null if not ours
+    /// detach, then destroy (when it is ours): storage for a `type` of `size`, the old one's own
+    /// when it is one, else a spare, else new.
+    void* vacate(Component* component, const std::type_info& type, std::size_t size);
     void refreshHierarchy(bool parentActive);
 
     World& world_;
     std::string name_;
     std::string tag_ = "Untagged";
     int tagId_;
+    void reshaped() { ++shapeStamp_; }
+    std::uint32_t shapeStamp_ = 0;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     GameObject* parent_ = nullptr;
@@ -84,6 +108,16 @@ T& GameObject::addComponent(Args&&... args) {
     T& ref = *owned;
     attach(std::move(owned));
     return ref;
+}
+
+template <class T>
+T& GameObject::renewComponent(Component* old) {
+    static_assert(std::is_base_of_v<Component, T> && std::is_default_constructible_v<T>);
+    static_assert(alignof(T) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__);
+    void* storage = vacate(old, typeid(T), sizeof(T));
+    T* fresh = ::new (storage) T();
+    attach(std::unique_ptr<Component>(fresh));
+    return *fresh;
 }
 
 template <class T>

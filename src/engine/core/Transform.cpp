@@ -29,7 +29,19 @@ Transform& Transform::getChild(std::size_t index) const { return owner_.getChild
 Vector3 Transform::position() const {
     const Transform* p = parent();
     if (!p) return localPosition_;
-    return plainChain(p) ? p->position() + localPosition_ : p->transformPoint(localPosition_);
+    // A plain chain (the usual case: pools and groups) in one pass up and one down, adding the
+    // offsets from the root down exactly as the recursion would.
+    constexpr int kDepth = 16;
+    const Transform* chain[kDepth];
+    int depth = 0;
+    for (const Transform* q = p; q; q = q->parent()) {
+        if (depth == kDepth || !(q->localRotation_ == Quaternion{}) || !(q->localScale_ == Vector3{1, 1, 1}))
+            return plainChain(p) ? p->position() + localPosition_ : p->transformPoint(localPosition_);
+        chain[depth++] = q;
+    }
+    Vector3 sum = chain[depth - 1]->localPosition_;
+    for (int i = depth - 2; i >= 0; --i) sum = sum + chain[i]->localPosition_;
+    return sum + localPosition_;
 }
 
 void Transform::setPosition(Vector3 world) {

@@ -15,6 +15,8 @@ World::~World() {
     tearingDown_ = true;
     graveyard_.clear();
     objects_.clear();
+    for (auto& [type, storage] : spares_)
+        for (void* p : storage) ::operator delete(p);
 }
 
 GameObject& World::createObject(std::string name, GameObject* parent, bool active) {
@@ -22,10 +24,12 @@ GameObject& World::createObject(std::string name, GameObject* parent, bool activ
     GameObject& o = *objects_.back();
     o.activeSelf_ = active;
     o.parent_ = parent;
-    if (parent)
+    if (parent) {
         parent->children_.push_back(&o);
-    else
+        parent->reshaped();
+    } else {
         roots_.push_back(&o);
+    }
     o.activeInHierarchy_ = active && (!parent || parent->activeInHierarchy());
     return o;
 }
@@ -65,28 +69,67 @@ int World::tagId(std::string_view tag) {
     return static_cast<int>(tags_.size() - 1);
 }
 
+void World::reserveAhead() {
+    const std::size_t live = components_.size() - holes_ + spareCount_;
+    // A renewal leaves a hole and adds at the end; holes close once they are half the list.
+    components_.reserve(live * 2 + 16);
+    for (auto& list : live_) list.reserve(live * 2 + 16);
+    // Sequences: about one running per object, each frame from a carved block.
+    constexpr std::size_t kFrameBytes = 256;
+    scheduler_.reserve(objects_.size());
+    Routine::reserveFrameBytes(objects_.size() * kFrameBytes);
+    for (auto* s : systems_) s->reserveAhead(*this);
+}
+
 void World::addSystem(System& system) {
     systems_.push_back(&system);
     systemCache_.clear();
 }
 
-void World::registerComponent(Component& c) { components_.push_back(&c); }
+void World::registerComponent(Component& c) {
+    c.slot_ = components_.size();
+    components_.push_back(&c);
+}
 
 void World::unregisterComponent(Component& c) {
-    auto it = std::find(components_.begin(), components_.end(), &c);
-    if (it != components_.end()) *it = nullptr;
-    if (c.listed_) std::replace(live_.begin(), live_.end(), &c, static_cast<Component*>(nullptr));
-    componentsDirty_ = true;
+    // Constant time: each component knows its places. The holes close later, in order.
+    if (c.slot_ < components_.size() && components_[c.slot_] == &c) {
+        components_[c.slot_] = nullptr;
+        ++holes_;
+    }
+    for (int phase = 0; phase < Component::kPhases; ++phase)
+        if (c.listed_[phase]) live_[phase][c.liveSlot_[phase]] = nullptr;
 }
 
 void World::detachRoot(GameObject& o) { std::erase(roots_, &o); }
 
+void World::keepSpare(void* spare, const std::type_info& type) {
+    for (auto& [t, storage] : spares_)
+        if (*t == type) {
+            storage.push_back(spare);
+            return;
+        }
+    spares_.emplace_back(&type, std::vector<void*>{spare});
+}
+
+void* World::takeSpare(const std::type_info& type) {
+    for (auto& [t, storage] : spares_)
+        if (*t == type && !storage.empty()) {
+            void* p = storage.back();
+            storage.pop_back();
+            return p;
+        }
+    return nullptr;
+}
+
 template <class Fn>
-void World::eachLive(Fn&& fn) {
+void World::eachLive(int phase, Fn&& fn) {
     // Index loop: components that go live during the phase join it; idle and removed ones stay
     // in the list (idle, or null) until the sweep at the end of the frame.
-    for (std::size_t i = 0; i < live_.size(); ++i) {
-        Component* c = live_[i];
+    std::vector<Component*>& list = live_[phase];
+    const auto unused = static_cast<std::uint8_t>(1u << phase);
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        Component* c = list[i];
         if (!c || !c->live_) continue;
         if (!c->started_) {
             c->started_ = true;
@@ -94,6 +137,35 @@ void World::eachLive(Fn&& fn) {
             if (!c->live_) continue;
         }
         fn(*c);
+        if (c->unusedPhases_ & unused) {
+            // Its hook for this phase is the empty one: it leaves this phase's list for good.
+            // (The hook may have removed it, which already cleared its place.)
+            if (list[i] == c) {
+                list[i] = nullptr;
+                c->listed_[phase] = false;
+            }
+        }
+    }
+}
+
+void World::sweepLive() {
+    for (int phase = 0; phase < Component::kPhases; ++phase) {
+        std::vector<Component*>& list = live_[phase];
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            Component* c = list[i];
+            if (!c) continue;
+            if (!c->live_) {
+                c->listed_[phase] = false;
+                continue;
+            }
+            if (kept != i) {
+                list[kept] = c;
+                c->liveSlot_[phase] = static_cast<std::uint32_t>(kept);
+            }
+            ++kept;
+        }
+        list.resize(kept);
     }
 }
 
@@ -110,7 +182,7 @@ void World::runFrame(float dt) {
         time_.inPhysicsStep = true;
         time_.deltaTime = Time::fixedDeltaTime;
         for (auto* s : systems_) s->beforePhysicsStep(stepsThisFrame_);
-        eachLive([](Component& c) { c.fixedUpdate(); });
+        eachLive(0, [](Component& c) { c.fixedUpdate(); });
         for (auto* s : systems_) s->physicsStep(Time::fixedDeltaTime);
         ++time_.stepCount;
         ++stepsThisFrame_;
@@ -119,25 +191,23 @@ void World::runFrame(float dt) {
     time_.deltaTime = dt;
 
     for (auto* s : systems_) s->beginUpdate(stepsThisFrame_);
-    eachLive([](Component& c) { c.update(); });
+    eachLive(1, [](Component& c) { c.update(); });
     scheduler_.runDueInvokes();
     scheduler_.resumeDue();
     for (auto* s : systems_) s->endUpdate(dt);
 
-    eachLive([](Component& c) { c.lateUpdate(); });
+    eachLive(2, [](Component& c) { c.lateUpdate(); });
     for (auto* s : systems_) s->afterFrame();
     for (auto* s : systems_) s->render();
 
-    std::erase_if(live_, [](Component* c) {
-        if (!c) return true;
-        if (c->live_) return false;
-        c->listed_ = false;
-        return true;
-    });
+    sweepLive();
     graveyard_.clear();
-    if (componentsDirty_) {
+    // Holes close once they are half the list: the order of the rest is kept, and each
+    // removal costs constant time on average.
+    if (holes_ > 0 && holes_ * 2 >= components_.size()) {
         std::erase(components_, nullptr);
-        componentsDirty_ = false;
+        for (std::size_t i = 0; i < components_.size(); ++i) components_[i]->slot_ = i;
+        holes_ = 0;
     }
 }
 

@@ -19,6 +19,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/Registry.h"
@@ -42,6 +43,9 @@ public:
     virtual void endUpdate(float /*dt*/) {}
     virtual void afterFrame() {}
     virtual void render() {}
+    /// Room for every component of its kind in `world` (a scene just built), so that they can
+    /// all be in play at once without the system allocating.
+    virtual void reserveAhead(const World& /*world*/) {}
 };
 
 class World {
@@ -58,13 +62,23 @@ public:
     template <class T>
     T* findComponent() const;                                 // first live component of a type
     Component* findComponent(std::string_view typeName) const;
-    const std::vector<Component*>& components() const { return components_; }
+    const std::vector<Component*>& components() const { return components_; }   // may hold nulls
 
     // Services
     Time& time() { return time_; }
     const Time& time() const { return time_; }
     Random& random() { return random_; }
     Scheduler& scheduler() { return scheduler_; }
+    /// Storage for `count` more T, kept for GameObject::renewComponent: pools whose objects each
+    /// get a T on first use then take it without allocating during play.
+    template <class T>
+    void reserveSpares(std::size_t count) {
+        for (std::size_t i = 0; i < count; ++i) keepSpare(::operator new(sizeof(T)), typeid(T));
+        spareCount_ += count;
+    }
+    /// After a scene is built: room in the World, its scheduler and every system for all of it
+    /// to be in play at once, each pooled object renewed as reserved with reserveSpares.
+    void reserveAhead();
     void addSystem(System& system);                           // called in the order added
     template <class T>
     T* system() const;
@@ -87,9 +101,13 @@ private:
     void registerComponent(Component& c);
     void unregisterComponent(Component& c);
     void detachRoot(GameObject& o);
+    /// Storage of renewed components, kept by exact type for the next renewal to that type.
+    void keepSpare(void* storage, const std::type_info& type);
+    void* takeSpare(const std::type_info& type);
     void addRoot(GameObject& o) { roots_.push_back(&o); }
     template <class Fn>
-    void eachLive(Fn&& fn);
+    void eachLive(int phase, Fn&& fn);
+    void sweepLive();
 
     Time time_;
     Random random_;
@@ -100,12 +118,16 @@ private:
     std::vector<std::string> tags_;
     std::deque<std::unique_ptr<GameObject>> objects_;
     std::vector<GameObject*> roots_;
-    std::vector<Component*> components_;
-    std::vector<Component*> live_;   // the phases walk these; entries that went idle are swept each frame
+    std::vector<Component*> components_;   // null where one was removed, until enough holes gather
+    std::size_t holes_ = 0;
+    /// Per phase, the live components whose hook for it does something; the phases walk these.
+    /// Entries that went idle are swept at the end of each frame.
+    std::vector<Component*> live_[Component::kPhases];
     std::vector<System*> systems_;
     mutable std::vector<std::pair<const std::type_info*, void*>> systemCache_;   // system<T>() answers
     std::vector<std::unique_ptr<Component>> graveyard_;   // removed this frame, freed after it
-    bool componentsDirty_ = false;
+    std::vector<std::pair<const std::type_info*, std::vector<void*>>> spares_;
+    std::size_t spareCount_ = 0;   // spares reserved so far
     int stepsThisFrame_ = 0;
     bool tearingDown_ = false;
 };

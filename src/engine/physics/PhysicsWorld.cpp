@@ -22,12 +22,26 @@ std::uint64_t pairKey(std::uint32_t idA, std::uint32_t idB) {
     return (static_cast<std::uint64_t>(idA) << 32) | idB;
 }
 
+/// Room for half as much again before a vector that must hold n grows: assign() would
+/// otherwise allocate exactly n each time the crowd reaches a new peak.
+template <class V>
+void roomFor(V& v, std::size_t n) {
+    if (v.capacity() < n) v.reserve(n + n / 2);
+}
+
 bool isCircle(const PhysicsWorld::Body& b) { return b.shape == static_cast<std::uint8_t>(Collider2D::Shape::Circle); }
 
 constexpr std::uint8_t kCircleFlag = 1, kTriggerFlag = 2, kUnitFlag = 4;
 // The objects told lie all over the heap. Each pair's chain is asked for in two stages, so a
 // hint never waits on a load: the objects some pairs ahead, their lists of components nearer.
 constexpr std::size_t kFetchObjects = 16, kFetchLists = 8;   // pairs ahead
+
+/// Two bodies whose tags stand on opposite sides of one rule of ignoreContacts (bit 2r: the
+/// first tag of rule r, bit 2r + 1: the second).
+bool quietPair(std::uint8_t a, std::uint8_t b) {
+    constexpr std::uint8_t kFirst = 0x55;
+    return ((a & (b >> 1) & kFirst) | (b & (a >> 1) & kFirst)) != 0;
+}
 
 std::uint8_t flagsOf(const PhysicsWorld::Body& b) {
     return static_cast<std::uint8_t>((isCircle(b) ? kCircleFlag : 0) | (b.trigger ? kTriggerFlag : 0) |
@@ -121,6 +135,10 @@ void PhysicsWorld::PairSet::reset(std::size_t expected) {
     count = 0;
 }
 
+void PhysicsWorld::PairSet::reserve(std::size_t expected) {
+    keys.reserve(std::bit_ceil(std::max<std::size_t>(256, expected * 8)));   // as reset grows it
+}
+
 void PhysicsWorld::PairSet::insert(std::uint64_t key) {
     for (std::uint64_t i = (key * 0x9E3779B97F4A7C15ull) >> 20;; ++i) {
         std::uint64_t& slot = keys[i & mask];
@@ -203,6 +221,28 @@ void PhysicsWorld::remove(Collider2D& c) {
     c.id_ = 0;
 }
 
+void PhysicsWorld::reserveAhead(const World& world) {
+    std::size_t n = 0;
+    for (const Component* c : world.components()) n += dynamic_cast<const Collider2D*>(c) != nullptr;
+    // Leaving play leaves a hole until the next step: twice the room between compactions.
+    colliders_.reserve(n * 2);
+    roomFor(bodies_, n);
+    roomFor(inPlay_, n * 2);
+    roomFor(objectOf_, n);
+    roomFor(cellOf_, n);
+    roomFor(entries_, n);
+    roomFor(pushX_, n);
+    roomFor(pushY_, n);
+    roomFor(big_, n);
+    roomFor(widths_, n);
+    const std::size_t cells = std::max<std::size_t>(1024, n * 4) + 1;   // the grid's budget, as buildGrid
+    roomFor(cellStart_, cells + 1);
+    roomFor(cellFill_, cells);
+    if (pairs_.capacity() < n * 8) pairs_.reserve(n * 8);
+    triggersBefore_.reserve(n);
+    triggersNow_.reserve(n);
+}
+
 void PhysicsWorld::physicsStep(float) { step(); }
 
 void PhysicsWorld::step() {
@@ -229,6 +269,9 @@ void PhysicsWorld::compact() {
 
 void PhysicsWorld::gather() {
     const std::size_t n = colliders_.size();
+    roomFor(bodies_, n);
+    roomFor(inPlay_, n);
+    roomFor(objectOf_, n);
     bodies_.resize(n);
     inPlay_.assign(n, 1);
     if (pairs_.capacity() < n * 4) pairs_.reserve(n * 8);   // room for a packed crowd
@@ -287,6 +330,7 @@ void PhysicsWorld::gather() {
         b.ex = ex;
         b.ey = ey;
         b.broken = !std::isfinite(b.cx + b.cy + ex + ey);
+        b.quiet = quietSides(b.object->tagId());
         b.big = false;
         if (b.broken) continue;
         widest_.add(2 * std::max(ex, ey));
@@ -351,6 +395,9 @@ void PhysicsWorld::buildGrid() {
 
     // Counting sort by cell: counts, starts, then entries in body order within each cell.
     const std::size_t cells = static_cast<std::size_t>(columns_) * static_cast<std::size_t>(rows_);
+    roomFor(cellStart_, cells + 1);
+    roomFor(cellFill_, cells);
+    roomFor(cellOf_, bodies_.size());
     cellStart_.assign(cells + 1, 0);
     cellOf_.resize(bodies_.size());
     big_.clear();
@@ -368,18 +415,22 @@ void PhysicsWorld::buildGrid() {
         ++cellStart_[c + 1];
         ++total;
     }
+    roomFor(entries_, total);
     entries_.resize(total);
     for (std::size_t c = 1; c <= cells; ++c) cellStart_[c] += cellStart_[c - 1];
     cellFill_.assign(cellStart_.begin(), cellStart_.end() - 1);
     for (std::uint32_t i = 0; i < bodies_.size(); ++i) {
         const Body& b = bodies_[i];
         if (b.broken || b.big) continue;
-        entries_[cellFill_[cellOf_[i]]++] = {b.cx, b.cy, b.ex, b.ey, b.object, i, flagsOf(b)};
+        entries_[cellFill_[cellOf_[i]]++] = {b.cx, b.cy, b.ex, b.ey, b.object, i, flagsOf(b), b.quiet};
     }
 }
 
 void PhysicsWorld::findPairs() {
     pairs_.clear();
+    quietPairs_ = 0;
+    roomFor(pushX_, bodies_.size());
+    roomFor(pushY_, bodies_.size());
     pushX_.assign(bodies_.size(), 0.0f);
     pushY_.assign(bodies_.size(), 0.0f);
     const auto n = static_cast<std::uint32_t>(bodies_.size());
@@ -423,7 +474,10 @@ void PhysicsWorld::findPairs() {
                         continue;
                     }
                     const float inv = (meFirst ? 1.0f : -1.0f) / d, nx = dx * inv, ny = dy * inv;
-                    pairs_.push_back({a, b, nx, ny, false});
+                    if (quietPair(me.quiet, o->quiet))
+                        ++quietPairs_;
+                    else
+                        pairs_.push_back({a, b, nx, ny, false});
                     const bool unitA = fa & kUnitFlag, unitB = fb & kUnitFlag;
                     if (!(unitA || unitB)) continue;
                     const float share = (unitA && unitB ? 0.5f : 1.0f) * (r - d) * pushShare;
@@ -559,6 +613,15 @@ void PhysicsWorld::deliver() {
 
 void PhysicsWorld::ignoreContacts(std::string tagA, std::string tagB) {
     quiet_.emplace_back(world_.tagId(tagA), world_.tagId(tagB));
+}
+
+std::uint8_t PhysicsWorld::quietSides(int tagId) const {
+    std::uint8_t sides = 0;
+    for (std::size_t r = 0; r < quiet_.size() && r < 4; ++r) {   // later rules: deliver asks quiet()
+        if (quiet_[r].first == tagId) sides |= static_cast<std::uint8_t>(1u << (2 * r));
+        if (quiet_[r].second == tagId) sides |= static_cast<std::uint8_t>(2u << (2 * r));
+    }
+    return sides;
 }
 
 bool PhysicsWorld::quiet(const GameObject& a, const GameObject& b) const {

@@ -55,6 +55,7 @@ public:
 
     // Stepping
     void physicsStep(float dt) override;   // called by the World
+    void reserveAhead(const World& world) override;
     void step();                           // the same, for tools and tests
 
     // Queries, over the shapes as they stood after the last step's push; they write up to
@@ -64,7 +65,7 @@ public:
 
     // The last step, for tools and benchmarks
     int colliderCount() const { return static_cast<int>(bodies_.size()); }
-    int pairCount() const { return static_cast<int>(pairs_.size()); }
+    int pairCount() const { return static_cast<int>(pairs_.size() + quietPairs_); }   // overlapping pairs
 
     // Called by colliders as they come into and leave play
     void add(Collider2D& collider);
@@ -83,6 +84,7 @@ public:
         bool unit;
         bool big;                // wider than a cell: tested against everyone instead
         bool broken;             // a position or size that is not finite: touches nothing
+        std::uint8_t quiet;      // the sides of the first ignoreContacts rules its tag stands on
     };
 
 private:
@@ -97,6 +99,7 @@ private:
         std::uint64_t mask = 0;
         std::size_t count = 0;
         void reset(std::size_t expected);
+        void reserve(std::size_t expected);   // storage only: reset's cost stays that of its use
         void insert(std::uint64_t key);
         bool contains(std::uint64_t key) const;
     };
@@ -146,17 +149,23 @@ private:
         GameObject* object;
         std::uint32_t body;
         std::uint8_t flags;      // circle, trigger, unit
+        std::uint8_t quiet;      // as in Body
     };
     std::vector<Entry> entries_;            // grouped by cell, in body order within one
     std::vector<std::uint32_t> cellStart_;  // cell -> first entry; one more at the end
     std::vector<std::uint32_t> cellFill_;
     std::vector<std::uint32_t> cellOf_;     // body -> its cell
+    /// Overlapping pairs to tell. Two solid circles whose contact is never told only push each
+    /// other and are counted, not kept: in a crowd they are most pairs, and delivering them
+    /// would only look at both objects to throw them away.
     std::vector<Pair> pairs_;
+    std::size_t quietPairs_ = 0;
     std::vector<float> pushX_, pushY_;
     float maxPush_ = 0;
     PairSet triggersBefore_, triggersNow_;
     std::vector<std::pair<int, int>> quiet_;   // tag pairs never told, by tag number
     bool quiet(const GameObject& a, const GameObject& b) const;
+    std::uint8_t quietSides(int tagId) const;
 };
 
 }  // namespace engine

@@ -109,6 +109,9 @@ public:
     ~Routine() { reset(); }
 
     bool valid() const { return static_cast<bool>(h_); }
+    /// Storage for frames, carved as sequences start: a reserved block of `bytes` (the last one
+    /// reserved, if as large, stays).
+    static void reserveFrameBytes(std::size_t bytes);
     Handle release() { return std::exchange(h_, {}); }
 
 private:

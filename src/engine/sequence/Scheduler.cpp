@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 
 #include "engine/core/Component.h"
 #include "engine/core/Time.h"
@@ -11,15 +12,29 @@ namespace engine {
 namespace {
 constexpr double kTimeSlack = 1e-9;  // frame times are sums of deltas; don't lose a frame to rounding
 
-// Coroutine frames by size class of 64 bytes; free lists are never returned to the heap.
+// Coroutine frames by size class of 64 bytes, on free lists threaded through the frames
+// themselves and never returned to the heap. A block reserved ahead (reserveFrameBytes) is
+// carved into frames before the heap is asked: a crowd's flashes reach new peaks without
+// allocating.
 struct FramePool {
     static constexpr std::size_t kClass = 64;
     static constexpr std::size_t kClasses = 64;
-    std::vector<void*> lists[kClasses];
+    struct Free {
+        Free* next;
+    };
+    Free* lists[kClasses] = {};
+    std::vector<std::unique_ptr<std::byte[]>> blocks;   // reserved ahead, carved from the last
+    std::size_t carved = 0, blockSize = 0;
+    std::vector<void*> fromHeap;                        // freed at exit with the blocks
     static std::size_t classOf(std::size_t size) { return (size + kClass - 1) / kClass; }
+    void* carve(std::size_t bytes) {
+        if (blocks.empty() || blockSize - carved < bytes) return nullptr;
+        void* p = blocks.back().get() + carved;
+        carved += bytes;
+        return p;
+    }
     ~FramePool() {
-        for (auto& l : lists)
-            for (void* p : l) ::operator delete(p);
+        for (void* p : fromHeap) ::operator delete(p);
     }
 };
 FramePool& framePool() {
@@ -30,23 +45,39 @@ FramePool& framePool() {
 
 void* Routine::promise_type::operator new(std::size_t size) {
     auto& pool = framePool();
-    std::size_t c = FramePool::classOf(size);
-    if (c < FramePool::kClasses && !pool.lists[c].empty()) {
-        void* p = pool.lists[c].back();
-        pool.lists[c].pop_back();
-        return p;
+    const std::size_t c = FramePool::classOf(size);
+    if (c >= FramePool::kClasses) return ::operator new(size);
+    if (FramePool::Free* f = pool.lists[c]) {
+        pool.lists[c] = f->next;
+        return f;
     }
-    return ::operator new(c < FramePool::kClasses ? c * FramePool::kClass : size);
+    const std::size_t bytes = c * FramePool::kClass;
+    if (void* p = pool.carve(bytes)) return p;
+    void* p = ::operator new(bytes);
+    if (pool.fromHeap.size() == pool.fromHeap.capacity()) pool.fromHeap.reserve(pool.fromHeap.size() * 2 + 64);
+    pool.fromHeap.push_back(p);
+    return p;
 }
 
 void Routine::promise_type::operator delete(void* p, std::size_t size) noexcept {
     auto& pool = framePool();
-    std::size_t c = FramePool::classOf(size);
-    if (c < FramePool::kClasses) {
-        pool.lists[c].push_back(p);
+    const std::size_t c = FramePool::classOf(size);
+    if (c >= FramePool::kClasses) {
+        ::operator delete(p);
         return;
     }
-    ::operator delete(p);
+    auto* f = static_cast<FramePool::Free*>(p);
+    f->next = pool.lists[c];
+    pool.lists[c] = f;
+}
+
+void Routine::reserveFrameBytes(std::size_t bytes) {
+    auto& pool = framePool();
+    const std::size_t left = pool.blocks.empty() ? 0 : pool.blockSize - pool.carved;
+    if (left >= bytes) return;
+    pool.blocks.emplace_back(new std::byte[bytes]);   // not cleared: pages are touched as frames are carved
+    pool.blockSize = bytes;
+    pool.carved = 0;
 }
 
 void Routine::promise_type::unhandled_exception() noexcept {
@@ -86,6 +117,18 @@ Scheduler::~Scheduler() {
         if (e->id != 0 && e->top) e->top.destroy();
 }
 
+void Scheduler::reserve(std::size_t routines) {
+    if (routines > entryCount_) {
+        const std::size_t more = routines - entryCount_;
+        blocks_.push_back(std::make_unique<RoutineEntry[]>(more));
+        entryCount_ = routines;
+        free_.reserve(routines);
+        for (std::size_t i = 0; i < more; ++i) free_.push_back(&blocks_.back()[more - 1 - i]);
+    }
+    live_.reserve(routines);   // each entry is in it at most once
+    free_.reserve(routines);
+}
+
 RoutineHandle Scheduler::start(Component& owner, Routine routine) {
     if (!routine.valid()) return {};
     RoutineEntry* e;
@@ -95,6 +138,7 @@ RoutineHandle Scheduler::start(Component& owner, Routine routine) {
     } else {
         entries_.push_back(std::make_unique<RoutineEntry>());
         e = entries_.back().get();
+        ++entryCount_;
     }
     *e = RoutineEntry{};
     e->id = nextId_++;

@@ -35,6 +35,8 @@ public:
 
     // Routines
     RoutineHandle start(Component& owner, Routine routine);   // runs it up to its first wait
+    /// Room for `routines` running at once, so starting one allocates nothing below that.
+    void reserve(std::size_t routines);
     void stop(RoutineHandle handle);                           // ends one routine
     void stopAll(const Component& owner);                      // ends every routine of a component
     bool isRunning(RoutineHandle handle) const;
@@ -67,6 +69,8 @@ private:
 
     const Time& time_;
     std::vector<std::unique_ptr<RoutineEntry>> entries_;
+    std::vector<std::unique_ptr<RoutineEntry[]>> blocks_;   // reserved ahead
+    std::size_t entryCount_ = 0;                            // in entries_ and blocks_
     std::vector<RoutineEntry*> free_;
     std::vector<RoutineEntry*> live_;
     std::vector<Invocation> invocations_;

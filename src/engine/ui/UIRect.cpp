@@ -18,49 +18,77 @@ UIRect* UIRect::parentRect() const {
     return p ? ui_detail::findByName<UIRect>(*p, "UIRect") : nullptr;
 }
 
+template <class Fn>
+void UIRect::withParentRect(Fn&& fn) const {
+    const UIRect* p = parentRect();
+    if (!p) {
+        fn(nullptr);
+        return;
+    }
+    const Rect pr = p->rect();
+    fn(&pr);
+}
+
 Vector2 UIRect::parentSize() const {
     const UIRect* p = parentRect();
     return p ? p->size() : Vector2{};
 }
 
-Vector2 UIRect::size() const {
-    const Vector2 ps = parentSize();
+Vector2 UIRect::sizeIn(Vector2 ps) const {
     return {ps.x * (anchorMax.x - anchorMin.x) + sizeDelta.x, ps.y * (anchorMax.y - anchorMin.y) + sizeDelta.y};
 }
+
+Vector2 UIRect::size() const { return sizeIn(parentSize()); }
 
 void UIRect::setSize(Vector2 s) {
     const Vector2 ps = parentSize();
     sizeDelta = {s.x - ps.x * (anchorMax.x - anchorMin.x), s.y - ps.y * (anchorMax.y - anchorMin.y)};
 }
 
-UIRect::Rect UIRect::rect() const {
-    const Vector2 s = size();
+UIRect::Rect UIRect::rectIn(Vector2 parentSize) const {
+    const Vector2 s = sizeIn(parentSize);
     return {-pivot.x * s.x, -pivot.y * s.y, s.x, s.y};
+}
+
+UIRect::Rect UIRect::rect() const { return rectIn(parentSize()); }
+
+Vector2 UIRect::anchorReferenceIn(const Rect* pr) const {
+    if (!pr) return {};
+    const float u = Mathf::lerpUnclamped(anchorMin.x, anchorMax.x, pivot.x);
+    const float v = Mathf::lerpUnclamped(anchorMin.y, anchorMax.y, pivot.y);
+    return {pr->x + pr->width * u, pr->y + pr->height * v};
 }
 
 Vector2 UIRect::anchorReference() const {
     const UIRect* p = parentRect();
     if (!p) return {};
     const Rect pr = p->rect();
-    const float u = Mathf::lerpUnclamped(anchorMin.x, anchorMax.x, pivot.x);
-    const float v = Mathf::lerpUnclamped(anchorMin.y, anchorMax.y, pivot.y);
-    return {pr.x + pr.width * u, pr.y + pr.height * v};
+    return anchorReferenceIn(&pr);
 }
 
-void UIRect::sync() const {
+void UIRect::syncIn(const Rect* parent) const {
     const Vector2 local = transform().localPosition().xy();
     if (synced_ && local == written_) return;
-    anchored_ = local - anchorReference();
+    anchored_ = local - anchorReferenceIn(parent);
     written_ = local;
     synced_ = true;
 }
 
-void UIRect::applyLayout() {
-    sync();
-    const Vector2 local = anchored_ + anchorReference();
+void UIRect::sync() const {
+    if (synced_ && transform().localPosition().xy() == written_) return;
+    withParentRect([this](const Rect* parent) { syncIn(parent); });
+}
+
+void UIRect::applyLayoutIn(const Rect* parent) {
+    syncIn(parent);
+    const Vector2 local = anchored_ + anchorReferenceIn(parent);
     const Vector3 old = transform().localPosition();
     transform().setLocalPosition({local.x, local.y, old.z});
     written_ = local;
+}
+
+void UIRect::applyLayout() {
+    withParentRect([this](const Rect* parent) { applyLayoutIn(parent); });
 }
 
 void UIRect::layoutChain() {

@@ -73,6 +73,15 @@ private:
     Vector2 parentSize() const;
     void sync() const;                                // takes up moves made through the Transform
     void applyLayout();                               // writes the anchored position to the Transform
+    // The same, given the parent's rectangle (null: no parent rectangle), for the UI's walk,
+    // which lays a tree out top down and so has it at hand.
+    Vector2 sizeIn(Vector2 parentSize) const;
+    Rect rectIn(Vector2 parentSize) const;
+    Vector2 anchorReferenceIn(const Rect* parent) const;
+    void syncIn(const Rect* parent) const;
+    void applyLayoutIn(const Rect* parent);
+    template <class Fn>
+    void withParentRect(Fn&& fn) const;               // fn(the parent's rectangle now, or null)
     void layoutChain();                               // applyLayout for every rectangle above, then this
 
     mutable Vector2 anchored_{};

@@ -19,23 +19,99 @@ bool underAnotherCanvas(const GameObject& o) {
     return false;
 }
 
+/// Objects and components of a tree, whether active or not: room for any walk of it.
+void countTree(const GameObject& o, std::size_t& objects, std::size_t& components) {
+    ++objects;
+    components += o.components().size();
+    for (const GameObject* c : o.children()) countTree(*c, objects, components);
+}
+
 }  // namespace
 
-/// Parents before children; inactive branches are skipped (they draw nothing, take nothing).
-void UISystem::walk(GameObject& o, bool screen, int worldOrder, int& next, std::vector<Graphic*>& out) {
+/// Parents before children; inactive branches are skipped (they draw nothing, take nothing) and
+/// remembered as one node, so that their waking up is seen.
+void UISystem::walk(GameObject& o, std::int32_t parent, bool screen, int worldOrder, int& next) {
+    const auto me = static_cast<std::int32_t>(nodes_.size());
+    nodes_.push_back({&o, o.shapeStamp(), o.activeInHierarchy(), parent, nullptr, {}, {}});
     if (!o.activeInHierarchy()) return;
-    if (UIRect* r = ui_detail::findByName<UIRect>(o, "UIRect")) r->applyLayout();
+    if (UIRect* r = ui_detail::findByName<UIRect>(o, "UIRect")) {
+        nodes_.back().rect = r;
+        layOut(static_cast<std::size_t>(me));
+    }
     for (const auto& c : o.components()) {
         auto* g = dynamic_cast<Graphic*>(c.get());
         if (!g) continue;
         if (screen) {
             g->drawOrder_ = next++;
-            out.push_back(g);
+            screen_.push_back(g);
         } else {
             g->drawOrder_ = worldOrder;
         }
     }
-    for (std::size_t i = 0; i < o.childCount(); ++i) walk(o.getChild(i), screen, worldOrder, next, out);
+    for (std::size_t i = 0; i < o.childCount(); ++i) walk(o.getChild(i), me, screen, worldOrder, next);
+}
+
+/// A rectangle's place from its parent's, laid out just before it in the same pass.
+void UISystem::layOut(std::size_t i) {
+    Node& n = nodes_[i];
+    if (n.parent < 0) {   // the canvas's own object: whatever stands above it, the long way
+        n.rect->applyLayout();
+        n.size = n.rect->size();
+        n.laidOut = n.rect->rect();
+        return;
+    }
+    const Node& p = nodes_[static_cast<std::size_t>(n.parent)];
+    const UIRect::Rect* within = p.rect ? &p.laidOut : nullptr;
+    const Vector2 parentSize = p.rect ? p.size : Vector2{};
+    n.rect->applyLayoutIn(within);
+    n.size = n.rect->sizeIn(parentSize);
+    n.laidOut = n.rect->rectIn(parentSize);
+}
+
+bool UISystem::stillHolds() const {
+    if (!everWalked_ || walked_.size() != canvases_.size()) return false;
+    for (std::size_t i = 0; i < canvases_.size(); ++i) {
+        const Walked& w = walked_[i];
+        const Canvas* c = canvases_[i];
+        if (w.canvas != c || w.sortingOrder != c->sortingOrder || w.on != c->isActiveAndEnabled() ||
+            w.screen != c->isScreenCanvas())
+            return false;
+    }
+    for (const Node& n : nodes_)
+        if (n.stamp != n.object->shapeStamp() || n.active != n.object->activeInHierarchy()) return false;
+    return true;
+}
+
+void UISystem::walkAll() {
+    ++walks_;
+    everWalked_ = true;
+    // Room for the trees whole, so that a panel opened later does not grow the lists mid-play.
+    std::size_t objects = 0, components = 0;
+    for (Canvas* canvas : canvases_) countTree(canvas->gameObject(), objects, components);
+    nodes_.reserve(objects);
+    screen_.reserve(components);
+    screen_.clear();
+    nodes_.clear();
+    walked_.clear();
+    int next = 0;
+    for (Canvas* canvas : canvases_) {
+        const bool on = canvas->isActiveAndEnabled();
+        const bool screen = canvas->isScreenCanvas();
+        walked_.push_back({canvas, canvas->sortingOrder, on, screen, nodes_.size(), nodes_.size()});
+        if (!on) continue;
+        if (screen) canvas->fitToScreen();
+        walk(canvas->gameObject(), -1, screen, canvas->sortingOrder, next);
+        walked_.back().last = nodes_.size();
+    }
+}
+
+void UISystem::layOutAgain() {
+    for (const Walked& w : walked_) {
+        if (!w.on) continue;
+        if (w.screen) w.canvas->fitToScreen();
+        for (std::size_t i = w.first; i < w.last; ++i)
+            if (nodes_[i].active && nodes_[i].rect) layOut(i);
+    }
 }
 
 void UISystem::refresh() {
@@ -46,14 +122,10 @@ void UISystem::refresh() {
     for (std::size_t i = 1; i < canvases_.size(); ++i)
         for (std::size_t j = i; j > 0 && canvases_[j]->sortingOrder < canvases_[j - 1]->sortingOrder; --j)
             std::swap(canvases_[j], canvases_[j - 1]);
-    screen_.clear();
-    int next = 0;
-    for (Canvas* canvas : canvases_) {
-        if (!canvas->isActiveAndEnabled()) continue;
-        const bool screen = canvas->isScreenCanvas();
-        if (screen) canvas->fitToScreen();
-        walk(canvas->gameObject(), screen, canvas->sortingOrder, next, screen_);
-    }
+    if (stillHolds())
+        layOutAgain();
+    else
+        walkAll();
 }
 
 Graphic* UISystem::raycast(Vector2 screen) {

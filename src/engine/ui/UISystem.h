@@ -10,9 +10,16 @@
 //
 /// Only screen canvases (overlay and camera) take pointer events; world-space canvases (bars over
 /// units) only draw.
+///
+/// The walk is remembered: each object it met with its shape stamp (GameObject::shapeStamp) and
+/// whether it was active, each canvas with its order and mode. While all of them hold, a refresh
+/// only lays the remembered rectangles out again, top down, and keeps the draw orders and the
+/// list of screen graphics as they are; any change in the trees walks them again.
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/World.h"
+#include "engine/ui/UIRect.h"
 #include "engine/input/Input.h"
 #include "engine/render/SpriteBatch.h"
 
@@ -37,8 +44,29 @@ public:
     void beginUpdate(int stepsThisFrame) override;        // routes this frame's pointer events
     void afterFrame() override;                           // orders for this frame's drawing
 
+    std::size_t walks() const { return walks_; }        // full walks so far (the rest only laid out again)
+
 private:
-    static void walk(GameObject& o, bool screen, int worldOrder, int& next, std::vector<Graphic*>& out);
+    struct Node {
+        GameObject* object;
+        std::uint32_t stamp;                             // the object's shape stamp when walked
+        bool active;                                     // active in the hierarchy when walked
+        std::int32_t parent;                             // the parent object's node; -1 at a canvas
+        UIRect* rect;                                    // on the object (active ones only)
+        Vector2 size;                                    // this refresh's layout, for the children
+        UIRect::Rect laidOut;
+    };
+    struct Walked {
+        Canvas* canvas;
+        int sortingOrder;
+        bool on, screen;
+        std::size_t first, last;                         // its nodes
+    };
+    bool stillHolds() const;
+    void walkAll();
+    void layOutAgain();
+    void walk(GameObject& o, std::int32_t parent, bool screen, int worldOrder, int& next);
+    void layOut(std::size_t node);
     void route(const PointerEvent& e);
     GameObject* handlerFor(Graphic* hit) const;
     template <class Fn>
@@ -48,6 +76,10 @@ private:
     Input& input_;
     std::vector<Graphic*> screen_;                       // valid until the end of the frame
     std::vector<Canvas*> canvases_;
+    std::vector<Node> nodes_;                            // the last walk, parents before children
+    std::vector<Walked> walked_;
+    bool everWalked_ = false;
+    std::size_t walks_ = 0;
     struct Press {
         int pointer;
         GameObject* object;

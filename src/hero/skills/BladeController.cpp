@@ -10,9 +10,12 @@ BladeController::BladeController() {
     publish("clear", [this] { clear(); });
 }
 
+void BladeController::awake() { blades.reserve(gameObject().childCount()); }
+
 void BladeController::addictiveSetting(const UpgradeSkillData& us_, const UnitData& ud_) {
     aniSecond = 0.8f;
-    blades = Pool::getList(gameObject());
+    const Pool::Objects& ring = gameObject().children();
+    blades.assign(ring.begin(), ring.end());   // Pool::getList, into the list's own storage
     us = &us_;
     ud = &ud_;
     startRoutine(setActiveBlades());

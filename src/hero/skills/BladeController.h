@@ -26,6 +26,7 @@ public:
     float aniSecond = 0.8f;                   // seconds from the first blade out to the last
 
     BladeController();
+    void awake() override;                    // room for the ring's list
     void addictiveSetting(const UpgradeSkillData& us, const UnitData& ud);   // first pick of the card
     void updateInfo();                        // lays the blades out again; nothing before addictiveSetting
     void clear();                             // every blade away, at the world point (0, 2.5)

@@ -31,8 +31,7 @@ void PlayerController::useAutoSkill() {
                 }
                 break;
             case AutoSkillData::Name::Slash: {
-                Pool::Objects candidates = Pool::getAllInActive(ig->monsterObs);
-                const Pool::Objects targets = Pool::getTartgets(&candidates, hero, s.number);
+                const Pool::Objects& targets = Pool::getTartgets(ig->monsterObs, hero, s.number, aim_);
                 for (engine::GameObject* target : targets) {
                     engine::GameObject* slash = Pool::getRest(ig->slashObs);
                     if (!slash) break;

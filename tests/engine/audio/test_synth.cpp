@@ -175,3 +175,38 @@ TEST(Synth, SoundBankKeepsFileOrderAndNamesTheFileInErrors) {
               std::string::npos);
     std::filesystem::remove_all(dir);
 }
+
+TEST(Synth, ADeferredClipHasTheLengthAndTheSamplesOfTheMadeOne) {
+    // Lengths that round: a release below the shortest fade, odd tempos, tracks of unequal length.
+    std::vector<SoundParams> sounds(3);
+    sounds[0].duration = 0.0333f;
+    sounds[0].release = 0.0001f;
+    sounds[1].wave = Waveform::Noise;
+    sounds[1].duration = 0.12f;
+    sounds[1].seed = 9;
+    sounds[2].duration = 0;
+    for (const SoundParams& p : sounds) {
+        const AudioClip made = synthesize(p, "s", kRate);
+        const AudioClip later = deferSynthesis(p, "s", kRate);
+        EXPECT_FALSE(later.prepared());
+        EXPECT_EQ(later.frames(), made.samples.size());
+        EXPECT_EQ(later.length(), made.length());
+        later.prepare();
+        EXPECT_EQ(later.samples, made.samples);
+    }
+    for (float tempo : {120.0f, 97.0f, 133.3f}) {
+        TuneParams t;
+        t.tempo = tempo;
+        t.tracks.push_back({Waveform::Square, 0.2f, "C4:0.33 r:0.71 E4:1.13"});
+        t.tracks.push_back({Waveform::Sine, 0.3f, "A3:0.5 r:2.21"});
+        const AudioClip made = synthesize(t, "t", kRate);
+        const AudioClip later = deferSynthesis(t, "t", kRate);
+        EXPECT_EQ(later.frames(), made.samples.size()) << tempo;
+        later.prepare();
+        EXPECT_EQ(later.samples, made.samples) << tempo;
+    }
+    TuneParams tooLong;
+    tooLong.tempo = 1;
+    tooLong.tracks.push_back({Waveform::Sine, 0.3f, "C4:11"});
+    EXPECT_THROW(deferSynthesis(tooLong), std::runtime_error) << "checked at once, not at the first play";
+}

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -133,4 +134,113 @@ TEST(Random, RangesStayInsideTheirBoundsAndRepeatWithTheSeed) {
     }
     EXPECT_TRUE(sawLow && sawHigh);
     EXPECT_EQ(r1.range(5, 5), 5);
+}
+
+namespace {
+// Logs every hook with its object and its own number, so two runs can be compared call by call.
+struct Tracer : Component {
+    static inline std::vector<std::string>* log = nullptr;
+    static inline int made = 0;
+    int id = ++made;
+    int hits = 0;   // state a fresh one must not carry over
+    const char* typeName() const override { return "Tracer"; }
+    Tracer() { publish("ping", [this] { note("ping"); }); }
+    void note(const char* what) { log->push_back(gameObject().name() + "." + what + "." + std::to_string(hits)); }
+    void awake() override { note("awake"); }
+    void onEnable() override { note("enable"); }
+    void start() override { note("start"); }
+    void onDisable() override { note("disable"); }
+    void fixedUpdate() override {
+        ++hits;
+        note("step");
+    }
+};
+struct Quiet : Component {   // no hooks of its own: it leaves the phases, but still starts
+    int starts = 0;
+    const char* typeName() const override { return "Quiet"; }
+    void start() override { ++starts; }
+};
+struct Waiter : Component {
+    const char* typeName() const override { return "Waiter"; }
+};
+
+// Three pooled objects; the middle one's tracer changes hands, by `renew` or by remove then add.
+std::vector<std::string> playTakeover(bool renew) {
+    std::vector<std::string> log;
+    Tracer::log = &log;
+    Tracer::made = 0;
+    World w;
+    std::vector<GameObject*> objs;
+    for (const char* n : {"A", "B", "C"}) {
+        objs.push_back(&w.createObject(n));
+        objs.back()->addComponent<Tracer>();
+    }
+    for (int i = 0; i < 3; ++i) w.runFrame(0.02f);
+    auto* old = objs[1]->getComponent<Tracer>();
+    old->invoke("ping", 0.1f);   // must not reach the new one
+    if (renew) {
+        objs[1]->renewComponent<Tracer>(old);
+    } else {
+        objs[1]->removeComponent(*old);
+        objs[1]->addComponent<Tracer>();
+    }
+    objs[1]->addComponent<Waiter>();
+    for (int i = 0; i < 10; ++i) w.runFrame(0.02f);
+    log.push_back(std::string("first Tracer on ") + w.findComponent<Tracer>()->gameObject().name());
+    log.push_back(std::string("B's last: ") + objs[1]->components().back()->typeName());
+    return log;
+}
+}  // namespace
+
+TEST(GameObject, RenewingAComponentIsRemoveThenAddHookForHook) {
+    const auto added = playTakeover(false);
+    const auto renewed = playTakeover(true);
+    EXPECT_EQ(renewed, added);
+    // The fresh one starts from nothing: its first step counts 1 again.
+    EXPECT_NE(std::find(renewed.begin(), renewed.end(), "B.awake.0"), renewed.end());
+    EXPECT_EQ(std::count(renewed.begin(), renewed.end(), "B.step.1"), 2) << "once for the old one, once for the new";
+    EXPECT_EQ(std::count_if(renewed.begin(), renewed.end(), [](const std::string& s) { return s.starts_with("B.ping"); }), 0);
+}
+
+TEST(GameObject, RenewingAsAnotherTypeRemovesAndAddsAndKeepsTheStorageForLater) {
+    World w;
+    auto& a = w.createObject("A");
+    auto& b = w.createObject("B");
+    auto& q = a.addComponent<Quiet>();
+    q.starts = 7;
+    const void* quietStorage = &q;
+    auto& t = a.renewComponent<Waiter>(&q);
+    EXPECT_EQ(a.getComponent<Quiet>(), nullptr);
+    EXPECT_EQ(a.getComponent<Waiter>(), &t);
+    w.runFrame(0.02f);
+    // A renewal to Quiet elsewhere takes the storage the first Quiet left, freshly built.
+    auto& w2 = b.addComponent<Waiter>();
+    auto& q2 = b.renewComponent<Quiet>(&w2);
+    EXPECT_EQ(static_cast<const void*>(&q2), quietStorage);
+    EXPECT_EQ(q2.starts, 0);
+    w.runFrame(0.02f);
+    EXPECT_EQ(q2.starts, 1);
+    EXPECT_EQ(&q2.gameObject(), &b);
+    // With nothing to renew it is a plain add, from storage reserved ahead when there is some.
+    w.reserveSpares<Waiter>(1);
+    auto& c = w.createObject("C");
+    auto& w3 = c.renewComponent<Waiter>(nullptr);
+    EXPECT_EQ(c.getComponent<Waiter>(), &w3);
+}
+
+TEST(World, AComponentWithoutAHookLeavesThatPhaseButStillStartsOnce) {
+    World w;
+    std::vector<std::string> log;
+    Tracer::log = &log;
+    auto& o = w.createObject("O");
+    auto& q = o.addComponent<Quiet>();
+    auto& t = o.addComponent<Tracer>();
+    for (int i = 0; i < 5; ++i) w.runFrame(0.02f);
+    EXPECT_EQ(q.starts, 1);
+    EXPECT_EQ(t.hits, 5);
+    o.setActive(false);
+    o.setActive(true);
+    for (int i = 0; i < 5; ++i) w.runFrame(0.02f);
+    EXPECT_EQ(q.starts, 1);
+    EXPECT_EQ(t.hits, 10) << "a component that goes live again is walked again";
 }

@@ -137,6 +137,32 @@ TEST(Routine, StopRoutineEndsOnlyThatOne) {
     EXPECT_NEAR(s.marks[0], 0.2, 1e-6);
 }
 
+TEST(Routine, RoutinesPastTheReservedRoomRunAndEndLikeTheRest) {
+    // Two objects reserved for; twenty start nested sequences, so entries and frames come from
+    // the reserved room first, then from the heap, and freed frames serve again.
+    World w;
+    std::vector<Seq*> all;
+    for (int i = 0; i < 2; ++i) all.push_back(&w.createObject("S").addComponent<Seq>());
+    w.reserveAhead();
+    for (int i = 0; i < 18; ++i) all.push_back(&w.createObject("S").addComponent<Seq>());
+    for (int round = 0; round < 2; ++round) {
+        RoutineHandle stopped;
+        for (Seq* s : all) {
+            s->marks.clear();
+            stopped = s->startRoutine(s->outer());
+        }
+        all.back()->stopRoutine(stopped);
+        frames(w, 13);
+        for (std::size_t i = 0; i + 1 < all.size(); ++i) {
+            ASSERT_EQ(all[i]->marks.size(), 4u) << "object " << i << ", round " << round;
+            EXPECT_EQ(all[i]->marks.front(), -1);
+            EXPECT_EQ(all[i]->marks.back(), -2);
+        }
+        EXPECT_EQ(all.back()->marks, std::vector<double>{-1}) << "the stopped one went no further";
+        EXPECT_EQ(w.scheduler().runningCount(), 0u);
+    }
+}
+
 TEST(Invoke, ANameThatNamesNothingIsReportedOnceAtTheCall) {
     World w;
     auto& s = w.createObject("Manager").addComponent<Seq>();
