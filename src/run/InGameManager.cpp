@@ -379,20 +379,24 @@ void InGameManager::showCards() {
     isStop = true;
     cardSkills.clear();
 
-    std::vector<SkillData*> candidates;
+    // Rest cards (`Empty`) only fill an offer that the real candidates cannot: a rest card in the
+    // draw would take a slot from a skill the player could still gain.
+    std::vector<SkillData*> candidates, rests;
     for (AutoSkillData& a : DB::ins->autoSkillDatas) {
         const AutoSkillData* c = owned(asd, a.name);
         if (!c || c->level < c->maxLevel) candidates.push_back(&a);
     }
     for (UpgradeSkillData& u : DB::ins->upgradeSkillDatas) {
         const UpgradeSkillData* c = owned(usd, u.name);
-        if (!c || c->level < c->maxLevel) candidates.push_back(&u);
+        if (c && c->level >= c->maxLevel) continue;
+        (u.name == UpgradeSkillData::Name::Empty ? rests : candidates).push_back(&u);
     }
     for (int k = 0; k < 3 && !candidates.empty(); ++k) {
         const int i = world().random().range(0, static_cast<int>(candidates.size()));
         cardSkills.push_back(candidates[static_cast<std::size_t>(i)]);
         candidates.erase(candidates.begin() + i);
     }
+    for (std::size_t k = 0; cardSkills.size() < 3 && !rests.empty(); ++k) cardSkills.push_back(rests[k % rests.size()]);
 
     for (std::size_t k = 0; k < cardSkills.size() && k < cards.size(); ++k) {
         SkillData* s = cardSkills[k];

@@ -11,6 +11,7 @@
 #include "engine/ui/Text.h"
 #include "scene/Content.h"
 #include "scene/RunDump.h"
+#include "engine/render/Camera.h"
 
 using runtest::RunTestScene;
 
@@ -237,6 +238,29 @@ TEST(RunDumpSection, ReportsTheRunAndWhatIsInPlay) {
     EXPECT_EQ(run["monsterKinds"][0]["name"], "Skull");
     EXPECT_LT(run["monsterKinds"][0]["time"].get<double>(), 0.2 + 1e-6);   // reset at each spawn
     EXPECT_EQ(run["spawners"].size(), 4u);
+}
+
+TEST(RunDumpSection, CountsTheMonstersInsideTheCameraView) {
+    RunTestScene s([](DB& db) {
+        db.monsterDatas = {runtest::kind(MonsterData::Name::Skull, MonsterData::AttackType::Follower,
+                                         UnitData::Size::Small, 0.2f, -1)};
+    });
+    s.startRun();
+    s.advance(0.5);
+    const engine::Camera* cam = engine::Camera::main();
+    ASSERT_NE(cam, nullptr);
+    const engine::Vector3 c = cam->transform().position();
+    const float w = cam->halfWidth(), h = cam->orthographicSize;
+    // On the edges counts as seen; a hair beyond, on either axis, does not.
+    const engine::Vector3 at[] = {{c.x, c.y, 0}, {c.x + w, c.y - h, 0}, {c.x - w - 0.01f, c.y, 0}, {c.x, c.y + h + 0.01f, 0}};
+    for (engine::GameObject* o : s.ig->monsterObs) o->setActive(false);
+    for (std::size_t i = 0; i < 4; ++i) {
+        s.ig->monsterObs[i]->setActive(true);
+        s.ig->monsterObs[i]->transform().setPosition(at[i]);
+    }
+    const nlohmann::json monsters = RunDump::build(*s.ig)["active"]["monsters"];
+    EXPECT_EQ(monsters["total"], 4);
+    EXPECT_EQ(monsters["inView"], 2);
 }
 
 }  // namespace
