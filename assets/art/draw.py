@@ -34,7 +34,7 @@ PALETTE = {
     "B": "#1f3e8a", "c": "#7ae0ff", "p": "#a858e0", "P": "#562a88",
     "e": "#4cc35a", "E": "#1f7a3a", "l": "#b4f05c", "n": "#9a6232",
     "N": "#4e2e1a", "m": "#ff78b8", "z": "#8fa89a", "Z": "#4f6a5c",
-    "t": "#2c4632", "T": "#35543b", "u": "#416848", "d": "#5e5038",
+    "t": "#232833", "T": "#2a303c", "u": "#343b4a", "d": "#5e5038",
     "q": "#ffffffa0", "x": "#ffe9a8c0",
 }
 
@@ -130,13 +130,16 @@ NECRO = [
     "...kPPPPPPPPk...",
 ]
 
+# The thief in orange leathers, so it stands apart from the green goblins and the ground.
+THIEF_ORANGE = [r.replace("E", "n").replace("e", "o") for r in THIEF]
+
 def hero(body, cloth):
     f = lambda rs: [r.replace("D", cloth) for r in rs]
     return walker(body, f(HUMAN_STAND), f(HUMAN_A), f(HUMAN_B))
 
 heroes = [
     {"name": "hero_Warrior", "states": hero(WARRIOR, "B")},
-    {"name": "hero_Thief", "states": hero(THIEF, "E")},
+    {"name": "hero_Thief", "states": hero(THIEF_ORANGE, "n")},
     {"name": "hero_Wizard", "states": hero(WIZARD, "B")},
     {"name": "hero_Necromancer", "states": hero(NECRO, "P")},
 ]
@@ -389,11 +392,15 @@ def floating(body, a, b):
         {"name": "run", "fps": 6, "frames": [body + a, bob(body, 9) + b]},
     ]
 
+def jelly(rows):
+    """The slime in blue, so it never reads as a goblin or a gem."""
+    return [r.replace("e", "c").replace("E", "b").replace("l", "w") for r in rows]
+
 monsters = [
     {"name": "monster_Skull", "states": floating(SKULL, SKULL_FLOAT, SKULL_FLOAT2)},
     {"name": "monster_Slime", "states": [
-        {"name": "idle", "fps": 3, "frames": [SLIME, SLIME_SQUASH]},
-        {"name": "run", "fps": 6, "frames": [SLIME_SQUASH, SLIME, SLIME_HIGH, SLIME]},
+        {"name": "idle", "fps": 3, "frames": [jelly(SLIME), jelly(SLIME_SQUASH)]},
+        {"name": "run", "fps": 6, "frames": [jelly(SLIME_SQUASH), jelly(SLIME), jelly(SLIME_HIGH), jelly(SLIME)]},
     ]},
     {"name": "monster_Anger", "states": walker(ANGER, ANGER_FEET, ANGER_A, ANGER_B, 9)},
     {"name": "monster_Gobline", "states": walker(GOBLINE, HUM_G, HUM_GA, HUM_GB) + [
@@ -500,7 +507,7 @@ for y, row in enumerate(disc_rows(32, "R", "r", "o", 0.62, 2.5)):
         out += c
     FIRE.append(out)
 
-BULLET = [".kkk.", "kyyyk", "kywyk", "kyyyk", ".kkk."]
+BULLET = [".kkk.", "kcwck", "kwwwk", "kcwck", ".kkk."]   # a white-blue bolt: nothing else on the field is
 BLADE = [
     "...kk...",
     "..kwgk..",

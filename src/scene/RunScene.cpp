@@ -22,6 +22,7 @@
 #include "scene/Content.h"
 #include "scene/RunArt.h"
 #include "scene/RunDump.h"
+#include "scene/RunHud.h"
 #include "scene/SkillScene.h"
 #include "scene/Sounds.h"
 #include "scene/run/RunBuild.h"
@@ -126,6 +127,7 @@ void wire(InGameManager& ig, const build_::Pools& p, const build_::Hud& hud, con
     ig.tutorialPanel = panels.tutorial;
     ig.gameOverPanel = panels.gameOver;
     ig.title = hud.title;
+    if (hud.hud) hud.hud->ig = &ig;
     ig.findSprite = [&art](const std::string& name) { return art.sprite(name); };
     ig.findController = [&art](const std::string& name) { return art.controller(name); };
 }
@@ -200,7 +202,7 @@ InGameManager& build(engine::World& w, DB& db, const Layout& layout) {
 
     PlayerController& pc = equipHero(hero, hud);
     roots.add("Skills").addComponent<SkillScene>().build(art, hero, *pools.slashes, *hud.uqdBar->gameObject().parent(),
-                                                        pc, k.titleFont());
+                                                        pc);
     wire(ig, pools, hud, panels, cards, hero, map, sounds, art);
     roots.activate();
 

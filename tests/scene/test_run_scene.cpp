@@ -11,6 +11,7 @@
 #include "engine/ui/Text.h"
 #include "scene/Content.h"
 #include "scene/RunDump.h"
+#include "scene/RunHud.h"
 #include "engine/render/Camera.h"
 
 using runtest::RunTestScene;
@@ -360,6 +361,60 @@ TEST(RunScenePause, AnOfferDueAtThePauseWaitsUnderThePanelAndKeepsTheRunPaused) 
     s.ig->sellectCard(0);
     s.advance(1.05);
     EXPECT_FALSE(InGameManager::isStop);   // the pick resumes it as always
+}
+
+}  // namespace
+
+namespace {
+
+const RunHud& hudOf(runtest::RunTestScene& s) {
+    for (engine::Component* c : s.world.components())
+        if (auto* h = dynamic_cast<const RunHud*>(c)) return *h;
+    throw std::runtime_error("no RunHud");
+}
+
+TEST(RunHudTest, ShowsKillsAndLevelAndNamesTheRunsUniqueSkillInItsLanguage) {
+    RunTestScene s([](DB& db) {
+        db.uniqueSkillDatas[0].displayName = std::make_shared<TransString>();
+        db.uniqueSkillDatas[0].displayName->usa = "Rush";
+        db.uniqueSkillDatas[0].displayName->japan = "突進";
+    });
+    s.startRun();
+    const RunHud& hud = hudOf(s);
+    s.ig->score.killS = 42;
+    s.ig->level = 3;
+    s.advance(0.05);
+    EXPECT_EQ(hud.kills->text->text, "Kills 42");
+    EXPECT_EQ(hud.level->text->text, "Lv 4");   // three picks made: the fourth level
+    EXPECT_EQ(hud.skillName->text->text, "Rush");
+    // A language change rewrites the label; the count comes back with it on the next frame.
+    s.db->userData->curCountry = TransString::Country::japan;
+    for (TransText* t : s.db->texts) t->change();
+    s.advance(0.05);
+    EXPECT_EQ(hud.kills->text->text, "撃破 42");
+    EXPECT_EQ(hud.skillName->text->text, "突進");
+}
+
+TEST(RunHudTest, TheChargedBarPulsesAndRestsOnceUsed) {
+    RunTestScene s;
+    s.startRun();
+    const RunHud& hud = hudOf(s);
+    const engine::Color rest = hud.skillFill->color;
+    s.ig->uqd.time = 0;
+    s.advance(0.5);
+    EXPECT_EQ(hud.skillBar->transform().localScale().x, 1.0f);
+    s.ig->uqd.time = s.ig->uqd.cool + 1;
+    float biggest = 1;
+    for (int i = 0; i < 60; ++i) {   // a second: more than one whole pulse
+        s.advance(1.0 / 60);
+        biggest = std::max(biggest, hud.skillBar->transform().localScale().x);
+        EXPECT_LE(hud.skillBar->transform().localScale().x, 1 + RunHud::kPulseScale + 1e-4f);
+    }
+    EXPECT_GT(biggest, 1 + RunHud::kPulseScale * 0.9f);
+    s.ig->uqd.time = 0;
+    s.advance(0.05);
+    EXPECT_EQ(hud.skillBar->transform().localScale().x, 1.0f);
+    EXPECT_EQ(hud.skillFill->color.g, rest.g);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "scene/kit/SceneKit.h"
 
 class PlayerController;
+class RunHud;
 class RunArt;
 class Sounds;
 namespace engine {
@@ -52,6 +53,7 @@ struct Hud {
     GameObject* stick;
     engine::Image* redWindow;
     GameObject* title;
+    RunHud* hud;
 };
 
 struct Panels {

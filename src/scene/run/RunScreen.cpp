@@ -1,20 +1,54 @@
 // The run's screen: the gauges and the stick, the level-up cards, and the panels over the run.
+#include "data/TransText.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "hero/Handler.h"
 #include "run/InGameManager.h"
 #include "scene/PauseControl.h"
+#include "scene/RunHud.h"
 #include "scene/TimedOff.h"
 #include "scene/run/RunBuild.h"
 
 namespace RunScene::build_ {
 
+namespace {
+
+/// A counter on a dark plate, so it reads over a crowd: the label follows the language and the
+/// run's number follows the label.
+TransText& counter(kit::SceneKit& k, GameObject& canvas, const std::string& name, std::string_view element,
+                   std::string_view key) {
+    GameObject& plate = k.placed(name, canvas, element);
+    k.image(plate, k.colour("hudPlate"), "panel");
+    GameObject& line = k.placed("Text", plate, "plateText");
+    k.words(line, "counter", key);
+    return *line.getComponent<TransText>();
+}
+
+/// The kills and the level beside the clock, the skill's name over its bar, and the pulse.
+void counters(kit::SceneKit& k, GameObject& canvas, Hud& h) {
+    auto& hud = canvas.addComponent<RunHud>();
+    hud.kills = &counter(k, canvas, "Kills", "killPlate", "kills");
+    hud.level = &counter(k, canvas, "Level", "levelPlate", "level");
+    GameObject& bar = *h.uqdBar->gameObject().parent();
+    GameObject& label = k.placed("Label", bar, "uniqueLabel");
+    k.words(label, "uniqueLabel", "skill");
+    hud.skillName = label.getComponent<TransText>();
+    hud.skillBar = &bar;
+    hud.skillFill = h.uqdBar;
+    hud.readyColour = k.colour("uniqueReady");
+    h.hud = &hud;
+}
+
+}  // namespace
+
 Hud screen(kit::SceneKit& k, GameObject& canvas) {
     Hud h{};
     h.expBar = &k.bar(canvas, "ExpBar", "expBar", "expFill");
+    k.image(k.placed("ClockPlate", canvas, "clockPlate"), k.colour("hudPlate"), "panel");
     h.scoreText = &k.text(k.placed("ScoreText", canvas, "score"), "score", "0");
     h.uqdBar = &k.bar(canvas, "UniqueBar", "uniqueBar", "uniqueFill");
+    counters(k, canvas, h);
 
     GameObject& stick = k.placed("Stick", canvas, "stick");
     k.image(stick, k.colour("stick"), "stick", true);
