@@ -23,6 +23,7 @@
 #include "scene/RunArt.h"
 #include "scene/RunDump.h"
 #include "scene/RunHud.h"
+#include "scene/SkillFx.h"
 #include "scene/SkillScene.h"
 #include "scene/Sounds.h"
 #include "scene/run/RunBuild.h"
@@ -204,6 +205,7 @@ InGameManager& build(engine::World& w, DB& db, const Layout& layout) {
     roots.add("Skills").addComponent<SkillScene>().build(art, hero, *pools.slashes, *hud.uqdBar->gameObject().parent(),
                                                         pc);
     wire(ig, pools, hud, panels, cards, hero, map, sounds, art);
+    build_::skillFx(roots, hud, hero, ig);   // after the run manager: its late hook follows the camera's
     roots.activate();
 
     if (auto* dump = w.system<engine::Dump>()) dump->addSection("run", [&ig] { return RunDump::build(ig); });

@@ -54,6 +54,8 @@ struct Hud {
     engine::Image* redWindow;
     GameObject* title;
     RunHud* hud;
+    engine::Image* veil;    // under the gauges: the stealth's night
+    engine::Image* flash;   // over the gauges: the big bang's light
 };
 
 struct Panels {
@@ -71,5 +73,6 @@ Pools pools(Roots& roots, kit::SceneKit& k, const RunArt& art, const DB& db, con
 Hud screen(kit::SceneKit& k, GameObject& canvas);
 GameObject& cards(kit::SceneKit& k, GameObject& canvas, InGameManager& ig);
 Panels panels(kit::SceneKit& k, GameObject& canvas, InGameManager& ig);
+void skillFx(Roots& roots, const Hud& hud, GameObject& hero, InGameManager& ig);
 
 }  // namespace RunScene::build_

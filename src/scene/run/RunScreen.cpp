@@ -7,6 +7,9 @@
 #include "run/InGameManager.h"
 #include "scene/PauseControl.h"
 #include "scene/RunHud.h"
+#include "scene/SkillFx.h"
+#include "scene/run/FieldParts.h"
+#include "engine/render/SpriteRenderer.h"
 #include "scene/TimedOff.h"
 #include "scene/run/RunBuild.h"
 
@@ -44,6 +47,7 @@ void counters(kit::SceneKit& k, GameObject& canvas, Hud& h) {
 
 Hud screen(kit::SceneKit& k, GameObject& canvas) {
     Hud h{};
+    h.veil = &k.image(k.placed("Veil", canvas, "fullScreen"), k.colour("stealthVeil"));
     h.expBar = &k.bar(canvas, "ExpBar", "expBar", "expFill");
     k.image(k.placed("ClockPlate", canvas, "clockPlate"), k.colour("hudPlate"), "panel");
     h.scoreText = &k.text(k.placed("ScoreText", canvas, "score"), "score", "0");
@@ -62,6 +66,7 @@ Hud screen(kit::SceneKit& k, GameObject& canvas) {
     k.text(title, "title", "Hordeline");
     title.addComponent<TimedOff>().seconds = 2.5f;
     h.title = &title;
+    h.flash = &k.image(k.placed("Flash", canvas, "fullScreen"), k.colour("bigBangFlash"));
     return h;
 }
 
@@ -146,6 +151,23 @@ Panels panels(kit::SceneKit& k, GameObject& canvas, InGameManager& ig) {
     p.gameOver = &gameOver(k, canvas, ig);
     p.pause = &pause(k, canvas, ig);
     return p;
+}
+
+/// The unique skills' looks: afterimages drawn just under the hero, and the two screen layers.
+void skillFx(Roots& roots, const Hud& hud, GameObject& hero, InGameManager& ig) {
+    constexpr int kGhosts = 8;   // a rush leaves one every 0.04 s, each fading in 0.3 s
+    GameObject& holder = roots.add("SkillFx");
+    auto& fx = holder.addComponent<SkillFx>();
+    fx.ig = &ig;
+    fx.heroSprite = hero.getComponent<engine::SpriteRenderer>();
+    fx.veil = hud.veil;
+    fx.flash = hud.flash;
+    for (int i = 0; i < kGhosts; ++i) {
+        GameObject& g = roots.w.createObject("Afterimage", &holder, false);
+        auto& sr = addSprite(g, nullptr, 9);
+        sr.color = {1, 0.85f, 0.45f, 0};
+        fx.ghosts.push_back(&sr);
+    }
 }
 
 }  // namespace RunScene::build_
