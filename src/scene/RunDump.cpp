@@ -4,6 +4,7 @@
 
 #include "data/EnumNames.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "hero/HeroParts.h"
 #include "hero/PlayerController.h"
@@ -28,20 +29,20 @@ int activeCount(const std::vector<engine::GameObject*>& objects) {
 }
 
 /// Whether a point lies inside what the main camera shows; with no camera, nothing does.
-bool inView(engine::Vector3 p) {
-    const engine::Camera* cam = engine::Camera::main();
+bool inView(const engine::Camera* cam, engine::Vector3 p) {
     if (!cam) return false;
     const engine::Vector3 c = cam->transform().position();
     return std::abs(p.x - c.x) <= cam->halfWidth() && std::abs(p.y - c.y) <= cam->orthographicSize;
 }
 
 json monsters(const InGameManager& ig) {
+    const engine::Camera* cam = ig.world().mainCamera();
     int total = 0, followers = 0, archers = 0, without = 0, seen = 0;
     json byName = json::object();
     for (const engine::GameObject* o : ig.monsterObs) {
         if (!o->activeSelf()) continue;
         ++total;
-        seen += inView(o->transform().position()) ? 1 : 0;
+        seen += inView(cam, o->transform().position()) ? 1 : 0;
         const auto* mc = o->getComponent<MonsterController>();
         if (!mc) {
             ++without;
@@ -157,7 +158,7 @@ json build(const InGameManager& ig) {
         {"uqd", {{"name", enumName(ig.uqd.name)}, {"time", ig.uqd.time}, {"cool", ig.uqd.cool}}},
         {"map", ig.mapOb ? vec(ig.mapOb->transform().position()) : json()},
     };
-    if (const engine::Camera* cam = engine::Camera::main()) out["camera"] = vec(cam->transform().position());
+    if (const engine::Camera* cam = ig.world().mainCamera()) out["camera"] = vec(cam->transform().position());
     return out;
 }
 

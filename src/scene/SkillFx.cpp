@@ -68,7 +68,7 @@ void SkillFx::lateUpdate() {
     const float dt = world().time().deltaTime;
     shakeLeft_ = std::max(0.0f, shakeLeft_ - dt);
     shakeClock_ += dt;
-    engine::Camera* cam = engine::Camera::main();
+    engine::Camera* cam = world().mainCamera();
     if (!cam) return;
     // A fixed wobble rather than random numbers: the game's one random source stays the run's.
     const float a = kShakeUnits * shakeLeft_ / kShakeSeconds;

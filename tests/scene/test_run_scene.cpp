@@ -4,6 +4,7 @@
 
 #include <fstream>
 
+#include "../support/CaseNames.h"
 #include "../run/RunTestScene.h"
 #include "data/TransText.h"
 #include "hero/HeroParts.h"
@@ -109,6 +110,7 @@ struct PoolSizeCase {
     UnitData::Size size;
     int expected;
 };
+void PrintTo(const PoolSizeCase& c, std::ostream* os) { *os << c.what; }
 
 class MonsterPoolSize : public ::testing::TestWithParam<PoolSizeCase> {};
 
@@ -135,7 +137,8 @@ INSTANTIATE_TEST_SUITE_P(
                      {k(UnitData::Size::Big, 1, 0), k(UnitData::Size::Small, 1, 0, MonsterData::AttackType::Jumper)},
                      UnitData::Size::Small, 1},
         PoolSizeCase{"a kind that starts after the run's end", {k(UnitData::Size::Middle, 1, 200)}, UnitData::Size::Middle, 1},
-        PoolSizeCase{"cool 0 is one a step, within the room", {k(UnitData::Size::Big, 0, 0)}, UnitData::Size::Big, 1000}));
+        PoolSizeCase{"cool 0 is one a step, within the room", {k(UnitData::Size::Big, 0, 0)}, UnitData::Size::Big, 1000}),
+    [](const auto& i) { return testsupport::caseName(i.param.what); });
 
 class LayoutFile : public ::testing::Test {
 protected:
@@ -184,8 +187,8 @@ TEST(EffectsFile, ABrokenEffectNamesTheFileAndTheEffect) {
     RunScene::Layout layout = runtest::smallLayout();
     layout.assetsDir = dir.string();
     const std::pair<const char*, const char*> cases[] = {
-        {R"({"hit": {"sprite": "no_such_sprite"}})", "effects.json: hit: "},
-        {R"({"hit": {"capacity": 0}})", "effects.json: hit: "},
+        {R"({"hit": {"sprite": "no_such_sprite"}})", "effects.json: hit.sprite: "},
+        {R"({"hit": {"capacity": 0}})", "effects.json: hit.capacity: "},
         {R"({"hit": {"capacity": 6}})", "effects.json: rushTrail: missing"},
     };
     for (auto [text, expected] : cases) {
@@ -248,7 +251,7 @@ TEST(RunDumpSection, CountsTheMonstersInsideTheCameraView) {
     });
     s.startRun();
     s.advance(0.5);
-    const engine::Camera* cam = engine::Camera::main();
+    const engine::Camera* cam = s.world.mainCamera();
     ASSERT_NE(cam, nullptr);
     const engine::Vector3 c = cam->transform().position();
     const float w = cam->halfWidth(), h = cam->orthographicSize;
@@ -305,22 +308,43 @@ TEST(RunScenePause, EscapeAndTheButtonPauseARunningRunOnly) {
     EXPECT_TRUE(s.ig->isOfferOpen());
 }
 
-TEST(RunSceneGameOver, ATapOnTheEndPanelStartsAFreshRun) {
+TEST(RunScenePause, LosingTheWindowsFocusPausesARunningRun) {
     RunTestScene s;
     s.startRun();
-    s.ig->getExp(12);
-    s.pc->curHd.hp = 0;
-    s.ig->gameOver();
-    s.advance(1.0);
-    tap(s, {960, 540});
-    s.advance(2.6);
+    engine::GameObject* panel = s.world.find("RunCanvas/Pause");
+    ASSERT_NE(panel, nullptr);
+    s.input.loseFocus();
+    s.advance(1.0 / 60);
+    EXPECT_TRUE(InGameManager::isStop);
+    EXPECT_TRUE(panel->activeSelf());
+    // Coming back and losing focus again leaves the panel up: only a tap or Escape resumes.
+    s.input.loseFocus();
+    s.advance(0.5);
+    EXPECT_TRUE(panel->activeSelf());
+    pressKey(s, engine::Key::Escape);
     EXPECT_FALSE(InGameManager::isStop);
-    EXPECT_FALSE(s.ig->gameOverPanel->activeSelf());
-    EXPECT_FLOAT_EQ(s.pc->curHd.hp, 100);
-    EXPECT_FLOAT_EQ(s.pc->hpBar->fillAmount(), 1);
-    EXPECT_FLOAT_EQ(s.ig->curExp, 0);
-    EXPECT_FLOAT_EQ(s.ig->targetExp, 0);
-    EXPECT_LE(s.ig->score.time, 1);
+    // Over an open offer the run stays as it is: paused by the cards, no pause panel on them.
+    s.ig->getExp(20);
+    s.advance(1.05);
+    ASSERT_TRUE(s.ig->isOfferOpen());
+    s.input.loseFocus();
+    s.advance(1.0 / 60);
+    EXPECT_FALSE(panel->activeSelf());
+    EXPECT_TRUE(s.ig->isOfferOpen());
+}
+
+TEST(RunSceneTutorial, SpaceOrEnterDismissesTheTutorialLikeATap) {
+    for (engine::Key key : {engine::Key::Space, engine::Key::Enter}) {
+        RunTestScene s([](DB& db) { db.userData->TutoNum = 0; });
+        s.startRun();
+        ASSERT_TRUE(s.ig->tutorialPanel->activeSelf());
+        ASSERT_TRUE(InGameManager::isStop);
+        s.ig->uqd.time = s.ig->uqd.cool + 1;   // charged: the key must not also set the skill off
+        pressKey(s, key);
+        EXPECT_FALSE(s.ig->tutorialPanel->activeSelf());
+        EXPECT_FALSE(InGameManager::isStop);
+        EXPECT_GT(s.ig->uqd.time, s.ig->uqd.cool);
+    }
 }
 
 }  // namespace

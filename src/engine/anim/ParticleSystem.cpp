@@ -4,7 +4,6 @@
 #include <cmath>
 #include <stdexcept>
 
-#include <nlohmann/json.hpp>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
@@ -147,102 +146,6 @@ void ParticleSystem::submit(SpriteBatch& batch) const {
             batch.drawRect(corners, c, s.sortingOrder);
         }
     }
-}
-
-namespace {
-[[noreturn]] void fail(const std::string& what) { throw std::runtime_error("particles: " + what); }
-
-float number(const nlohmann::json& j, const char* key, float fallback) {
-    if (!j.contains(key)) return fallback;
-    if (!j.at(key).is_number() || !std::isfinite(j.at(key).get<float>())) fail(std::string("\"") + key + "\" must be a number");
-    return j.at(key).get<float>();
-}
-void range(const nlohmann::json& j, const char* key, float& lo, float& hi) {
-    if (!j.contains(key)) return;
-    const auto& v = j.at(key);
-    if (v.is_number()) {
-        lo = hi = number(j, key, lo);
-    } else if (v.is_array() && v.size() == 2 && v[0].is_number() && v[1].is_number()) {
-        lo = v[0].get<float>();
-        hi = v[1].get<float>();
-    } else {
-        fail(std::string("\"") + key + "\" must be a number or [min, max]");
-    }
-    if (!std::isfinite(lo) || !std::isfinite(hi) || lo > hi) fail(std::string("\"") + key + "\" must have min <= max");
-}
-Color color(const nlohmann::json& j, const char* key, Color fallback) {
-    if (!j.contains(key)) return fallback;
-    const auto& v = j.at(key);
-    if (!v.is_array() || (v.size() != 3 && v.size() != 4)) fail(std::string("\"") + key + "\" must be [r, g, b] or [r, g, b, a]");
-    float c[4] = {1, 1, 1, 1};
-    for (std::size_t i = 0; i < v.size(); ++i) {
-        if (!v[i].is_number()) fail(std::string("\"") + key + "\" must hold numbers from 0 to 1");
-        c[i] = std::clamp(v[i].get<float>(), 0.0f, 1.0f);
-    }
-    return {c[0], c[1], c[2], c[3]};
-}
-bool flag(const nlohmann::json& j, const char* key, bool fallback) {
-    if (!j.contains(key)) return fallback;
-    if (!j.at(key).is_boolean()) fail(std::string("\"") + key + "\" must be true or false");
-    return j.at(key).get<bool>();
-}
-}  // namespace
-
-ParticleSettings particleSettingsFromJson(const nlohmann::json& j, const SpriteLookup& sprites) {
-    static const std::initializer_list<std::string_view> keys = {
-        "capacity", "duration", "looping", "playOnAwake", "rate", "bursts", "lifetime", "speed", "direction",
-        "spread", "radius", "size", "sizeEnd", "colorStart", "colorEnd", "gravity", "sprite", "order", "stopAction"};
-    if (!j.is_object()) fail("expected a JSON object");
-    for (auto it = j.begin(); it != j.end(); ++it)
-        if (std::find(keys.begin(), keys.end(), it.key()) == keys.end()) fail("unknown key \"" + it.key() + "\"");
-    ParticleSettings s;
-    const float cap = number(j, "capacity", static_cast<float>(s.capacity));
-    if (cap < 1 || cap > 1e6f || cap != std::floor(cap)) fail("\"capacity\" must be a whole number from 1 to 1000000");
-    s.capacity = static_cast<int>(cap);
-    s.duration = number(j, "duration", s.duration);
-    if (s.duration <= 0) fail("\"duration\" must be above 0");
-    s.looping = flag(j, "looping", s.looping);
-    s.playOnAwake = flag(j, "playOnAwake", s.playOnAwake);
-    s.emissionRate = number(j, "rate", s.emissionRate);
-    if (s.emissionRate < 0) fail("\"rate\" must not be negative");
-    if (j.contains("bursts")) {
-        if (!j.at("bursts").is_array()) fail("\"bursts\" must be a list of {\"time\", \"count\"}");
-        for (const auto& b : j.at("bursts")) {
-            if (!b.is_object()) fail("\"bursts\" must be a list of {\"time\", \"count\"}");
-            ParticleBurst burst{number(b, "time", 0), static_cast<int>(number(b, "count", 1))};
-            if (burst.count < 0) fail("a burst's \"count\" must not be negative");
-            s.bursts.push_back(burst);
-        }
-    }
-    range(j, "lifetime", s.lifetimeMin, s.lifetimeMax);
-    if (s.lifetimeMin <= 0) fail("\"lifetime\" must be above 0");
-    range(j, "speed", s.speedMin, s.speedMax);
-    s.directionDegrees = number(j, "direction", s.directionDegrees);
-    s.spreadDegrees = number(j, "spread", s.spreadDegrees);
-    s.shapeRadius = std::max(number(j, "radius", s.shapeRadius), 0.0f);
-    range(j, "size", s.sizeMin, s.sizeMax);
-    s.sizeEndFactor = number(j, "sizeEnd", s.sizeEndFactor);
-    s.colorStart = color(j, "colorStart", s.colorStart);
-    s.colorEnd = color(j, "colorEnd", s.colorEnd);
-    if (j.contains("gravity")) {
-        const auto& g = j.at("gravity");
-        if (!g.is_array() || g.size() != 2 || !g[0].is_number() || !g[1].is_number()) fail("\"gravity\" must be [x, y]");
-        s.gravity = {g[0].get<float>(), g[1].get<float>()};
-    }
-    if (j.contains("sprite")) {
-        if (!j.at("sprite").is_string()) fail("\"sprite\" must be a sprite name");
-        const std::string name = j.at("sprite").get<std::string>();
-        s.sprite = sprites ? sprites(name) : nullptr;
-        if (!s.sprite) fail("no sprite named \"" + name + "\"");
-    }
-    s.sortingOrder = static_cast<int>(number(j, "order", 0));
-    if (j.contains("stopAction")) {
-        const auto& a = j.at("stopAction");
-        if (a == "none") s.stopAction = ParticleStopAction::None;
-        else if (a == "deactivate") s.stopAction = ParticleStopAction::Deactivate;
-        else fail("\"stopAction\" must be \"none\" or \"deactivate\"");
-    }
-    return s;
 }
 
 }  // namespace engine

@@ -50,14 +50,14 @@ std::string parentOf(const std::string& path) {
 }
 }  // namespace
 
-bool writeAtomic(const std::string& path, std::string_view text) {
+bool writeAtomic(const std::string& path, std::string_view text, unsigned mode) {
     // The temporary lies in the same folder, so the rename never crosses file systems.
     std::string tmp = path + ".tmp-XXXXXX";
     int fd = ::mkstemp(tmp.data());
     if (fd < 0) return false;
     bool ok = writeAll(fd, text) && ::fsync(fd) == 0;
     ok = (::close(fd) == 0) && ok;
-    if (ok) ok = ::chmod(tmp.c_str(), 0644) == 0;
+    if (ok) ok = ::chmod(tmp.c_str(), static_cast<mode_t>(mode)) == 0;
     if (ok) ok = ::rename(tmp.c_str(), path.c_str()) == 0;
     if (!ok) {
         ::unlink(tmp.c_str());

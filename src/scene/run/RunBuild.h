@@ -74,5 +74,6 @@ Hud screen(kit::SceneKit& k, GameObject& canvas);
 GameObject& cards(kit::SceneKit& k, GameObject& canvas, InGameManager& ig);
 Panels panels(kit::SceneKit& k, GameObject& canvas, InGameManager& ig);
 void skillFx(Roots& roots, const Hud& hud, GameObject& hero, InGameManager& ig);
+void runSounds(Roots& roots, const Sounds& bank, InGameManager& ig);
 
 }  // namespace RunScene::build_

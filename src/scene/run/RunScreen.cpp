@@ -5,11 +5,9 @@
 #include "engine/ui/Text.h"
 #include "hero/Handler.h"
 #include "run/InGameManager.h"
+#include "scene/KeyClick.h"
 #include "scene/PauseControl.h"
 #include "scene/RunHud.h"
-#include "scene/SkillFx.h"
-#include "scene/run/FieldParts.h"
-#include "engine/render/SpriteRenderer.h"
 #include "scene/TimedOff.h"
 #include "scene/run/RunBuild.h"
 
@@ -116,16 +114,12 @@ GameObject& tutorial(kit::SceneKit& k, GameObject& canvas, InGameManager& ig) {
     k.image(box, k.colour("tutorialBox"), "panel");
     k.words(k.placed("Text", box, "tutorialText"), "tutorial", "tutorial");
     k.bind(panel, ig, "stopNFade", engine::OpArg::object(&panel));
+    panel.addComponent<KeyClick>();
     return panel;
 }
 
-GameObject& gameOver(kit::SceneKit& k, GameObject& canvas, InGameManager& ig) {
-    GameObject& panel = k.panel(canvas, "GameOver", "gameOverShade");
-    k.words(k.placed("Text", panel, "gameOverText"), "gameOver", "gameOver");
-    k.words(k.placed("Again", panel, "again"), "again", "again");
-    k.bind(panel, ig, "GameStart");
-    return panel;
-}
+/// The results panel: the results screen fills it (scene/menu/ResultsPanel.cpp); its shade keeps presses off the field.
+GameObject& gameOver(kit::SceneKit& k, GameObject& canvas) { return k.panel(canvas, "GameOver", "gameOverShade"); }
 
 /// Pausing: a button at the top right, the panel over everything, Escape on a keyboard.
 GameObject& pause(kit::SceneKit& k, GameObject& canvas, InGameManager& ig) {
@@ -148,26 +142,9 @@ Panels panels(kit::SceneKit& k, GameObject& canvas, InGameManager& ig) {
     Panels p{};
     p.missions = &missions(k, canvas);
     p.tutorial = &tutorial(k, canvas, ig);
-    p.gameOver = &gameOver(k, canvas, ig);
+    p.gameOver = &gameOver(k, canvas);
     p.pause = &pause(k, canvas, ig);
     return p;
-}
-
-/// The unique skills' looks: afterimages drawn just under the hero, and the two screen layers.
-void skillFx(Roots& roots, const Hud& hud, GameObject& hero, InGameManager& ig) {
-    constexpr int kGhosts = 8;   // a rush leaves one every 0.04 s, each fading in 0.3 s
-    GameObject& holder = roots.add("SkillFx");
-    auto& fx = holder.addComponent<SkillFx>();
-    fx.ig = &ig;
-    fx.heroSprite = hero.getComponent<engine::SpriteRenderer>();
-    fx.veil = hud.veil;
-    fx.flash = hud.flash;
-    for (int i = 0; i < kGhosts; ++i) {
-        GameObject& g = roots.w.createObject("Afterimage", &holder, false);
-        auto& sr = addSprite(g, nullptr, 9);
-        sr.color = {1, 0.85f, 0.45f, 0};
-        fx.ghosts.push_back(&sr);
-    }
 }
 
 }  // namespace RunScene::build_
