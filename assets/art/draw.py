@@ -799,7 +799,7 @@ SKULL_ICON = [
 ]
 ui = [
     {"name": "ui_disc", "rows": disc_rows(64, "g", "w", None, 0, 3.0)},
-    {"name": "ui_ring", "rows": [r.replace("w", ".") for r in disc_rows(64, "w", "w", None, 0, 5.0)]},
+    {"name": "ui_ring", "rows": disc_rows(64, "w", ".", None, 0, 5.0)},
     {"name": "ui_panel", "rows": frame_rows(16, 16, "k", "G", "B", 3)},
     {"name": "ui_card", "rows": frame_rows(24, 32, "k", "y", "P", 3)},
     {"name": "ui_button", "rows": frame_rows(16, 12, "k", "Y", "o", 2)},

@@ -17,6 +17,7 @@ void SkillFx::update() {
     watchUse();
     trail(dt);
     fade(dt);
+    mark(dt);
 }
 
 /// A use shows as the charge falling back from past its top; the big bang's flash starts then.
@@ -34,7 +35,7 @@ void SkillFx::trail(float dt) {
     for (std::size_t i = 0; i < ghosts.size(); ++i) {
         ghostAge_[i] += dt;
         const float left = 1 - std::min(ghostAge_[i] / kGhostLife, 1.0f);
-        ghosts[i]->color.a = 0.55f * left;
+        ghosts[i]->color.a = kGhostAlpha * left;
         if (left <= 0 && ghosts[i]->gameObject().activeSelf()) ghosts[i]->gameObject().setActive(false);
     }
     const PlayerController* pc = ig->pc;
@@ -61,6 +62,22 @@ void SkillFx::fade(float dt) {
         flashLeft_ = std::max(0.0f, flashLeft_ - dt);
         flash->color.a = 0.85f * flashLeft_ / kFlashSeconds;
     }
+}
+
+void SkillFx::mark(float dt) {
+    if (!ring) return;
+    const bool hidden = ig->pc && ig->pc->stealths > 0 && heroSprite;
+    if (hidden != ring->gameObject().activeSelf()) ring->gameObject().setActive(hidden);
+    if (!hidden) {
+        ringClock_ = 0;
+        return;
+    }
+    ringClock_ += dt;
+    const float pulse = 0.5f + 0.5f * std::sin(ringClock_ * 6.0f);
+    ring->color.a = kRingAlpha * (0.55f + 0.45f * pulse);
+    const float size = kRingScale * (1.0f + 0.08f * pulse);
+    ring->transform().setLocalScale({size, size, 1});
+    ring->transform().setPosition(heroSprite->transform().position());
 }
 
 void SkillFx::lateUpdate() {

@@ -73,7 +73,7 @@ Pools pools(Roots& roots, kit::SceneKit& k, const RunArt& art, const DB& db, con
 Hud screen(kit::SceneKit& k, GameObject& canvas);
 GameObject& cards(kit::SceneKit& k, GameObject& canvas, InGameManager& ig);
 Panels panels(kit::SceneKit& k, GameObject& canvas, InGameManager& ig);
-void skillFx(Roots& roots, const Hud& hud, GameObject& hero, InGameManager& ig);
+void skillFx(Roots& roots, const Hud& hud, GameObject& hero, InGameManager& ig, const RunArt& art);
 void runSounds(Roots& roots, const Sounds& bank, InGameManager& ig);
 
 }  // namespace RunScene::build_

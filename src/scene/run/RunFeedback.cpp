@@ -2,6 +2,7 @@
 // sounds that answer to events. Both only watch the run manager.
 #include "engine/audio/AudioSource.h"
 #include "engine/render/SpriteRenderer.h"
+#include "scene/RunArt.h"
 #include "scene/RunSounds.h"
 #include "scene/SkillFx.h"
 #include "scene/Sounds.h"
@@ -11,8 +12,8 @@
 namespace RunScene::build_ {
 
 /// The unique skills' looks: afterimages drawn just under the hero, and the two screen layers.
-void skillFx(Roots& roots, const Hud& hud, GameObject& hero, InGameManager& ig) {
-    constexpr int kGhosts = 8;   // a rush leaves one every 0.04 s, each fading in 0.3 s
+void skillFx(Roots& roots, const Hud& hud, GameObject& hero, InGameManager& ig, const RunArt& art) {
+    constexpr int kGhosts = 12;   // a rush leaves one every 0.035 s, each fading in 0.4 s
     GameObject& holder = roots.add("SkillFx");
     auto& fx = holder.addComponent<SkillFx>();
     fx.ig = &ig;
@@ -25,6 +26,9 @@ void skillFx(Roots& roots, const Hud& hud, GameObject& hero, InGameManager& ig) 
         sr.color = {1, 0.85f, 0.45f, 0};
         fx.ghosts.push_back(&sr);
     }
+    GameObject& ring = roots.w.createObject("HiddenRing", &holder, false);
+    fx.ring = &addSprite(ring, art.sprite("ui_ring"), 7);   // under the hero and the monsters
+    fx.ring->color = {0.7f, 0.95f, 1, 0};
 }
 
 void runSounds(Roots& roots, const Sounds& bank, InGameManager& ig) {
