@@ -78,7 +78,7 @@ bot_shot run_0m30 Warrior "$at";               bot_shot skill_rush Warrior "$(ec
 read -r at use <<<"$(when Thief 120)"
 bot_shot run_2m00 Thief "$at";                 bot_shot skill_stealth Thief "$(echo "$use + 1" | bc)"
 read -r at use <<<"$(when Wizard 300)"
-bot_shot run_5m00 Wizard "$at";                bot_shot skill_bigbang Wizard "$use"
+bot_shot run_5m00 Wizard "$at";                bot_shot skill_bigbang Wizard "$(echo "$use + 0.1" | bc)"
 read -r at use <<<"$(when Necromancer 480)"
 bot_shot run_8m00 Necromancer "$at";           bot_shot skill_resurrection Necromancer "$(echo "$use + 0.3" | bc)"
 # Every monster kind of the table at once: a copy of the content where each kind spawns from the start.
