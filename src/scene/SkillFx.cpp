@@ -20,11 +20,11 @@ void SkillFx::update() {
     mark(dt);
 }
 
-/// A use shows as the charge falling back from past its top; the big bang's flash starts then.
+/// Every use counts on the hero, paused or not; the big bang's flash starts with its use.
 void SkillFx::watchUse() {
-    const float charge = ig->uqd.time;
-    const bool used = !InGameManager::isStop && lastCharge_ > ig->uqd.cool && charge < lastCharge_;
-    lastCharge_ = charge;
+    const int uses = ig->pc ? ig->pc->uniqueUses : 0;
+    const bool used = uses != lastUses_;
+    lastUses_ = uses;
     if (!used || ig->uqd.name != UniqueSKillData::Name::BigBang) return;
     flashLeft_ = kFlashSeconds;
     shakeLeft_ = kShakeSeconds;

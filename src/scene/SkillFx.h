@@ -47,7 +47,7 @@ private:
     void fade(float dt);
     void mark(float dt);
 
-    float lastCharge_ = 0;
+    int lastUses_ = 0;
     float sinceGhost_ = 0;
     std::size_t nextGhost_ = 0;
     std::vector<float> ghostAge_;
