@@ -3,8 +3,10 @@ BUILD      ?= build/release
 TEST_BUILD ?= build/test
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 ARGS       ?=
+PORT       ?= 8080
+SCORES     ?= build/web/scores.sqlite
 
-.PHONY: run test build deps bench clean web test-web
+.PHONY: run test build deps bench clean web test-web serve-web
 
 deps:
 	@bash scripts/install-deps
@@ -33,6 +35,10 @@ web:
 
 test-web: web build
 	@bash scripts/web-test
+
+# The page and its API from one origin: hordeline-backend serves the site beside the API.
+serve-web: web build
+	$(BUILD)/backend/hordeline-backend --port $(PORT) --db $(SCORES) --site build/web/site $(ARGS)
 
 clean:
 	rm -rf build

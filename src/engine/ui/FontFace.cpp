@@ -44,7 +44,11 @@ std::unique_ptr<FontFace> FontFace::open(const std::string& name, const std::str
         error = "font \"" + name + "\": " + path + " is not a TrueType font";
         return nullptr;
     }
-    stbtt_GetFontVMetrics(&face->d_->info, &face->ascent_, &face->descent_, &face->lineGap_);
+    // The typographic line metrics where the font has them: what its designer set for lines of
+    // text. The horizontal header's are often taller, made to keep every glyph unclipped (M+ 1's
+    // span 1.45 em against a 1 em line).
+    if (!stbtt_GetFontVMetricsOS2(&face->d_->info, &face->ascent_, &face->descent_, &face->lineGap_))
+        stbtt_GetFontVMetrics(&face->d_->info, &face->ascent_, &face->descent_, &face->lineGap_);
     return face;
 }
 
