@@ -26,13 +26,15 @@ TransText& counter(kit::SceneKit& k, GameObject& canvas, const std::string& name
     return *line.getComponent<TransText>();
 }
 
-/// The kills and the level beside the clock, the skill's name over its bar, and the pulse.
+/// The kills and the level beside the clock, the skill's name on a plate over its bar, and the pulse.
 void counters(kit::SceneKit& k, GameObject& canvas, Hud& h) {
     auto& hud = canvas.addComponent<RunHud>();
     hud.kills = &counter(k, canvas, "Kills", "killPlate", "kills");
     hud.level = &counter(k, canvas, "Level", "levelPlate", "level");
     GameObject& bar = *h.uqdBar->gameObject().parent();
-    GameObject& label = k.placed("Label", bar, "uniqueLabel");
+    GameObject& plate = k.placed("LabelPlate", bar, "uniqueLabel");
+    k.image(plate, k.colour("hudPlate"), "panel");
+    GameObject& label = k.placed("Label", plate, "plateText");
     k.words(label, "uniqueLabel", "skill");
     hud.skillName = label.getComponent<TransText>();
     hud.skillBar = &bar;
@@ -126,6 +128,7 @@ GameObject& pause(kit::SceneKit& k, GameObject& canvas, InGameManager& ig) {
     GameObject& panel = k.panel(canvas, "Pause", "pauseShade");
     k.words(k.placed("Text", panel, "pausedText"), "paused", "paused");
     k.words(k.placed("Resume", panel, "resume"), "resume", "resume");
+    k.image(k.placed("PausePlate", canvas, "pauseButton"), k.colour("hudPlate"), "panel");   // reads over a crowd
     GameObject& button = k.placed("PauseButton", canvas, "pauseButton");
     k.image(button, k.colour("pauseButton"), "pause", true);
     auto& control = button.addComponent<PauseControl>();
