@@ -2,7 +2,9 @@
 //
 //   BM_RunStep/N      one whole physics step of a run (run manager, hero with its volleys and
 //                     bullets, N followers closing on the hero, the physics world), in ms per
-//                     step, with heap allocations per step and per volley once warm
+//                     step, with heap allocations per step and per volley once warm; N = 0 is
+//                     the densest field the authored tables can make: every monster object of
+//                     the authored pools in play at once
 //   BM_GameStep/N     the real game's step with N monsters of the authored kinds on the field:
 //                     four of every kind spawn on every step, so once the pools are full each spawn
 //                     takes over a monster in play (its behaviour removed, a new one put on);
@@ -123,8 +125,13 @@ struct Field {
     std::filesystem::path dataDir;
 };
 
+int authoredPoolsTotal() {
+    const RunScene::Layout l = RunScene::loadLayout(Content::defaultAssetsDir());
+    return l.smallMonsters + l.middleMonsters + l.bigMonsters;
+}
+
 void BM_RunStep(benchmark::State& state) {
-    const int crowd = static_cast<int>(state.range(0));
+    const int crowd = state.range(0) > 0 ? static_cast<int>(state.range(0)) : authoredPoolsTotal();
     Field f(Field::Kinds::One, crowd);
     f.ig->GameStart(0, f.db->heroDatas.front());
     f.ig->monsterDatas.clear();         // the crowd is placed, not spawned
@@ -177,7 +184,7 @@ void BM_RunStep(benchmark::State& state) {
     state.counters["allocs_per_step_without_volleys"] = bench::allocationsPerCall(200, step);
     state.counters["monsters"] = Pool::getAllInActive(f.ig->monsterObs).size();
 }
-BENCHMARK(BM_RunStep)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RunStep)->Arg(0)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
 
 void BM_GameStep(benchmark::State& state) {
     const int crowd = static_cast<int>(state.range(0));

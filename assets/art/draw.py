@@ -34,7 +34,7 @@ PALETTE = {
     "B": "#1f3e8a", "c": "#7ae0ff", "p": "#a858e0", "P": "#562a88",
     "e": "#4cc35a", "E": "#1f7a3a", "l": "#b4f05c", "n": "#9a6232",
     "N": "#4e2e1a", "m": "#ff78b8", "z": "#8fa89a", "Z": "#4f6a5c",
-    "t": "#2c4632", "T": "#35543b", "u": "#416848", "d": "#5e5038",
+    "t": "#232833", "T": "#2a303c", "u": "#343b4a", "d": "#5e5038",
     "q": "#ffffffa0", "x": "#ffe9a8c0",
 }
 
@@ -130,13 +130,16 @@ NECRO = [
     "...kPPPPPPPPk...",
 ]
 
+# The thief in orange leathers, so it stands apart from the green goblins and the ground.
+THIEF_ORANGE = [r.replace("E", "n").replace("e", "o") for r in THIEF]
+
 def hero(body, cloth):
     f = lambda rs: [r.replace("D", cloth) for r in rs]
     return walker(body, f(HUMAN_STAND), f(HUMAN_A), f(HUMAN_B))
 
 heroes = [
     {"name": "hero_Warrior", "states": hero(WARRIOR, "B")},
-    {"name": "hero_Thief", "states": hero(THIEF, "E")},
+    {"name": "hero_Thief", "states": hero(THIEF_ORANGE, "n")},
     {"name": "hero_Wizard", "states": hero(WIZARD, "B")},
     {"name": "hero_Necromancer", "states": hero(NECRO, "P")},
 ]
@@ -389,11 +392,15 @@ def floating(body, a, b):
         {"name": "run", "fps": 6, "frames": [body + a, bob(body, 9) + b]},
     ]
 
+def jelly(rows):
+    """The slime in blue, so it never reads as a goblin or a gem."""
+    return [r.replace("e", "c").replace("E", "b").replace("l", "w") for r in rows]
+
 monsters = [
     {"name": "monster_Skull", "states": floating(SKULL, SKULL_FLOAT, SKULL_FLOAT2)},
     {"name": "monster_Slime", "states": [
-        {"name": "idle", "fps": 3, "frames": [SLIME, SLIME_SQUASH]},
-        {"name": "run", "fps": 6, "frames": [SLIME_SQUASH, SLIME, SLIME_HIGH, SLIME]},
+        {"name": "idle", "fps": 3, "frames": [jelly(SLIME), jelly(SLIME_SQUASH)]},
+        {"name": "run", "fps": 6, "frames": [jelly(SLIME_SQUASH), jelly(SLIME), jelly(SLIME_HIGH), jelly(SLIME)]},
     ]},
     {"name": "monster_Anger", "states": walker(ANGER, ANGER_FEET, ANGER_A, ANGER_B, 9)},
     {"name": "monster_Gobline", "states": walker(GOBLINE, HUM_G, HUM_GA, HUM_GB) + [
@@ -500,7 +507,7 @@ for y, row in enumerate(disc_rows(32, "R", "r", "o", 0.62, 2.5)):
         out += c
     FIRE.append(out)
 
-BULLET = [".kkk.", "kyyyk", "kywyk", "kyyyk", ".kkk."]
+BULLET = [".kkk.", "kcwck", "kwwwk", "kcwck", ".kkk."]   # a white-blue bolt: nothing else on the field is
 BLADE = [
     "...kk...",
     "..kwgk..",
@@ -560,22 +567,22 @@ ICON_SLASH = [
     "................",
     "................",
 ]
-ICON_STING = [
+ICON_STING = [   # a spear thrust to the right: long shaft, broad head, red tassel
     "................",
-    "............kk..",
-    "...........kwk..",
-    "..........kwk...",
-    ".........kwk....",
-    "........kwk.....",
-    ".......kwk......",
-    "......kwk.......",
-    "..kk.kwk........",
-    "..kykwk.........",
-    "...kyk..........",
-    "..kNkyk.........",
-    ".kNk.kk.........",
-    "kNk.............",
-    "kk..............",
+    "................",
+    "................",
+    "...........kk...",
+    "...........kck..",
+    ".....kk....kcck.",
+    "....krrk...kccck",
+    "kkkkkrrkkkkkccwk",
+    "kNNNNNNNNNNkwwwk",
+    "kkkkkrrkkkkkcck.",
+    "....krrk...kcck.",
+    ".....kk....kck..",
+    "...........kk...",
+    "................",
+    "................",
     "................",
 ]
 ICON_SPEED = [
@@ -596,22 +603,58 @@ ICON_SPEED = [
     "................",
     "................",
 ]
-ICON_AD = [
+ICON_AD = [   # a sword with a red arrow: more damage per hit
     "................",
-    "............kkk.",
-    "...........kwwk.",
-    "..........kwwgk.",
-    ".........kwwgk..",
+    "..........kkk...",
+    ".........kwwk...",
     "........kwwgk...",
-    "...kk..kwwgk....",
-    "...kyk.kwgk.....",
-    "....kykwgk......",
-    ".....kyygk......",
-    "....kNkyyk......",
-    "...kNk.kkyk.....",
-    "..kNk....kk.....",
-    ".kyk............",
-    ".kk.............",
+    ".......kwwgk....",
+    "...kk.kwwgk.....",
+    "...kykkwgk..kk..",
+    "....kykgk..krrk.",
+    ".....kyyk.krrrrk",
+    "....kNkyykkkrrkk",
+    "...kNk.kkk.krrk.",
+    "..kNk......krrk.",
+    ".kyk.......krrk.",
+    ".kk........kkkk.",
+    "................",
+    "................",
+]
+ICON_PIERCE = [   # one shot through three foes
+    "................",
+    "................",
+    "...kk...kk...kk.",
+    "..kRRk.kRRk.kRRk",
+    "..kRRk.kRRk.kRRk",
+    "..kRRk.kRRk.kRRk",
+    "kkkRRkkkRRkkkRRk",
+    "kyyyyyyyyyyyyyyk",
+    "kkkRRkkkRRkkkRRk",
+    "..kRRk.kRRk.kRRk",
+    "..kRRk.kRRk.kRRk",
+    "..kRRk.kRRk.kRRk",
+    "...kk...kk...kk.",
+    "................",
+    "................",
+    "................",
+]
+ICON_EXP = [   # a glowing gem with a plus
+    "................",
+    "......kkkk......",
+    ".....kccwck.....",
+    "....kcccwcck....",
+    "...kbcccccccbk..",
+    "...kbbcccccbbk..",
+    "....kbbcccbbk...",
+    ".....kbbcbbk.kk.",
+    "......kbbbk.kwk.",
+    ".......kbk.kkwkk",
+    "........k..kwwwk",
+    "...........kkwkk",
+    "............kwk.",
+    "............kk..",
+    "................",
     "................",
 ]
 ICON_HP = [
@@ -682,6 +725,8 @@ skills = [
     {"name": "upgrade_AdUp", "rows": ICON_AD},
     {"name": "upgrade_HpUp", "rows": ICON_HP},
     {"name": "upgrade_BulNumUp", "rows": ICON_BULLETS},
+    {"name": "upgrade_PenetrateUp", "rows": ICON_PIERCE},
+    {"name": "upgrade_ExpUp", "rows": ICON_EXP},
     {"name": "upgrade_BladeCircle", "rows": ICON_BLADES},
     {"name": "upgrade_Empty", "rows": [
         "................", "................", "................", "................",
@@ -754,7 +799,7 @@ SKULL_ICON = [
 ]
 ui = [
     {"name": "ui_disc", "rows": disc_rows(64, "g", "w", None, 0, 3.0)},
-    {"name": "ui_ring", "rows": [r.replace("w", ".") for r in disc_rows(64, "w", "w", None, 0, 5.0)]},
+    {"name": "ui_ring", "rows": disc_rows(64, "w", ".", None, 0, 5.0)},
     {"name": "ui_panel", "rows": frame_rows(16, 16, "k", "G", "B", 3)},
     {"name": "ui_card", "rows": frame_rows(24, 32, "k", "y", "P", 3)},
     {"name": "ui_button", "rows": frame_rows(16, 12, "k", "Y", "o", 2)},

@@ -40,9 +40,47 @@ shot tutorial 3 "$tmp/none.txt" --hero Warrior
 printf '%s\nat 5 call InGameManager.showCards\n' "$start" > "$tmp/offer.txt"
 shot level_up_offer 7 "$tmp/offer.txt" --hero Warrior
 for hero in Warrior Thief Wizard Necromancer; do shot "hero_$hero" 25 "$tmp/circles.txt" --hero "$hero"; done
-shot run_1min 60 "$tmp/circles.txt" --hero Warrior
-shot run_5min 300 "$tmp/circles.txt" --hero Warrior
-shot run_10min 600 "$tmp/circles.txt" --hero Warrior
+# The horde as a player meets it, played by the bot on seed 3: a first pass dumps the run every
+# tenth of a second and finds the game time at which the run clock reads a given second and at
+# which the unique skill goes off for the fourth time; the second pass shoots that frame.
+when() {   # hero clock-seconds -> "game time of that clock" "game time of the fourth skill use"
+    python3 - "$game" "$1" "$2" "$tmp/when" <<'PY'
+import json, os, shutil, subprocess, sys
+game, hero, clock, d = sys.argv[1], sys.argv[2], float(sys.argv[3]), sys.argv[4]
+shutil.rmtree(d, ignore_errors=True); os.makedirs(d)
+span = max(clock, 150) * 1.15 + 60   # game time runs ahead of the clock by the start and the offers
+times = [round(0.1 * i, 1) for i in range(1, int(span * 10))]
+with open(f"{d}/s", "w") as f:
+    f.writelines(f"at {t:g} dump {d}/d{i:05d}.json\n" for i, t in enumerate(times))
+subprocess.run([game, "--headless", "--autoplay", "--hero", hero, "--seed", "3", "--seconds", str(span),
+                "--data-dir", f"{d}/data", "--script", f"{d}/s"], capture_output=True, check=True)
+at, uses, last = None, [], None
+for i, t in enumerate(times):
+    p = f"{d}/d{i:05d}.json"
+    if not os.path.exists(p): break
+    run = json.load(open(p))["run"]
+    if at is None and run["score"]["time"] >= clock: at = t
+    if last is not None and run["uqd"]["time"] < last - 1: uses.append(t)
+    last = run["uqd"]["time"]
+print(at, uses[3] if len(uses) > 3 else None)
+PY
+}
+bot_shot() {   # name hero game-time
+    rm -rf "$tmp/data"
+    if [ "$3" = None ]; then echo "$1: the run never got there; no shot"; return; fi
+    "$game" --headless --autoplay --hero "$2" --seed 3 --data-dir "$tmp/data" --seconds "$(echo "$3 + 0.5" | bc)" \
+        --screenshot "$here/$1.png" --screenshot-at "$3" >/dev/null 2>&1
+}
+# Each hero once at a later time, and its unique skill a moment after it goes off: the trail,
+# the ring, the flash, the risen ally.
+read -r at use <<<"$(when Warrior 30)"
+bot_shot run_0m30 Warrior "$at";               bot_shot skill_rush Warrior "$(echo "$use + 0.2" | bc)"
+read -r at use <<<"$(when Thief 120)"
+bot_shot run_2m00 Thief "$at";                 bot_shot skill_stealth Thief "$(echo "$use + 1" | bc)"
+read -r at use <<<"$(when Wizard 300)"
+bot_shot run_5m00 Wizard "$at";                bot_shot skill_bigbang Wizard "$(echo "$use + 0.1" | bc)"
+read -r at use <<<"$(when Necromancer 480)"
+bot_shot run_8m00 Necromancer "$at";           bot_shot skill_resurrection Necromancer "$(echo "$use + 0.3" | bc)"
 # Every monster kind of the table at once: a copy of the content where each kind spawns from the start.
 cp -r "$here/../../assets" "$tmp/assets"
 python3 - "$tmp/assets/tables/monsterDatas.json" <<'PY'

@@ -125,6 +125,7 @@ void PlayerController::useUniqueSkill() {
         case UniqueSKillData::Name::Resurrection: ressurrection(); break;
     }
     ig->uqd.time = 0;
+    ++uniqueUses;
     ig->aud(Aud::Name::skill);
 }
 

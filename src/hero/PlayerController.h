@@ -39,6 +39,7 @@ public:
     engine::Image* uqdBar = nullptr;          // the unique skill's charge bar (scene)
     int rushes = 0;                           // rush sequences running now
     int stealths = 0;                         // stealth sequences running now
+    int uniqueUses = 0;                       // unique skills set off in this game, for the looks that answer them
 
     PlayerController();                       // publishes the unique skill's operations (buttons, scripts)
 

@@ -399,23 +399,30 @@ void InGameManager::showCards() {
     isStop = true;
     cardSkills.clear();
 
-    // Kept from one offer to the next with room to spare, so an offer allocates nothing.
+    // Rest cards (`Empty`) only fill an offer that the real candidates cannot: a rest card in the
+    // draw would take a slot from a skill the player could still gain. Both lists are kept from one
+    // offer to the next with room to spare, so an offer allocates nothing.
     std::vector<SkillData*>& candidates = candidates_;
+    std::vector<SkillData*>& rests = rests_;
     candidates.clear();
+    rests.clear();
     candidates.reserve(DB::ins->autoSkillDatas.size() + DB::ins->upgradeSkillDatas.size());
+    rests.reserve(DB::ins->upgradeSkillDatas.size());
     for (AutoSkillData& a : DB::ins->autoSkillDatas) {
         const AutoSkillData* c = owned(asd, a.name);
         if (!c || c->level < c->maxLevel) candidates.push_back(&a);
     }
     for (UpgradeSkillData& u : DB::ins->upgradeSkillDatas) {
         const UpgradeSkillData* c = owned(usd, u.name);
-        if (!c || c->level < c->maxLevel) candidates.push_back(&u);
+        if (c && c->level >= c->maxLevel) continue;
+        (u.name == UpgradeSkillData::Name::Empty ? rests : candidates).push_back(&u);
     }
     for (int k = 0; k < 3 && !candidates.empty(); ++k) {
         const int i = world().random().range(0, static_cast<int>(candidates.size()));
         cardSkills.push_back(candidates[static_cast<std::size_t>(i)]);
         candidates.erase(candidates.begin() + i);
     }
+    for (std::size_t k = 0; cardSkills.size() < 3 && !rests.empty(); ++k) cardSkills.push_back(rests[k % rests.size()]);
 
     for (std::size_t k = 0; k < cardSkills.size() && k < cards.size(); ++k) {
         SkillData* s = cardSkills[k];

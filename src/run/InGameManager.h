@@ -152,6 +152,7 @@ private:
     int stageNum = 0;
     std::vector<SkillData*> cardSkills;               // the authored records on offer, in card order
     std::vector<SkillData*> candidates_;              // showCards' scratch
+    std::vector<SkillData*> rests_;                   // showCards' scratch: the rest cards
     std::string cardText_;                            // showCards' scratch
     engine::RoutineHandle starting_;                  // the start sequence while it plays
     bool offerOpen_ = false;                          // an offer is shown and not yet picked

@@ -23,5 +23,8 @@ void PauseControl::update() {
     // A pick made just before the pause resumes the run a second later; the panel still holds it.
     if (panel->activeSelf() && !InGameManager::isStop) ig->stopNShow(panel);
     auto* input = world().system<engine::Input>();
-    if (input && input->getKeyDown(engine::Key::Escape)) toggle();
+    if (!input) return;
+    if (input->getKeyDown(engine::Key::Escape)) toggle();
+    // A player who looks away (another window, a minimised game, a phone call) comes back to a paused run.
+    if (input->lostFocus() && !panel->activeSelf()) toggle();
 }

@@ -57,7 +57,7 @@ const std::vector<std::string>& RunArt::files() {
 const std::vector<std::string>& RunArt::sceneNames() {
     static const std::vector<std::string> n{"field_bullet", "field_blade", "field_hit",  "field_die",
                                             "field_draw",   "field_heartDraw", "field_fire", "field_spear",
-                                            "field_slash",  "field_sting", "field_map",  "ui_disc"};
+                                            "field_slash",  "field_sting", "field_map",  "ui_disc", "ui_ring"};
     return n;
 }
 

@@ -1,5 +1,7 @@
 #include "scene/RunDump.h"
 
+#include <cmath>
+
 #include "data/EnumNames.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
@@ -26,12 +28,21 @@ int activeCount(const std::vector<engine::GameObject*>& objects) {
     return n;
 }
 
+/// Whether a point lies inside what the main camera shows; with no camera, nothing does.
+bool inView(const engine::Camera* cam, engine::Vector3 p) {
+    if (!cam) return false;
+    const engine::Vector3 c = cam->transform().position();
+    return std::abs(p.x - c.x) <= cam->halfWidth() && std::abs(p.y - c.y) <= cam->orthographicSize;
+}
+
 json monsters(const InGameManager& ig) {
-    int total = 0, followers = 0, archers = 0, without = 0;
+    const engine::Camera* cam = ig.world().mainCamera();
+    int total = 0, followers = 0, archers = 0, without = 0, seen = 0;
     json byName = json::object();
     for (const engine::GameObject* o : ig.monsterObs) {
         if (!o->activeSelf()) continue;
         ++total;
+        seen += inView(cam, o->transform().position()) ? 1 : 0;
         const auto* mc = o->getComponent<MonsterController>();
         if (!mc) {
             ++without;
@@ -44,7 +55,7 @@ json monsters(const InGameManager& ig) {
         const std::string name(enumName(mc->md.name));
         byName[name] = byName.value(name, 0) + 1;
     }
-    return {{"total", total}, {"Follower", followers}, {"Archer", archers}, {"noBehaviour", without}, {"byName", byName}};
+    return {{"total", total}, {"inView", seen}, {"Follower", followers}, {"Archer", archers}, {"noBehaviour", without}, {"byName", byName}};
 }
 
 json hero(const InGameManager& ig) {

@@ -20,6 +20,8 @@
 #include "scene/Content.h"
 #include "scene/RunArt.h"
 #include "scene/RunDump.h"
+#include "scene/RunHud.h"
+#include "scene/SkillFx.h"
 #include "scene/SkillScene.h"
 #include "scene/Sounds.h"
 #include "scene/run/RunBuild.h"
@@ -110,6 +112,7 @@ void wire(InGameManager& ig, const build_::Pools& p, const build_::Hud& hud, con
     ig.tutorialPanel = panels.tutorial;
     ig.gameOverPanel = panels.gameOver;
     ig.title = hud.title;
+    if (hud.hud) hud.hud->ig = &ig;
     ig.findSprite = [&art](const std::string& name) { return art.sprite(name); };
     ig.findController = [&art](const std::string& name) { return art.controller(name); };
 }
@@ -183,8 +186,10 @@ InGameManager& build(engine::World& w, DB& db, const Layout& layout) {
 
     PlayerController& pc = equipHero(hero, hud);
     roots.add("Skills").addComponent<SkillScene>().build(art, hero, *pools.slashes, *hud.uqdBar->gameObject().parent(),
-                                                        pc, k.titleFont());
+                                                        pc);
     wire(ig, pools, hud, panels, cards, hero, map, sounds, art);
+    build_::skillFx(roots, hud, hero, ig, art);   // after the run manager: its late hook follows the camera's
+    build_::runSounds(roots, sounds, ig);
     roots.activate();
     w.reserveAhead();   // the whole field may be in play at once without allocating
 

@@ -95,7 +95,7 @@ engine::ParticleSettings stabSparks(const engine::Sprite* sprite) {
 }  // namespace
 
 void SkillScene::build(const RunArt& art, GameObject& hero, GameObject& slashPool, GameObject& uniqueBar,
-                       PlayerController& pc, const engine::Font* font) {
+                       PlayerController& pc) {
     sting_ = stingController();
     fire_ = fireController();
     blade_ = bladeController();
@@ -142,19 +142,4 @@ void SkillScene::build(const RunArt& art, GameObject& hero, GameObject& slashPoo
     // The charge bar is the button for touch; Space does the same on a keyboard.
     if (auto* back = uniqueBar.getComponent<engine::Image>()) back->raycastTarget = true;
     uniqueBar.addComponent<engine::Button>().bind(pc, "useUniqueSkill");
-    GameObject& label = w.createObject("Label", &uniqueBar);
-    auto& r = label.addComponent<engine::UIRect>();
-    r.anchorMin = {0, 1};
-    r.anchorMax = {1, 1};
-    r.pivot = {0.5f, 0};
-    r.sizeDelta = {0, 44};
-    r.setAnchoredPosition({0, 4});
-    auto& t = label.addComponent<engine::Text>();
-    t.text = "Skill";
-    t.font = font;
-    t.fontSize = 36;
-    auto& tt = label.addComponent<TransText>();
-    tt.ts->usa = "Skill";
-    tt.ts->japan = "スキル";
-    tt.ts->korea = "스킬";
 }

@@ -24,7 +24,7 @@ public:
     /// Equips the hero's parts (hero object layout) and the slash pool's children. `uniqueBar` is
     /// the charge bar's back: it becomes the button that sets the unique skill off.
     void build(const RunArt& art, engine::GameObject& hero, engine::GameObject& slashPool,
-               engine::GameObject& uniqueBar, PlayerController& pc, const engine::Font* font);
+               engine::GameObject& uniqueBar, PlayerController& pc);
 
 private:
     engine::AnimatorController sting_, fire_, blade_;

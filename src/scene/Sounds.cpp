@@ -35,6 +35,7 @@ void Sounds::load(const std::string& assetsDir) {
     };
     for (const char* name : kEffects) require(name, false);
     for (const char* name : kTunes) require(name, true);
+    for (const char* name : kJingles) require(name, true);
     bank_ = std::move(bank);
 }
 

@@ -19,6 +19,8 @@ public:
     /// belongs, is refused at load rather than playing silence later.
     static constexpr std::array<const char*, 4> kEffects{"coin", "hit", "skill", "hurt"};
     static constexpr std::array<const char*, 2> kTunes{"run", "menu"};
+    /// Short tunes played once: an offer opening, a card picked, the hero's death (RunSounds::Jingle order).
+    static constexpr std::array<const char*, 3> kJingles{"levelUp", "pick", "death"};
 
     /// Reads and synthesizes the bank. Throws ContentError naming the file and the entry.
     void load(const std::string& assetsDir);

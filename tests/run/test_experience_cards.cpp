@@ -160,6 +160,37 @@ TEST(Cards, ThreeDifferentRecordsEveryTime) {
     }
 }
 
+TEST(Cards, RestCardsOnlyFillAnOfferTheOtherCandidatesCannot) {
+    // Five real candidates (two automatic skills, three upgrades) and the rest card; the first
+    // `spent` of them are taken to their top level, so they leave the draw.
+    const struct {
+        int spent;
+        std::size_t rests;
+    } cases[] = {{0, 0}, {2, 0}, {3, 1}, {4, 2}, {5, 3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.spent);
+        RunTestScene s;
+        s.startRun();
+        int left = c.spent;
+        for (AutoSkillData& a : s.db->autoSkillDatas)
+            if (left-- > 0) s.ig->asd.push_back(a.clone()), s.ig->asd.back().level = a.maxLevel;
+        for (UpgradeSkillData& u : s.db->upgradeSkillDatas)
+            if (u.name != UpgradeSkillData::Name::Empty && left-- > 0)
+                s.ig->usd.push_back(u.clone()), s.ig->usd.back().level = u.maxLevel;
+        for (int i = 0; i < 30; ++i) {
+            s.ig->showCards();
+            const auto& offered = s.ig->offeredSkills();
+            ASSERT_EQ(offered.size(), 3u);
+            std::size_t rests = 0;
+            for (const SkillData* k : offered)
+                rests += k->type == SkillData::Type::UpgradeSkill &&
+                         static_cast<const UpgradeSkillData*>(k)->name == UpgradeSkillData::Name::Empty;
+            EXPECT_EQ(rests, c.rests);
+        }
+        EXPECT_TRUE(s.ig->cards[2]->activeSelf());
+    }
+}
+
 TEST(Cards, NotOwnedShowsLv1AndItsDescription) {
     // Authored at level 4, whatever that level: a skill not owned is "lv1".
     RunTestScene s([](DB& db) { onlyUpgrades(db, runtest::stats({stat(StatData::Name::ad, 0.1f)}), 4); });

@@ -23,6 +23,14 @@ protected:
         dir = fs::temp_directory_path() / ("hordeline-headless-run-" + std::to_string(::getpid()));
         fs::remove_all(dir);
         fs::create_directories(dir);
+        // The authored content with the heroes' hit points cut to a quarter, so that two minutes
+        // of circling also show the run's end.
+        fs::copy(HORDELINE_ASSETS_DIR, dir / "assets", fs::copy_options::recursive);
+        const fs::path heroes = dir / "assets" / "tables" / "heroDatas.json";
+        json table = json::parse(std::ifstream(heroes));
+        for (json& h : table) h["hp"] = h["hp"].get<double>() / 4;
+        std::ofstream(heroes) << table.dump(2);
+        spawnPoints = json::parse(std::ifstream(dir / "assets" / "scene" / "run.json"))["spawnPoints"].size();
         std::ostringstream script;
         script << "at 3 tap 1500 800\n";   // the tutorial panel covers the screen
         script << "at 3.5 down 300 300\n";
@@ -36,7 +44,8 @@ protected:
             if (t > 4) script << "at " << t << " dump " << (dir / ("d" + std::to_string(n++) + ".json")).string() << "\n";
         }
         std::ofstream(dir / "run.script") << script.str();
-        const std::string cmd = std::string(HORDELINE_BINARY) + " --headless --hero Warrior --seed 3 --seconds 120 --data-dir " +
+        const std::string cmd = std::string(HORDELINE_BINARY) + " --headless --hero Warrior --seed 3 --seconds 120 --assets " +
+                                (dir / "assets").string() + " --data-dir " +
                                 (dir / "data").string() + " --script " + (dir / "run.script").string() +
                                 " --dump " + (dir / "final.json").string() + " 2> " + (dir / "err.txt").string();
         status = std::system(cmd.c_str());
@@ -55,6 +64,7 @@ protected:
 
     static inline fs::path dir;
     static inline int status = -1;
+    static inline std::size_t spawnPoints = 0;
     static inline std::vector<json> dumps;
     static inline json final;
 };
@@ -113,7 +123,8 @@ TEST_F(HeadlessRun, SpawnClocksRunOnlyAfterTheirStartAndRestartAtEachSpawn) {
             }
         }
     }
-    EXPECT_EQ(dumps[0]["run"]["spawners"].size(), 24u);
+    EXPECT_EQ(dumps[0]["run"]["spawners"].size(), spawnPoints);
+    EXPECT_GT(spawnPoints, 0u);
 }
 
 TEST_F(HeadlessRun, LevelUpOffersPauseTheRunUntilACardIsPicked) {

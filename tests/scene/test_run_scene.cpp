@@ -12,6 +12,8 @@
 #include "engine/ui/Text.h"
 #include "scene/Content.h"
 #include "scene/RunDump.h"
+#include "scene/RunHud.h"
+#include "engine/render/Camera.h"
 
 using runtest::RunTestScene;
 
@@ -242,6 +244,29 @@ TEST(RunDumpSection, ReportsTheRunAndWhatIsInPlay) {
     EXPECT_EQ(run["spawners"].size(), 4u);
 }
 
+TEST(RunDumpSection, CountsTheMonstersInsideTheCameraView) {
+    RunTestScene s([](DB& db) {
+        db.monsterDatas = {runtest::kind(MonsterData::Name::Skull, MonsterData::AttackType::Follower,
+                                         UnitData::Size::Small, 0.2f, -1)};
+    });
+    s.startRun();
+    s.advance(0.5);
+    const engine::Camera* cam = s.world.mainCamera();
+    ASSERT_NE(cam, nullptr);
+    const engine::Vector3 c = cam->transform().position();
+    const float w = cam->halfWidth(), h = cam->orthographicSize;
+    // On the edges counts as seen; a hair beyond, on either axis, does not.
+    const engine::Vector3 at[] = {{c.x, c.y, 0}, {c.x + w, c.y - h, 0}, {c.x - w - 0.01f, c.y, 0}, {c.x, c.y + h + 0.01f, 0}};
+    for (engine::GameObject* o : s.ig->monsterObs) o->setActive(false);
+    for (std::size_t i = 0; i < 4; ++i) {
+        s.ig->monsterObs[i]->setActive(true);
+        s.ig->monsterObs[i]->transform().setPosition(at[i]);
+    }
+    const nlohmann::json monsters = RunDump::build(*s.ig)["active"]["monsters"];
+    EXPECT_EQ(monsters["total"], 4);
+    EXPECT_EQ(monsters["inView"], 2);
+}
+
 }  // namespace
 
 namespace {
@@ -283,6 +308,45 @@ TEST(RunScenePause, EscapeAndTheButtonPauseARunningRunOnly) {
     EXPECT_TRUE(s.ig->isOfferOpen());
 }
 
+TEST(RunScenePause, LosingTheWindowsFocusPausesARunningRun) {
+    RunTestScene s;
+    s.startRun();
+    engine::GameObject* panel = s.world.find("RunCanvas/Pause");
+    ASSERT_NE(panel, nullptr);
+    s.input.loseFocus();
+    s.advance(1.0 / 60);
+    EXPECT_TRUE(InGameManager::isStop);
+    EXPECT_TRUE(panel->activeSelf());
+    // Coming back and losing focus again leaves the panel up: only a tap or Escape resumes.
+    s.input.loseFocus();
+    s.advance(0.5);
+    EXPECT_TRUE(panel->activeSelf());
+    pressKey(s, engine::Key::Escape);
+    EXPECT_FALSE(InGameManager::isStop);
+    // Over an open offer the run stays as it is: paused by the cards, no pause panel on them.
+    s.ig->getExp(20);
+    s.advance(1.05);
+    ASSERT_TRUE(s.ig->isOfferOpen());
+    s.input.loseFocus();
+    s.advance(1.0 / 60);
+    EXPECT_FALSE(panel->activeSelf());
+    EXPECT_TRUE(s.ig->isOfferOpen());
+}
+
+TEST(RunSceneTutorial, SpaceOrEnterDismissesTheTutorialLikeATap) {
+    for (engine::Key key : {engine::Key::Space, engine::Key::Enter}) {
+        RunTestScene s([](DB& db) { db.userData->TutoNum = 0; });
+        s.startRun();
+        ASSERT_TRUE(s.ig->tutorialPanel->activeSelf());
+        ASSERT_TRUE(InGameManager::isStop);
+        s.ig->uqd.time = s.ig->uqd.cool + 1;   // charged: the key must not also set the skill off
+        pressKey(s, key);
+        EXPECT_FALSE(s.ig->tutorialPanel->activeSelf());
+        EXPECT_FALSE(InGameManager::isStop);
+        EXPECT_GT(s.ig->uqd.time, s.ig->uqd.cool);
+    }
+}
+
 }  // namespace
 
 namespace {
@@ -321,6 +385,60 @@ TEST(RunScenePause, AnOfferDueAtThePauseWaitsUnderThePanelAndKeepsTheRunPaused) 
     s.ig->sellectCard(0);
     s.advance(1.05);
     EXPECT_FALSE(InGameManager::isStop);   // the pick resumes it as always
+}
+
+}  // namespace
+
+namespace {
+
+const RunHud& hudOf(runtest::RunTestScene& s) {
+    for (engine::Component* c : s.world.components())
+        if (auto* h = dynamic_cast<const RunHud*>(c)) return *h;
+    throw std::runtime_error("no RunHud");
+}
+
+TEST(RunHudTest, ShowsKillsAndLevelAndNamesTheRunsUniqueSkillInItsLanguage) {
+    RunTestScene s([](DB& db) {
+        db.uniqueSkillDatas[0].displayName = std::make_shared<TransString>();
+        db.uniqueSkillDatas[0].displayName->usa = "Rush";
+        db.uniqueSkillDatas[0].displayName->japan = "突進";
+    });
+    s.startRun();
+    const RunHud& hud = hudOf(s);
+    s.ig->score.killS = 42;
+    s.ig->level = 3;
+    s.advance(0.05);
+    EXPECT_EQ(hud.kills->text->text, "Kills 42");
+    EXPECT_EQ(hud.level->text->text, "Lv 4");   // three picks made: the fourth level
+    EXPECT_EQ(hud.skillName->text->text, "Rush");
+    // A language change rewrites the label; the count comes back with it on the next frame.
+    s.db->userData->curCountry = TransString::Country::japan;
+    for (TransText* t : s.db->texts) t->change();
+    s.advance(0.05);
+    EXPECT_EQ(hud.kills->text->text, "撃破 42");
+    EXPECT_EQ(hud.skillName->text->text, "突進");
+}
+
+TEST(RunHudTest, TheChargedBarPulsesAndRestsOnceUsed) {
+    RunTestScene s;
+    s.startRun();
+    const RunHud& hud = hudOf(s);
+    const engine::Color rest = hud.skillFill->color;
+    s.ig->uqd.time = 0;
+    s.advance(0.5);
+    EXPECT_EQ(hud.skillBar->transform().localScale().x, 1.0f);
+    s.ig->uqd.time = s.ig->uqd.cool + 1;
+    float biggest = 1;
+    for (int i = 0; i < 60; ++i) {   // a second: more than one whole pulse
+        s.advance(1.0 / 60);
+        biggest = std::max(biggest, hud.skillBar->transform().localScale().x);
+        EXPECT_LE(hud.skillBar->transform().localScale().x, 1 + RunHud::kPulseScale + 1e-4f);
+    }
+    EXPECT_GT(biggest, 1 + RunHud::kPulseScale * 0.9f);
+    s.ig->uqd.time = 0;
+    s.advance(0.05);
+    EXPECT_EQ(hud.skillBar->transform().localScale().x, 1.0f);
+    EXPECT_EQ(hud.skillFill->color.g, rest.g);
 }
 
 }  // namespace

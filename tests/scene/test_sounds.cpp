@@ -22,6 +22,7 @@
 #include "engine/io/Files.h"
 #include "run/InGameManager.h"
 #include "scene/Content.h"
+#include "scene/PitchJitter.h"
 #include "scene/Sounds.h"
 #include "../run/RunTestScene.h"
 
@@ -289,4 +290,83 @@ TEST(RunTexts, CardTextsWrittenByTheRunDrawEveryGlyphInJapanese) {
     // After a change of language the face stays, so it must find kanji among its fallbacks.
     const auto& fallbacks = korean->face()->fallbacks;
     EXPECT_NE(std::find(fallbacks.begin(), fallbacks.end(), japanese->face()), fallbacks.end());
+}
+
+TEST(SoundBank, TheJinglesAreShortAudibleAndEndOnSilence) {
+    engine::World w;
+    const Sounds& s = authoredBank(w);
+    for (const char* name : Sounds::kJingles) {
+        const engine::AudioClip* c = s.clip(name);
+        ASSERT_NE(c, nullptr) << name;
+        c->prepare();
+        EXPECT_GT(peak(*c, 0, c->samples.size()), 0.1f) << name << " is too quiet to hear";
+        EXPECT_LE(peak(*c, 0, c->samples.size()), 1.0f) << name;
+        EXPECT_LT(c->length(), 2.0f) << name << " outstays the moment it marks";
+        EXPECT_LT(std::fabs(c->samples.back()), 0.005f) << name << " ends on a click";
+    }
+}
+
+namespace {
+
+/// The sound player of the run's pool that is playing `clip` now, if any.
+const engine::AudioSource* playerOf(const InGameManager& ig, const engine::AudioClip* clip) {
+    for (const engine::GameObject* o : ig.hitAudioObs) {
+        const auto* src = o->getComponent<engine::AudioSource>();
+        if (o->activeSelf() && src && src->clip == clip && src->isPlaying()) return src;
+    }
+    return nullptr;
+}
+
+bool jinglePlaying(runtest::RunTestScene& s, const char* name) {
+    engine::GameObject* o = s.world.find(std::string("RunSounds/") + name);
+    const auto* src = o ? o->getComponent<engine::AudioSource>() : nullptr;
+    return src && src->isPlaying();
+}
+
+}  // namespace
+
+TEST(RunSounds, AHitAnOfferAPickAndTheDeathEachSoundOnce) {
+    runtest::RunTestScene s;
+    s.startRun();
+    s.advance(1);   // past the hero's cool-down between hits
+    EXPECT_EQ(playerOf(*s.ig, s.ig->hurtAud), nullptr);
+    UnitData blow;
+    blow.ad = 1;
+    const float hp = s.pc->curHd.hp;
+    s.pc->getDamage(blow);
+    ASSERT_LT(s.pc->curHd.hp, hp);
+    s.advance(1.0 / 60);
+    const engine::AudioSource* hurt = playerOf(*s.ig, s.ig->hurtAud);
+    ASSERT_NE(hurt, nullptr) << "the hurt sound plays when the hero loses hit points";
+    EXPECT_NEAR(hurt->pitch, 1.0f, PitchJitter::kSpread + 1e-6f);
+
+    EXPECT_FALSE(jinglePlaying(s, "levelUp"));
+    s.ig->getExp(20);
+    s.advance(1.05);
+    ASSERT_TRUE(s.ig->isOfferOpen());
+    EXPECT_TRUE(jinglePlaying(s, "levelUp"));
+    EXPECT_FALSE(jinglePlaying(s, "pick"));
+    s.ig->sellectCard(0);
+    s.advance(1.0 / 60);
+    EXPECT_TRUE(jinglePlaying(s, "pick"));
+
+    EXPECT_FALSE(jinglePlaying(s, "death"));
+    s.advance(1.1);   // the run goes on a second after the pick
+    UnitData fatal;
+    fatal.ad = 100000;
+    s.pc->getDamage(fatal);
+    s.advance(1.0 / 60);
+    EXPECT_TRUE(jinglePlaying(s, "death"));
+}
+
+TEST(PitchJitter, RepeatsVaryWithinTheSpreadAndFollowTheirOwnSequence) {
+    PitchJitter::reset(5);
+    std::vector<float> first;
+    for (int i = 0; i < 64; ++i) first.push_back(PitchJitter::next());
+    const auto [lo, hi] = std::minmax_element(first.begin(), first.end());
+    EXPECT_GE(*lo, 1 - PitchJitter::kSpread);
+    EXPECT_LE(*hi, 1 + PitchJitter::kSpread);
+    EXPECT_GT(*hi - *lo, PitchJitter::kSpread) << "repeats should not all sit at one pitch";
+    PitchJitter::reset(5);
+    for (float f : first) EXPECT_EQ(PitchJitter::next(), f);
 }

@@ -20,6 +20,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/TextLayout.h"
 #include "scene/Content.h"
+#include "scene/RunHud.h"
 #include "scene/RunScene.h"
 #include "scene/MenuScene.h"
 #include "menus/GameOverController.h"
@@ -250,6 +251,35 @@ TEST(AuthoredUi, EveryTextFitsItsBoxInAllThreeLanguages) {
     for (const SkillData& sd : db.autoSkillDatas) skill(sd);
     for (const SkillData& sd : db.upgradeSkillDatas) skill(sd);
     for (const SkillData& sd : db.uniqueSkillDatas) skill(sd);
+}
+
+TEST(AuthoredUi, TheCountersAndTheUniqueSkillsNameFitInAllThreeLanguages) {
+    runtest::RunTestScene s([](DB& db) { Content::load(db, Content::defaultAssetsDir()); });
+    s.world.runFrame(1.0f / 60.0f);
+    const DB& db = *s.db;
+    const RunHud* hud = nullptr;
+    for (engine::Component* c : s.world.components())
+        if (auto* h = dynamic_cast<const RunHud*>(c)) hud = h;
+    ASSERT_NE(hud, nullptr);
+    ASSERT_TRUE(hud->kills && hud->level && hud->skillName);
+    const auto box = [](const TransText& t) {
+        return fit::Box{t.gameObject().name(), t.gameObject().getComponent<engine::UIRect>(), t.text};
+    };
+    const TransString::Country all[] = {TransString::Country::usa, TransString::Country::japan,
+                                        TransString::Country::korea};
+    const auto pick = [](const TransString& ts, TransString::Country c) {
+        return c == TransString::Country::usa ? ts.usa : c == TransString::Country::japan ? ts.japan : ts.korea;
+    };
+    // Five-digit kills and a three-digit level: more than a long run reaches.
+    for (TransString::Country c : all) {
+        fit::expectFits(db, box(*hud->kills), c, RunHud::counter(pick(*hud->kills->ts, c), 99999));
+        fit::expectFits(db, box(*hud->level), c, RunHud::counter(pick(*hud->level->ts, c), 999));
+    }
+    ASSERT_EQ(db.uniqueSkillDatas.size(), 4u);
+    for (const UniqueSKillData& u : db.uniqueSkillDatas) {
+        ASSERT_TRUE(u.displayName);
+        for (TransString::Country c : all) fit::expectFits(db, box(*hud->skillName), c, pick(*u.displayName, c));
+    }
 }
 
 }  // namespace

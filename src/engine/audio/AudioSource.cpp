@@ -1,5 +1,6 @@
 #include "engine/audio/AudioSource.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/audio/Mixer.h"
@@ -44,7 +45,7 @@ void AudioSource::update() {
         if (Mixer* m = world().system<Mixer>()) m->add(*this);
     if (mixer_ && mixer_->drivesPlayback()) return;
     if (!playing_ || !clip) return;
-    playbackPosition += world().time().deltaTime;
+    playbackPosition += world().time().deltaTime * std::max(pitch, 0.0f);
     if (playbackPosition >= clip->length()) {
         if (loop && clip->length() > 0)
             playbackPosition = std::fmod(playbackPosition, static_cast<double>(clip->length()));

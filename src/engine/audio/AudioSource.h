@@ -21,6 +21,7 @@ public:
 
     const AudioClip* clip = nullptr;   // not owned; must outlive its playing
     float volume = 1.0f;               // 0..1
+    float pitch = 1.0f;                // playback speed: 2 is an octave up and half as long; taken at play()
     bool loop = false;
     bool playOnAwake = false;          // plays each time the object becomes active
     AudioBus bus = AudioBus::Effects;
@@ -28,7 +29,7 @@ public:
     void play();                        // from the start
     void stop();
     bool isPlaying() const;             // stops by itself at the clip's end unless looping
-    double playbackPosition = 0;        // seconds into the clip; advanced by the mixer or by time
+    double playbackPosition = 0;        // seconds of the clip played; advanced by the mixer or by time × pitch
 
     void onEnable() override;           // joins the World's Mixer, if it has one
     void update() override;             // advances the position when no mixer does; joins a late mixer

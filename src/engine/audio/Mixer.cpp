@@ -139,6 +139,7 @@ void Mixer::sync() {
             v.clip = s.clip;
             v.loop = s.loop;
             v.target = target;
+            v.rate = std::clamp(static_cast<double>(s.pitch), 0.01, 8.0);
             if (s.playing_ && s.clip) {
                 v.cursor = s.playbackPosition * s.clip->sampleRate;
                 v.gain = target;   // the clip's own attack shapes its start
@@ -180,7 +181,7 @@ void Mixer::mixVoice(Voice& v, float* out, int frames, int outRate) {
     }
     const std::vector<float>& s = v.clip->samples;
     const std::size_t n = s.size();
-    const double step = static_cast<double>(v.clip->sampleRate) / outRate;
+    const double step = v.rate * static_cast<double>(v.clip->sampleRate) / outRate;
     if (!(v.cursor >= 0)) v.cursor = 0;
     if (v.cursor >= static_cast<double>(n)) {
         // The clip was swapped for a shorter one while it played.

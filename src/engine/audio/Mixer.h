@@ -63,6 +63,7 @@ private:
     struct Voice {
         const AudioClip* clip = nullptr;
         double cursor = 0;          // in clip samples
+        double rate = 1;            // clip samples per clip sample at normal speed: the source's pitch
         std::uint32_t serial = 0;   // the source's serial last taken
         float target = 0;           // gain asked for
         float gain = 0;             // gain now; follows target over a few ms, so volume changes do not click

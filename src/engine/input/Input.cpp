@@ -75,8 +75,16 @@ void Input::keyDown(Key k) {
 
 void Input::keyUp(Key k) { keys_[static_cast<int>(k)] = false; }
 
+void Input::loseFocus() {
+    keys_.fill(false);
+    releasePointers();
+    pendingBlur_ = true;
+}
+
+bool Input::lostFocus() const { return frameBlur_ && (!time_.inPhysicsStep || step_ == 0); }
+
 void Input::beginFrame() {
-    frameDown_ = frameUp_ = false;
+    frameDown_ = frameUp_ = frameBlur_ = false;
     frameKeys_.fill(false);
     routed_.clear();
 }
@@ -87,6 +95,7 @@ void Input::beforePhysicsStep(int stepInFrame) {
     frameDown_ = std::exchange(pendingDown_, false);
     frameUp_ = std::exchange(pendingUp_, false);
     frameKeys_ = pendingKeys_;
+    frameBlur_ = std::exchange(pendingBlur_, false);
     pendingKeys_.fill(false);
 }
 

@@ -37,12 +37,14 @@ public:
     bool getKeyDown(Key k) const;               // went down (see above)
     bool getKey(Key k) const { return keys_[static_cast<int>(k)]; }   // held now
     const std::vector<PointerEvent>& pointerEvents() const { return routed_; }   // this frame's, for the UI
+    bool lostFocus() const;                     // the window lost focus or was minimised (held like a key)
 
     // What back ends and scripts feed in
     void pointerDown(Vector2 position, int pointer = 0);
     void pointerMove(Vector2 position, int pointer = 0);   // a drag while held; the primary's moves its position
     void pointerUp(Vector2 position, int pointer = 0);
     void releasePointers();                     // every held pointer goes up (focus lost)
+    void loseFocus();                           // keys and pointers let go; lostFocus() for one frame
     bool isPointerDown(int pointer) const;      // held now (the primary or another finger)
     void keyDown(Key k);
     void keyUp(Key k);
@@ -66,12 +68,12 @@ private:
     std::array<bool, static_cast<int>(Key::Count)> keys_{};
 
     // Waiting for a frame with a physics step
-    bool pendingDown_ = false, pendingUp_ = false;
+    bool pendingDown_ = false, pendingUp_ = false, pendingBlur_ = false;
     std::array<bool, static_cast<int>(Key::Count)> pendingKeys_{};
     std::vector<PointerEvent> pending_;
 
     // Seen by this frame
-    bool frameDown_ = false, frameUp_ = false;
+    bool frameDown_ = false, frameUp_ = false, frameBlur_ = false;
     std::array<bool, static_cast<int>(Key::Count)> frameKeys_{};
     int step_ = 0;
     std::vector<PointerEvent> routed_;

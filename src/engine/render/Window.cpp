@@ -101,9 +101,7 @@ void Window::pollEvents() {
 }
 
 void Window::releaseAll() {
-    for (int k = 0; k < static_cast<int>(Key::Count); ++k)
-        if (input_.getKey(static_cast<Key>(k))) input_.keyUp(static_cast<Key>(k));
-    input_.releasePointers();
+    input_.loseFocus();
     fingers_.clear();
 }
 
@@ -126,7 +124,9 @@ void Window::handleEvent(const SDL_Event& e) {
         case SDL_QUIT: quit_ = true; break;
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_CLOSE) quit_ = true;
-            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) releaseAll();
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED ||
+                e.window.event == SDL_WINDOWEVENT_HIDDEN)
+                releaseAll();
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:

@@ -42,7 +42,7 @@ public:
     SDL_Renderer* sdlRenderer() const { return renderer_; }
 
 private:
-    void releaseAll();                              // focus lost: nothing stays held
+    void releaseAll();                              // focus lost or minimised: nothing stays held
 
     Input& input_;
     SDL_Window* window_ = nullptr;

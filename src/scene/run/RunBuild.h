@@ -11,6 +11,7 @@
 #include "scene/kit/SceneKit.h"
 
 class PlayerController;
+class RunHud;
 class RunArt;
 class Sounds;
 namespace engine {
@@ -52,6 +53,9 @@ struct Hud {
     GameObject* stick;
     engine::Image* redWindow;
     GameObject* title;
+    RunHud* hud;
+    engine::Image* veil;    // under the gauges: the stealth's night
+    engine::Image* flash;   // over the gauges: the big bang's light
 };
 
 struct Panels {
@@ -69,5 +73,7 @@ Pools pools(Roots& roots, kit::SceneKit& k, const RunArt& art, const DB& db, con
 Hud screen(kit::SceneKit& k, GameObject& canvas);
 GameObject& cards(kit::SceneKit& k, GameObject& canvas, InGameManager& ig);
 Panels panels(kit::SceneKit& k, GameObject& canvas, InGameManager& ig);
+void skillFx(Roots& roots, const Hud& hud, GameObject& hero, InGameManager& ig, const RunArt& art);
+void runSounds(Roots& roots, const Sounds& bank, InGameManager& ig);
 
 }  // namespace RunScene::build_

@@ -9,6 +9,7 @@
 #include "hero/Bullet.h"
 #include "monsters/SpearController.h"
 #include "monsters/UndeadController.h"
+#include "scene/PitchJitter.h"
 #include "scene/RunArt.h"
 #include "scene/run/FieldParts.h"
 #include "scene/run/RunBuild.h"
@@ -101,6 +102,7 @@ void otherPools(Pools& p, Roots& roots, kit::SceneKit& k, const RunArt& art, con
     p.sounds = &pool(roots, "Sounds", layout.sounds, [](GameObject& o) {
         o.addComponent<engine::AudioSource>();
         o.addComponent<AudioController>();
+        o.addComponent<PitchJitter>();
     });
 }
 

@@ -1,20 +1,58 @@
 // The run's screen: the gauges and the stick, the level-up cards, and the panels over the run.
+#include "data/TransText.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "hero/Handler.h"
 #include "run/InGameManager.h"
+#include "scene/KeyClick.h"
 #include "scene/PauseControl.h"
+#include "scene/RunHud.h"
 #include "scene/TimedOff.h"
 #include "scene/run/RunBuild.h"
 
 namespace RunScene::build_ {
 
+namespace {
+
+/// A counter on a dark plate, so it reads over a crowd: the label follows the language and the
+/// run's number follows the label.
+TransText& counter(kit::SceneKit& k, GameObject& canvas, const std::string& name, std::string_view element,
+                   std::string_view key) {
+    GameObject& plate = k.placed(name, canvas, element);
+    k.image(plate, k.colour("hudPlate"), "panel");
+    GameObject& line = k.placed("Text", plate, "plateText");
+    k.words(line, "counter", key);
+    return *line.getComponent<TransText>();
+}
+
+/// The kills and the level beside the clock, the skill's name on a plate over its bar, and the pulse.
+void counters(kit::SceneKit& k, GameObject& canvas, Hud& h) {
+    auto& hud = canvas.addComponent<RunHud>();
+    hud.kills = &counter(k, canvas, "Kills", "killPlate", "kills");
+    hud.level = &counter(k, canvas, "Level", "levelPlate", "level");
+    GameObject& bar = *h.uqdBar->gameObject().parent();
+    GameObject& plate = k.placed("LabelPlate", bar, "uniqueLabel");
+    k.image(plate, k.colour("hudPlate"), "panel");
+    GameObject& label = k.placed("Label", plate, "plateText");
+    k.words(label, "uniqueLabel", "skill");
+    hud.skillName = label.getComponent<TransText>();
+    hud.skillBar = &bar;
+    hud.skillFill = h.uqdBar;
+    hud.readyColour = k.colour("uniqueReady");
+    h.hud = &hud;
+}
+
+}  // namespace
+
 Hud screen(kit::SceneKit& k, GameObject& canvas) {
     Hud h{};
+    h.veil = &k.image(k.placed("Veil", canvas, "fullScreen"), k.colour("stealthVeil"));
     h.expBar = &k.bar(canvas, "ExpBar", "expBar", "expFill");
+    k.image(k.placed("ClockPlate", canvas, "clockPlate"), k.colour("hudPlate"), "panel");
     h.scoreText = &k.text(k.placed("ScoreText", canvas, "score"), "score", "0");
     h.uqdBar = &k.bar(canvas, "UniqueBar", "uniqueBar", "uniqueFill");
+    counters(k, canvas, h);
 
     GameObject& stick = k.placed("Stick", canvas, "stick");
     k.image(stick, k.colour("stick"), "stick", true);
@@ -28,6 +66,7 @@ Hud screen(kit::SceneKit& k, GameObject& canvas) {
     k.text(title, "title", "Hordeline");
     title.addComponent<TimedOff>().seconds = 2.5f;
     h.title = &title;
+    h.flash = &k.image(k.placed("Flash", canvas, "fullScreen"), k.colour("bigBangFlash"));
     return h;
 }
 
@@ -77,6 +116,7 @@ GameObject& tutorial(kit::SceneKit& k, GameObject& canvas, InGameManager& ig) {
     k.image(box, k.colour("tutorialBox"), "panel");
     k.words(k.placed("Text", box, "tutorialText"), "tutorial", "tutorial");
     k.bind(panel, ig, "stopNFade", engine::OpArg::object(&panel));
+    panel.addComponent<KeyClick>();
     return panel;
 }
 
@@ -88,6 +128,7 @@ GameObject& pause(kit::SceneKit& k, GameObject& canvas, InGameManager& ig) {
     GameObject& panel = k.panel(canvas, "Pause", "pauseShade");
     k.words(k.placed("Text", panel, "pausedText"), "paused", "paused");
     k.words(k.placed("Resume", panel, "resume"), "resume", "resume");
+    k.image(k.placed("PausePlate", canvas, "pauseButton"), k.colour("hudPlate"), "panel");   // reads over a crowd
     GameObject& button = k.placed("PauseButton", canvas, "pauseButton");
     k.image(button, k.colour("pauseButton"), "pause", true);
     auto& control = button.addComponent<PauseControl>();

@@ -75,6 +75,38 @@ TEST(Mixer, ResamplesByTheClipRateAndLoopsAcrossTheSeam) {
     EXPECT_NEAR(r.src->playbackPosition, 0.02, 1e-9) << "8 output samples at 100 Hz, wrapped once at 0.06 s";
 }
 
+TEST(Mixer, PitchPlaysTheClipFasterOrSlower) {
+    struct Case {
+        float pitch;
+        std::vector<float> want;
+    };
+    const AudioClip clip = ramp(4, 100);
+    for (const Case& c : {Case{2.0f, {0.1f, 0.3f, 0, 0}}, Case{0.5f, {0.1f, 0.15f, 0.2f, 0.25f}}}) {
+        Rig r;
+        r.src->clip = &clip;
+        r.src->pitch = c.pitch;
+        r.src->play();
+        expectNear(Rig::left(r.pull(4)), c.want, c.pitch > 1 ? "every other sample, done in half the time"
+                                                             : "midpoints between samples, twice as long");
+        EXPECT_EQ(r.src->isPlaying(), c.pitch < 1);
+    }
+}
+
+TEST(Mixer, WithoutAMixerPitchScalesHowFastTheClipAdvances) {
+    World world;
+    auto& src = world.createObject("Speaker").addComponent<AudioSource>();
+    AudioClip second;
+    second.sampleRate = 100;
+    second.samples.assign(100, 0.5f);   // one second long
+    src.clip = &second;
+    src.pitch = 1.25f;
+    src.play();
+    for (int i = 0; i < 24; ++i) world.runFrame(1.0f / 60);   // 0.4 s
+    EXPECT_NEAR(src.playbackPosition, 0.5, 0.03);
+    for (int i = 0; i < 27; ++i) world.runFrame(1.0f / 60);   // 0.85 s in all
+    EXPECT_FALSE(src.isPlaying()) << "one second of clip is over after 0.8 s";
+}
+
 TEST(Mixer, StopFadesOutInsteadOfCuttingAndVolumeChangesGlide) {
     Rig r;
     AudioClip tone;
