@@ -8,6 +8,7 @@
 #include "data/DB.h"
 #include "data/EnumNames.h"
 #include "engine/io/Files.h"
+#include "engine/io/JsonNumber.h"
 #include "engine/io/Utf8.h"
 
 #ifndef HORDELINE_ASSETS_DIR
@@ -52,13 +53,14 @@ public:
 
 private:
     void read(const json& v, const char* key, float& out) const {
-        if (!v.is_number()) fail(key, "expected a number");
-        out = v.get<float>();
+        auto f = engine::JsonNumber::toFloat(v);
+        if (!f) fail(key, "expected a number");
+        out = *f;
     }
     void read(const json& v, const char* key, int& out) const {
-        double d = v.is_number() ? v.get<double>() : 0.5;
-        if (d != std::floor(d) || std::abs(d) > std::numeric_limits<int>::max()) fail(key, "expected a whole number");
-        out = static_cast<int>(d);
+        auto n = engine::JsonNumber::toWhole(v, -std::numeric_limits<int>::max(), std::numeric_limits<int>::max());
+        if (!n) fail(key, "expected a whole number");
+        out = static_cast<int>(*n);
     }
     void read(const json& v, const char* key, std::string& out) const {
         if (!v.is_string()) fail(key, "expected a text");

@@ -15,6 +15,7 @@
 #include "engine/audio/Mixer.h"
 #include "engine/automation/Dump.h"
 #include "engine/io/Files.h"
+#include "engine/io/JsonNumber.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -87,7 +88,7 @@ const json& objectField(const json& parent, const std::string& file, const std::
     return *it;
 }
 
-bool finite(const json& v) { return v.is_number() && std::isfinite(v.get<double>()); }
+bool finite(const json& v) { return engine::JsonNumber::toFloat(v).has_value(); }   // and within a float
 
 engine::Vector2 pairField(const json& entry, const std::string& file, const std::string& path, const char* key) {
     auto it = entry.find(key);
@@ -319,7 +320,7 @@ Layout loadLayout(const std::string& assetsDir) {
         throw ContentError(file, "spawnPoints", "expected a list of [x, y] points");
     for (std::size_t i = 0; i < points->size(); ++i) {
         const json& p = (*points)[i];
-        if (!p.is_array() || p.size() != 2 || !p[0].is_number() || !p[1].is_number())
+        if (!p.is_array() || p.size() != 2 || !finite(p[0]) || !finite(p[1]))
             throw ContentError(file, "spawnPoints[" + std::to_string(i) + "]", "expected [x, y]");
         l.spawnPoints.push_back({p[0].get<float>(), p[1].get<float>()});
     }

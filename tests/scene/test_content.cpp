@@ -95,6 +95,7 @@ TEST_F(ContentFixture, MalformedRowsNameTheFileAndTheField) {
         {"heroDatas", [](json& j) { j[0].erase("hp"); }, "heroDatas[0].hp: missing"},
         {"heroDatas", [](json& j) { j[0]["hpp"] = 1; }, "heroDatas[0].hpp: unknown field"},
         {"heroDatas", [](json& j) { j[0]["bulNum"] = 1.5; }, "heroDatas[0].bulNum: expected a whole number"},
+        {"heroDatas", [](json& j) { j[1]["speed"] = 1e39; }, "heroDatas[1].speed: expected a number"},
         {"heroDatas", [](json& j) { j[3]["displayName"].erase("korea"); }, "heroDatas[3].displayName.korea: missing"},
         {"autoSkillDatas", [](json& j) { j[1]["stats"][0]["sign"] = "Up"; },
          "autoSkillDatas[1].stats[0].sign: unknown name \"Up\""},

@@ -92,7 +92,9 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"a size that is text", [](json& j) { j["elements"]["cards"]["size"] = {"wide", 3}; },
                    "elements.cards.size"},
         BrokenCase{"no position", [](json& j) { j["elements"]["pauseButton"].erase("pos"); },
-                   "elements.pauseButton.pos"}));
+                   "elements.pauseButton.pos"},
+        BrokenCase{"a position beyond a float", [](json& j) { j["elements"]["score"]["pos"] = {1e39, 0}; },
+                   "elements.score.pos"}));
 
 TEST(BrokenUiFileText, MissingAndInvalidFilesAreTold) {
     const std::string file = (std::filesystem::temp_directory_path() / ("hordeline-ui-bad-" + std::to_string(::getpid()) + ".json")).string();
