@@ -5,6 +5,7 @@
 
 #include "data/DB.h"
 #include "engine/core/Log.h"
+#include "engine/io/JsonNumber.h"
 #include "scene/Content.h"
 
 using nlohmann::json;
@@ -16,6 +17,8 @@ constexpr const char* kStandIn = "mkmkmkmk\nkmkmkmkm\nmkmkmkmk\nkmkmkmkm\nmkmkmk
 
 /// The ground is one drawn tile repeated over the whole field the map object covers.
 constexpr int kMapUnitsWide = 34, kMapUnitsHigh = 22;
+constexpr int kAtlasSide = 4096;   // the run atlas's largest side
+constexpr int kMaxPixelsPerUnit = (kAtlasSide - 2) / kMapUnitsWide;
 
 /// Rows of a pixel map as one text; a row that is not text is the file's fault, named here.
 std::string rowsText(const json& rows, const std::string& file, const std::string& where) {
@@ -35,12 +38,14 @@ engine::Texture tiled(const engine::Texture& tile, int width, int height) {
     t.name = "field_map";
     t.width = width;
     t.height = height;
-    t.rgba.resize(static_cast<std::size_t>(width * height * 4));
+    t.rgba.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
             for (int c = 0; c < 4; ++c)
-                t.rgba[static_cast<std::size_t>((y * width + x) * 4 + c)] =
-                    tile.rgba[static_cast<std::size_t>(((y % tile.height) * tile.width + x % tile.width) * 4 + c)];
+                t.rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4 +
+                       static_cast<std::size_t>(c)] =
+                    tile.rgba[(static_cast<std::size_t>(y % tile.height) * static_cast<std::size_t>(tile.width) +
+                               static_cast<std::size_t>(x % tile.width)) * 4 + static_cast<std::size_t>(c)];
     return t;
 }
 
@@ -66,9 +71,11 @@ void RunArt::load(const std::string& file) {
 
     if (palette_.empty()) {   // the first file is the palette every drawing shares
         const auto ppu = j.find("pixelsPerUnit");
-        if (ppu == j.end() || !ppu->is_number() || ppu->get<double>() <= 0 || ppu->get<double>() > 1024)
-            throw ContentError(file, "pixelsPerUnit", "expected a number from 1 to 1024");
-        pixelsPerUnit_ = ppu->get<float>();
+        // The ground is the field's size in pixels and must fit the atlas: 120 pixels a unit at most.
+        const auto ppuValue = ppu == j.end() ? std::nullopt : engine::JsonNumber::toFloat(*ppu);
+        if (!ppuValue || *ppuValue < 1 || *ppuValue > kMaxPixelsPerUnit)
+            throw ContentError(file, "pixelsPerUnit", "expected a number from 1 to " + std::to_string(kMaxPixelsPerUnit));
+        pixelsPerUnit_ = *ppuValue;
         const auto colours = j.find("colours");
         if (colours == j.end() || !colours->is_object() || colours->empty())
             throw ContentError(file, "colours", "expected an object of one-character keys");
@@ -98,13 +105,17 @@ void RunArt::load(const std::string& file) {
             throw ContentError(file, where, "drawn twice");
         engine::Vector2 pivot{0.5f, 0.5f};
         if (auto p = s.find("pivot"); p != s.end()) {
-            if (!p->is_array() || p->size() != 2 || !(*p)[0].is_number() || !(*p)[1].is_number())
-                throw ContentError(file, where + ".pivot", "expected [x, y]");
-            pivot = {(*p)[0].get<float>(), (*p)[1].get<float>()};
+            const auto x = p->is_array() && p->size() == 2 ? engine::JsonNumber::toFloat((*p)[0]) : std::nullopt;
+            const auto y = p->is_array() && p->size() == 2 ? engine::JsonNumber::toFloat((*p)[1]) : std::nullopt;
+            if (!x || !y) throw ContentError(file, where + ".pivot", "expected [x, y]");
+            pivot = {*x, *y};
         }
         auto add = [&](const std::string& spriteName, const json& rows, const std::string& at) {
             try {
                 engine::Texture t = engine::textureFromPixelMap(spriteName, rowsText(rows, file, at), palette_);
+                if (t.width > kAtlasSide - 2 || t.height > kAtlasSide - 2)
+                    throw ContentError(file, at, std::to_string(t.width) + " by " + std::to_string(t.height) +
+                                                     " pixels; at most " + std::to_string(kAtlasSide - 2) + " a side");
                 if (spriteName == "field_tile")   // the ground, as large as the field
                     atlas_.addImage("field_map",
                                     tiled(t, kMapUnitsWide * static_cast<int>(pixelsPerUnit_),
@@ -171,7 +182,11 @@ void RunArt::build(const DB& db, const std::string& artDir) {
     for (const auto& r : db.itemAniDatas) need(r.sprite, "itemAniDatas");
     for (const auto& r : db.autoAniSkillDatas) need(r.sprite, "autoAniSkillDatas");
     for (const auto& r : db.upgradeAniSkillDatas) need(r.sprite, "upgradeAniSkillDatas");
-    atlas_.build();
+    try {
+        atlas_.build();
+    } catch (const std::runtime_error& e) {   // drawings too large for one texture
+        throw ContentError(dir, "", e.what());
+    }
 
     // Units fire "idle", "run" and "attack"; a drawing without one of them plays its nearest kin,
     // so no trigger ever lands on a missing state.
