@@ -164,8 +164,9 @@ namespace Content {
 std::string defaultAssetsDir() { return HORDELINE_ASSETS_DIR; }
 
 std::string readText(const std::string& file) {
-    auto text = engine::Files::exists(file) ? engine::Files::readText(file) : std::nullopt;
-    if (!text) throw ContentError(file, "", "missing or unreadable");
+    std::string why;
+    auto text = engine::Files::exists(file) ? engine::Files::readText(file, kMaxFileBytes, &why) : std::nullopt;
+    if (!text) throw ContentError(file, "", why.starts_with("larger than") ? why : "missing or unreadable");
     if (!engine::Utf8::isValid(*text)) throw ContentError(file, "", "not UTF-8");
     return *std::move(text);
 }

@@ -19,7 +19,9 @@ namespace Content {
 
 std::string defaultAssetsDir();                                // HORDELINE_ASSETS_DIR, fixed at build time
 void load(DB& db, const std::string& assetsDir);               // every table; throws ContentError
-/// A content file's whole text, checked to be there and to be UTF-8; throws ContentError.
+/// The largest content file read: far above any authored file, far below the memory of a phone.
+constexpr std::size_t kMaxFileBytes = 16u << 20;
+/// A content file's whole text, checked to be there, within kMaxFileBytes and UTF-8; throws ContentError.
 std::string readText(const std::string& file);
 /// A content file parsed as JSON (readText, then the parse); throws ContentError.
 nlohmann::json readJson(const std::string& file);

@@ -111,4 +111,6 @@ TEST_F(ContentFixture, MalformedRowsNameTheFileAndTheField) {
     }
     fs::remove(dir + "/tables/itemDatas.json");
     EXPECT_EQ(error(), dir + "/tables/itemDatas.json: missing or unreadable");
+    engine::Files::writeAtomic(dir + "/tables/itemDatas.json", "[" + std::string(17 << 20, ' ') + "]");
+    EXPECT_EQ(error(), dir + "/tables/itemDatas.json: larger than 16777216 bytes");
 }

@@ -5,9 +5,10 @@
 #include <charconv>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <utility>
+
+#include "engine/io/Files.h"
 
 namespace engine {
 namespace {
@@ -214,12 +215,11 @@ Script parseScript(std::string_view text, const std::string& file) {
 Script loadScript(const std::string& path) {
     std::error_code ec;
     if (std::filesystem::is_directory(path, ec)) throw ScriptError(path, 0, "is a folder, not a script");
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw ScriptError(path, 0, "cannot open the script");
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    if (in.bad()) throw ScriptError(path, 0, "cannot read the script");
-    return parseScript(buffer.str(), path);
+    if (!Files::exists(path)) throw ScriptError(path, 0, "cannot open the script");
+    std::string why;
+    auto text = Files::readText(path, kMaxScriptBytes, &why);
+    if (!text) throw ScriptError(path, 0, "cannot read the script: " + why);
+    return parseScript(*text, path);
 }
 
 }  // namespace engine

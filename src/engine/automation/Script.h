@@ -68,6 +68,7 @@ struct Script {
 constexpr float kScriptWindowWidth = 1920;
 constexpr float kScriptWindowHeight = 1080;
 
+constexpr std::size_t kMaxScriptBytes = 64u << 20;                    // hours of recorded play
 Script parseScript(std::string_view text, const std::string& file);   // throws ScriptError
 Script loadScript(const std::string& path);                           // reads and parses; throws ScriptError
 bool keyFromName(std::string_view name, Key& out);                    // "space" -> Key::Space, any case

@@ -5,11 +5,12 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
+#include <new>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 namespace engine::Files {
 
@@ -18,13 +19,44 @@ bool exists(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-std::optional<std::string> readText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    if (in.bad()) return std::nullopt;
-    return std::move(ss).str();
+namespace {
+std::optional<std::string> failed(std::string* why, std::string reason) {
+    if (why) *why = std::move(reason);
+    return std::nullopt;
+}
+}  // namespace
+
+std::optional<std::string> readText(const std::string& path, std::size_t maxBytes, std::string* why) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return failed(why, std::strerror(errno));
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) return failed(why, std::strerror(errno));
+    if (S_ISDIR(st.st_mode)) return failed(why, "is a folder");
+    const auto tooLarge = [&] { return failed(why, "larger than " + std::to_string(maxBytes) + " bytes"); };
+    if (S_ISREG(st.st_mode) && static_cast<std::uint64_t>(st.st_size) > maxBytes) return tooLarge();
+    std::string text;
+    try {
+        if (S_ISREG(st.st_mode)) text.reserve(static_cast<std::size_t>(st.st_size));
+        // Read to the end rather than to the size: the file may grow, and pipes have none.
+        char buf[65536];
+        for (;;) {
+            const ssize_t n = ::read(fd, buf, sizeof buf);
+            if (n < 0) {
+                if (errno == EINTR) continue;
+                return failed(why, std::strerror(errno));
+            }
+            if (n == 0) break;
+            if (text.size() + static_cast<std::size_t>(n) > maxBytes) return tooLarge();
+            text.append(buf, static_cast<std::size_t>(n));
+        }
+    } catch (const std::bad_alloc&) {
+        return failed(why, "too large for the memory at hand");
+    }
+    return text;
 }
 
 namespace {

@@ -1,5 +1,7 @@
 #pragma once
 // Whole files as text, written so that a crash never leaves half a file behind.
+#include <cstddef>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -7,7 +9,11 @@
 namespace engine::Files {
 
 bool exists(const std::string& path);                                  // a regular file is there
-std::optional<std::string> readText(const std::string& path);          // whole content; none if unreadable
+/// The whole content, or none: a missing or unreadable file, a read that stopped early, or a file
+/// over `maxBytes` (never a part of it). `why`, when given, gets the reason in a few words.
+std::optional<std::string> readText(const std::string& path,
+                                    std::size_t maxBytes = std::numeric_limits<std::size_t>::max(),
+                                    std::string* why = nullptr);
 /// Writes a temporary file beside `path`, flushes it to disk and renames it over `path`, so readers
 /// see the old content or the new one, never a truncated mix. False (and `path` untouched) on failure.
 bool writeAtomic(const std::string& path, std::string_view text);

@@ -188,5 +188,13 @@ TEST(Script, LoadReadsAFileAndNamesAMissingOne) {
         EXPECT_EQ(std::string(e.what()), missing + ": cannot open the script");
     }
     EXPECT_THROW(loadScript(dir.string()), ScriptError);
+    std::filesystem::resize_file(path, kMaxScriptBytes + 1);
+    try {
+        loadScript(path);
+        ADD_FAILURE() << "read a script over the limit";
+    } catch (const ScriptError& e) {
+        EXPECT_EQ(std::string(e.what()), path + ": cannot read the script: larger than " +
+                                             std::to_string(kMaxScriptBytes) + " bytes");
+    }
     std::filesystem::remove_all(dir);
 }

@@ -58,6 +58,21 @@ TEST(Files, ReadTextIsByteExactAndNoneWhenMissing) {
     EXPECT_FALSE(Files::readText(d.path + "/missing"));
 }
 
+TEST(Files, ReadTextIsAllOrNothingWithinItsLimit) {
+    TempDir d;
+    const std::string f = d.path + "/f";
+    ASSERT_TRUE(Files::writeAtomic(f, std::string(1000, 'x')));
+    std::string why;
+    EXPECT_EQ(Files::readText(f, 1000, &why), std::string(1000, 'x'));
+    EXPECT_FALSE(Files::readText(f, 999, &why)) << "one byte over the limit is refused, not cut";
+    EXPECT_EQ(why, "larger than 999 bytes");
+    why.clear();
+    EXPECT_FALSE(Files::readText(d.path, 1000, &why)) << "a folder reads as nothing, not as empty text";
+    EXPECT_FALSE(why.empty());
+    EXPECT_FALSE(Files::readText(d.path + "/missing", 1000, &why));
+    EXPECT_NE(why.find("No such file"), std::string::npos) << why;
+}
+
 TEST(Files, MoveAsideKeepsTheFileBesideTheOriginal) {
     TempDir d;
     const std::string f = d.path + "/UserDatatxt";
