@@ -13,6 +13,7 @@ DB::~DB() {
 void DB::awake() {
     if (auto* screen = world().system<engine::Screen>()) screen->setResolution(1920, 1080, true);
     ins = this;
+    Data::removeLeftovers(Data::What::UserData);
     auto loaded = Data::load<UserData>(Data::What::UserData);
     if (!loaded) {
         UserData fresh;

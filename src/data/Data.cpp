@@ -6,6 +6,11 @@ std::string_view Data::name(What what) { return enumName(what); }
 
 std::string Data::path(What what) { return engine::DataFolder::path() + std::string(name(what)) + "txt"; }
 
+void Data::removeLeftovers(What what) {
+    if (int n = engine::Files::removeStaleTemporaries(path(what)); n > 0)
+        engine::Log::info("removed " + std::to_string(n) + " unfinished save file(s) beside " + path(what));
+}
+
 void Data::setAside(const std::string& file, std::string_view why) {
     // Two bad files within one second must not overwrite each other's kept copy.
     std::string suffix = ".corrupt-" + engine::Files::timestamp();

@@ -17,6 +17,9 @@ public:
 
     static std::string path(What what);                 // the file of `what`
     static std::string_view name(What what);            // "UserData", "test"
+    /// Removes what an interrupted save of `what` left beside the file. At start, while this
+    /// copy of the game holds the data folder.
+    static void removeLeftovers(What what);
 
     /// Replaces the whole file. Written beside it first and renamed over, so it is never truncated.
     template <class T>
@@ -34,8 +37,9 @@ private:
 template <class T>
 void Data::save(const T& t, What what) {
     const std::string json = t.toJson();   // already UTF-8
-    if (!engine::Files::writeAtomic(path(what), engine::Base64::encode(json)))
-        engine::Log::info("save failed: " + path(what));
+    std::string why;
+    if (!engine::Files::writeAtomic(path(what), engine::Base64::encode(json), &why))
+        engine::Log::info("save failed: " + path(what) + ": " + why);
 }
 
 template <class T>

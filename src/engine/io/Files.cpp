@@ -11,6 +11,7 @@
 #include <new>
 #include <ctime>
 #include <filesystem>
+#include <random>
 
 namespace engine::Files {
 
@@ -80,28 +81,87 @@ std::string parentOf(const std::string& path) {
     if (slash == std::string::npos) return ".";
     return slash == 0 ? "/" : path.substr(0, slash);
 }
+
+bool fail(std::string* why, const std::string& what) {
+    if (why) *why = what + ": " + std::strerror(errno);
+    return false;
+}
+
+/// Makes a rename or a new entry in `folder` durable.
+bool syncFolder(const std::string& folder, std::string* why) {
+    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0) return fail(why, "cannot open " + folder);
+    const bool ok = ::fsync(dir) == 0;
+    const int saved = errno;
+    ::close(dir);
+    errno = saved;
+    return ok || fail(why, "cannot sync " + folder);
+}
+
+/// The file a path names after following symbolic links (to a target that may not exist yet),
+/// so a save kept elsewhere through a link is replaced there and the link stays.
+std::string followLinks(std::string path) {
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) break;
+        std::string target(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 4096) + 1, '\0');
+        const ssize_t n = ::readlink(path.c_str(), target.data(), target.size());
+        if (n <= 0 || static_cast<std::size_t>(n) >= target.size()) break;
+        target.resize(static_cast<std::size_t>(n));
+        path = target.front() == '/' ? target : parentOf(path) + "/" + target;
+    }
+    return path;
+}
+
+/// A new file beside `path` that no one else has: "<path>.tmp-XXXXXX", made with the mode a
+/// new file gets (0666 less the umask), unlike mkstemp's 0600.
+int createTemporary(const std::string& path, std::string& tmp) {
+    static const char kChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    std::random_device rd;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        tmp = path + std::string(kTemporaryInfix);
+        for (int i = 0; i < 6; ++i) tmp += kChars[rd() % (sizeof kChars - 1)];
+        const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    return -1;
+}
 }  // namespace
 
-bool writeAtomic(const std::string& path, std::string_view text) {
+bool writeAtomic(const std::string& requested, std::string_view text, std::string* why) {
+    const std::string path = followLinks(requested);
     // The temporary lies in the same folder, so the rename never crosses file systems.
-    std::string tmp = path + ".tmp-XXXXXX";
-    int fd = ::mkstemp(tmp.data());
-    if (fd < 0) return false;
-    bool ok = writeAll(fd, text) && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    if (ok) ok = ::chmod(tmp.c_str(), 0644) == 0;
-    if (ok) ok = ::rename(tmp.c_str(), path.c_str()) == 0;
+    std::string tmp;
+    const int fd = createTemporary(path, tmp);
+    if (fd < 0) return fail(why, "cannot create a file beside " + path);
+    bool ok = writeAll(fd, text) || fail(why, "cannot write " + tmp);
+    // The file it replaces keeps its mode: a save made private stays private.
+    struct stat old {};
+    if (ok && ::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode))
+        ok = ::fchmod(fd, old.st_mode & 07777) == 0 || fail(why, "cannot set the mode of " + tmp);
+    ok = ok && (::fsync(fd) == 0 || fail(why, "cannot sync " + tmp));
+    ok = (::close(fd) == 0 || fail(why, "cannot close " + tmp)) && ok;
+    ok = ok && (::rename(tmp.c_str(), path.c_str()) == 0 || fail(why, "cannot rename over " + path));
     if (!ok) {
         ::unlink(tmp.c_str());
         return false;
     }
-    // Make the rename itself durable.
-    int dir = ::open(parentOf(path).c_str(), O_RDONLY | O_DIRECTORY);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
+    // Until the folder is synced, a crash may forget the rename.
+    return syncFolder(parentOf(path), why);
+}
+
+int removeStaleTemporaries(const std::string& path) {
+    const std::string folder = parentOf(path);
+    const auto slash = path.find_last_of('/');
+    const std::string prefix = (slash == std::string::npos ? path : path.substr(slash + 1)) + std::string(kTemporaryInfix);
+    std::error_code ec;
+    int removed = 0;
+    for (const auto& e : std::filesystem::directory_iterator(folder, ec)) {
+        const std::string name = e.path().filename().string();
+        if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0) continue;
+        if (std::filesystem::is_regular_file(e.symlink_status(ec)) && std::filesystem::remove(e.path(), ec)) ++removed;
     }
-    return true;
+    return removed;
 }
 
 std::optional<std::string> moveAside(const std::string& path, std::string_view suffix) {
@@ -112,8 +172,13 @@ std::optional<std::string> moveAside(const std::string& path, std::string_view s
 
 bool makeDirectories(const std::string& path) {
     std::error_code ec;
-    std::filesystem::create_directories(path, ec);
-    return std::filesystem::is_directory(path, ec);
+    if (std::filesystem::is_directory(path, ec)) return true;
+    // Each new folder is an entry in its parent: synced there, or a crash may lose the folder
+    // and every file written into it.
+    const std::string parent = parentOf(path);
+    if (parent != path && !makeDirectories(parent)) return false;
+    if (::mkdir(path.c_str(), 0777) != 0 && errno != EEXIST) return false;
+    return std::filesystem::is_directory(path, ec) && syncFolder(parent, nullptr);
 }
 
 std::string timestamp() {

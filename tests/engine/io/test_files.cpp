@@ -58,6 +58,45 @@ TEST(Files, ReadTextIsByteExactAndNoneWhenMissing) {
     EXPECT_FALSE(Files::readText(d.path + "/missing"));
 }
 
+TEST(Files, AtomicWriteKeepsTheModeOfTheFileItReplacesAndGivesNewOnesTheUmask) {
+    TempDir d;
+    const std::string f = d.path + "/save";
+    const mode_t old = ::umask(027);
+    ASSERT_TRUE(Files::writeAtomic(f, "new"));
+    struct stat st {};
+    ::stat(f.c_str(), &st);
+    EXPECT_EQ(st.st_mode & 07777, 0640u) << "a new file as the umask allows";
+    ::umask(old);
+    ::chmod(f.c_str(), 0600);
+    ASSERT_TRUE(Files::writeAtomic(f, "newer"));
+    ::stat(f.c_str(), &st);
+    EXPECT_EQ(st.st_mode & 07777, 0600u) << "a private file stays private";
+}
+
+TEST(Files, AtomicWriteGoesThroughSymbolicLinksToTheirTarget) {
+    TempDir d;
+    fs::create_directories(d.path + "/real");
+    const std::string target = d.path + "/real/file";
+    fs::create_symlink("real/file", d.path + "/link");   // relative, and dangling at first
+    ASSERT_TRUE(Files::writeAtomic(d.path + "/link", "one"));
+    ASSERT_TRUE(Files::writeAtomic(d.path + "/link", "two"));
+    EXPECT_TRUE(fs::is_symlink(d.path + "/link"));
+    EXPECT_EQ(Files::readText(target), "two");
+    EXPECT_EQ(std::distance(fs::directory_iterator(d.path + "/real"), {}), 1) << "no temporary left";
+}
+
+TEST(Files, AFailedAtomicWriteSaysWhy) {
+    TempDir d;
+    std::string why;
+    EXPECT_FALSE(Files::writeAtomic(d.path + "/no/such/folder/file", "x", &why));
+    EXPECT_NE(why.find("No such file or directory"), std::string::npos) << why;
+    fs::create_directories(d.path + "/taken");
+    why.clear();
+    EXPECT_FALSE(Files::writeAtomic(d.path + "/taken", "x", &why));
+    EXPECT_NE(why.find("directory"), std::string::npos) << why;
+    EXPECT_EQ(std::distance(fs::directory_iterator(d.path), {}), 1) << "no temporary left";
+}
+
 TEST(Files, ReadTextIsAllOrNothingWithinItsLimit) {
     TempDir d;
     const std::string f = d.path + "/f";
