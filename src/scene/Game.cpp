@@ -50,6 +50,7 @@ int run(int argc, const char* const* argv) {
     } catch (const engine::PlatformError& e) {
         return fail(e.what());
     }
+    if (std::string held; !engine::DataFolder::hold(held)) return fail(held);
 
     try {
         // Until the menu exists, a run starts at once with the stored hero, or the one asked for.

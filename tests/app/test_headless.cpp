@@ -3,6 +3,9 @@
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
 
 #include <cstdlib>
 #include <filesystem>
@@ -107,6 +110,30 @@ TEST_F(Headless, AnOldSaveLoadsAndACorruptOneIsKeptAside) {
             EXPECT_EQ(engine::Files::readText(e.path().string()), "@@@ not a save @@@");
         }
     EXPECT_EQ(kept, 1);
+}
+
+TEST_F(Headless, ASecondCopyOnTheSameDataFolderSaysSoAndExitsTwo) {
+    // The first copy plays on (a long run) while the second one tries the same folder.
+    const std::string pidFile = dir + "/first.pid";
+    const std::string first = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ASAN_OPTIONS=detect_leaks=0 '" +
+                              std::string(HORDELINE_BINARY) + "' --headless --seconds 100000 --data-dir '" + data() +
+                              "' >/dev/null 2>&1 & echo $! > '" + pidFile + "'";
+    ASSERT_EQ(std::system(first.c_str()), 0);
+    const pid_t pid = std::stoi(engine::Files::readText(pidFile).value_or("0"));
+    ASSERT_GT(pid, 0);
+    for (int i = 0; i < 500 && !engine::Files::exists(save()); ++i) ::usleep(10000);
+    ASSERT_TRUE(engine::Files::exists(save())) << "the first copy started";
+    const std::string before = savedJson();
+
+    Outcome r = game("--headless --seconds 1 --data-dir '" + data() + "'");
+    ::kill(pid, SIGTERM);
+    for (int i = 0; i < 500 && ::kill(pid, 0) == 0; ++i) ::usleep(10000);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, "hordeline: another copy of the game is using the data folder " + data() + "\n");
+    EXPECT_EQ(savedJson(), before);
+
+    r = game(headless());   // the folder is free again once the first copy has ended
+    EXPECT_EQ(r.status, 0) << r.err;
 }
 
 TEST_F(Headless, BadCommandLinesExitWithStatusTwoAndOneLine) {
