@@ -161,6 +161,10 @@ void look(Row& r, Look& l) {
 
 namespace Content {
 
+namespace {
+constexpr std::size_t kOfferedCards = 3;   // the cards of one level-up offer
+}  // namespace
+
 std::string defaultAssetsDir() { return HORDELINE_ASSETS_DIR; }
 
 std::string readText(const std::string& file) {
@@ -235,6 +239,12 @@ void load(DB& db, const std::string& dir) {
         r.req("ts", s.ts);
         r.req("sign", s.sign);
     });
+    // A level-up pauses the run until a card is picked: with nothing to offer it would never end.
+    const std::size_t cards = db.autoSkillDatas.size() + db.upgradeSkillDatas.size();
+    if (cards < kOfferedCards)
+        throw ContentError(dir + "/tables/autoSkillDatas.json", "",
+                           "autoSkillDatas and upgradeSkillDatas hold " + std::to_string(cards) +
+                               " cards together; a level-up offers " + std::to_string(kOfferedCards));
     table(dir, "fonts", db.fonts, [&dir](Row& r, engine::Font& f) {
         r.req("name", f.name);
         r.req("path", f.path);

@@ -72,6 +72,33 @@ TEST_F(ContentFixture, TheBuiltInTablesLoad) {
     }
 }
 
+TEST_F(ContentFixture, SkillTablesThatCannotFillALevelUpOfferAreRefused) {
+    const std::string autoFile = dir + "/tables/autoSkillDatas.json";
+    const std::string expected = autoFile + ": autoSkillDatas and upgradeSkillDatas hold 2 cards together; "
+                                            "a level-up offers 3";
+    const std::function<void(ContentFixture&)> cases[] = {
+        [](ContentFixture& f) {
+            f.edit("autoSkillDatas", [](json& j) { j = json::array(); });
+            f.edit("upgradeSkillDatas", [](json& j) { j = json::array({j[0], j[1]}); });
+        },
+        [](ContentFixture& f) {
+            f.edit("autoSkillDatas", [](json& j) { j = json::array({j[0]}); });
+            f.edit("upgradeSkillDatas", [](json& j) { j = json::array({j[0]}); });
+        },
+    };
+    for (const auto& breakIt : cases) {
+        fs::remove_all(dir);
+        fs::copy(Content::defaultAssetsDir(), dir, fs::copy_options::recursive);
+        breakIt(*this);
+        EXPECT_EQ(error(), expected);
+    }
+    fs::remove_all(dir);
+    fs::copy(Content::defaultAssetsDir(), dir, fs::copy_options::recursive);
+    edit("autoSkillDatas", [](json& j) { j = json::array(); });
+    edit("upgradeSkillDatas", [](json& j) { j = json::array({j[0], j[1], j[2]}); });
+    EXPECT_EQ(error(), "") << "three cards are enough";
+}
+
 TEST_F(ContentFixture, EnumerationsByNameOrNumber) {
     edit("monsterDatas", [](json& j) {
         j[0]["name"] = 6;
