@@ -10,6 +10,7 @@
 #include "engine/io/Files.h"
 #include "engine/io/JsonNumber.h"
 #include "engine/io/Utf8.h"
+#include "engine/ui/FontFace.h"
 
 #ifndef HORDELINE_ASSETS_DIR
 #define HORDELINE_ASSETS_DIR "assets"
@@ -250,6 +251,10 @@ void load(DB& db, const std::string& dir) {
         r.req("path", f.path);
         if (!f.path.empty() && f.path[0] != '/') f.path = dir + "/" + f.path;
         if (!engine::Files::exists(f.path)) r.fail("path", "no font file " + f.path);
+        // Opened now: a font that cannot draw is a content error, not a game without text.
+        std::string error;
+        f.loaded = engine::FontFace::open(f.name, f.path, error);
+        if (!f.loaded) r.fail("path", error);
     });
 }
 

@@ -99,6 +99,30 @@ TEST_F(ContentFixture, SkillTablesThatCannotFillALevelUpOfferAreRefused) {
     EXPECT_EQ(error(), "") << "three cards are enough";
 }
 
+TEST_F(ContentFixture, AFontThatIsCutShortOrNotAFontIsRefused) {
+    const std::string real = "/usr/share/fonts/truetype/nanum/NanumSquareRoundR.ttf";
+    const std::string bytes = *engine::Files::readText(real);
+    const struct {
+        const char* what;
+        std::string content;
+    } cases[] = {
+        {"cut to 60 KB", bytes.substr(0, 60 * 1024)},
+        {"cut inside its tables", bytes.substr(0, 300)},
+        {"garbage", std::string(5000, '\x5a')},
+        {"empty", ""},
+    };
+    for (const auto& c : cases) {
+        fs::remove_all(dir);
+        fs::copy(Content::defaultAssetsDir(), dir, fs::copy_options::recursive);
+        const std::string font = dir + "/bad.ttf";
+        ASSERT_TRUE(engine::Files::writeAtomic(font, c.content));
+        edit("fonts", [&](json& j) { j[0]["path"] = font; });
+        const std::string e = error();
+        EXPECT_EQ(e.rfind(dir + "/tables/fonts.json: fonts[0].path: font \"BMJUA_ttf\": " + font, 0), 0u) << c.what << ": " << e;
+        EXPECT_EQ(e.find('\n'), std::string::npos) << c.what;
+    }
+}
+
 TEST_F(ContentFixture, EnumerationsByNameOrNumber) {
     edit("monsterDatas", [](json& j) {
         j[0]["name"] = 6;

@@ -46,6 +46,9 @@ class FontFace {
 public:
     /// Reads and checks a TrueType file; null with a one-line reason in `error` when it cannot.
     static std::unique_ptr<FontFace> open(const std::string& name, const std::string& path, std::string& error);
+    /// The same from the file's bytes; `error` then holds the reason without the path.
+    static std::unique_ptr<FontFace> fromBytes(const std::string& name, std::string bytes, std::string& error);
+    static constexpr std::size_t kMaxFontBytes = 64u << 20;   // the largest CJK fonts are about 20 MB
     ~FontFace();
     FontFace(const FontFace&) = delete;
     FontFace& operator=(const FontFace&) = delete;
