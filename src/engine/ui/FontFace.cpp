@@ -71,6 +71,8 @@ FontFace::~FontFace() = default;
 
 int FontFace::glyphIndex(char32_t codepoint) const { return d_->tables.glyphIndex(codepoint); }
 
+int FontFace::glyphCount() const { return d_->tables.numGlyphs(); }
+
 float FontFace::scaleForPixelSize(float pixels) const { return stbtt_ScaleForMappingEmToPixels(&d_->info, pixels); }
 
 int FontFace::advance(int glyph) const { return d_->tables.advance(glyph); }

@@ -55,6 +55,7 @@ public:
 
     const std::string& name() const { return name_; }
     int glyphIndex(char32_t codepoint) const;          // 0: the face has no glyph for it
+    int glyphCount() const;                            // glyphs 0 .. glyphCount() - 1
     float scaleForPixelSize(float pixels) const;       // font units to pixels, for an em of `pixels`
     int ascent() const { return ascent_; }             // font units; descent is negative
     int descent() const { return descent_; }

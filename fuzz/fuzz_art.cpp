@@ -1,0 +1,28 @@
+// The art reader: the palette and the drawings, packed into the atlas with their animations.
+#include "FuzzFiles.h"
+#include "data/DB.h"
+#include "engine/core/World.h"
+#include "scene/RunArt.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static const fuzz::ContentCopy copy;
+    static std::vector<std::string> files, originals;
+    static engine::World world;
+    static DB& db = [] () -> DB& {
+        DB& d = world.createObject("DB", nullptr, false).addComponent<DB>();
+        Content::load(d, Content::defaultAssetsDir());   // the look tables name the drawings
+        return d;
+    }();
+    if (files.empty())
+        for (const std::string& f : RunArt::files()) {
+            files.push_back("art/" + f);
+            originals.push_back(copy.read(files.back()));
+        }
+    copy.apply(files, originals, data, size);
+    RunArt art;
+    try {
+        art.build(db, copy.path("art"));
+    } catch (const ContentError&) {
+    }
+    return 0;
+}
