@@ -1,8 +1,10 @@
-// The art reader: the palette and the drawings, packed into the atlas with their animations.
+// The art reader: the palette and the drawings, packed into the atlas with their animations,
+// and the effects file, whose particles name those drawings.
 #include "FuzzFiles.h"
 #include "data/DB.h"
 #include "engine/core/World.h"
 #include "scene/RunArt.h"
+#include "scene/run/RunBuild.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const fuzz::ContentCopy copy;
@@ -18,10 +20,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             files.push_back("art/" + f);
             originals.push_back(copy.read(files.back()));
         }
+    if (files.size() == RunArt::files().size()) {
+        files.push_back("scene/effects.json");
+        originals.push_back(copy.read(files.back()));
+    }
     copy.apply(files, originals, data, size);
     RunArt art;
     try {
         art.build(db, copy.path("art"));
+        (void)RunScene::build_::loadEffects(copy.path("scene/effects.json"), art);
     } catch (const ContentError&) {
     }
     return 0;

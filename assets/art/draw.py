@@ -1,8 +1,29 @@
 #!/usr/bin/env python3
 """Drawing desk for the game's pixel art: the hand-drawn maps live here, together with the
 small moves (a breath, a step) that turn one drawing into its frames. Writes the art files
-beside it; the game reads only those. Run it after editing a drawing: python3 draw.py"""
-import json, os
+beside it; the game reads only those. Run it after editing a drawing: python3 draw.py
+With --check it writes nothing: it compares what it would write with the files there, names
+every file that differs and exits 1, so a test catches an art file edited by hand or a desk
+edit never run."""
+import json, os, sys
+
+CHECK = "--check" in sys.argv
+differs = []
+
+def emit(fname, text):
+    """Writes one art file, or in check mode compares it with the one there."""
+    path = os.path.join(HERE, fname)
+    if CHECK:
+        try:
+            with open(path, encoding="utf-8") as f:
+                same = f.read() == text
+        except OSError:
+            same = False
+        if not same:
+            differs.append(fname)
+        return
+    with open(path, "w", encoding="utf-8") as f:
+        f.write(text)
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 
@@ -772,47 +793,49 @@ def grass_tile():
 mapart = [{"name": "field_tile", "rows": grass_tile()}]
 
 def write(fname, sprites):
-    with open(os.path.join(HERE, fname), "w") as f:
-        f.write('{\n  "sprites": [\n')
-        parts = []
-        for s in sprites:
-            lines = ['    {"name": %s' % json.dumps(s["name"])]
-            if "pivot" in s: lines[0] += ', "pivot": %s' % json.dumps(s["pivot"])
-            if "rows" in s:
-                lines[0] += ', "rows": ['
-                lines += ['      %s,' % json.dumps(r) for r in s["rows"]]
-                lines[-1] = lines[-1].rstrip(",")
-                lines.append("    ]}")
-            else:
-                lines[0] += ', "states": ['
-                st = []
-                for state in s["states"]:
-                    sl = ['      {"name": %s, "fps": %s, "frames": [' % (json.dumps(state["name"]), state["fps"])]
-                    fr = []
-                    for frame in state["frames"]:
-                        fr.append("        [\n" + ",\n".join('          %s' % json.dumps(r) for r in frame) + "\n        ]")
-                    sl.append(",\n".join(fr))
-                    sl.append("      ]}")
-                    st.append("\n".join(sl))
-                lines.append(",\n".join(st))
-                lines.append("    ]}")
-            parts.append("\n".join(lines))
-        f.write(",\n".join(parts))
-        f.write("\n  ]\n}\n")
+    out = ['{\n  "sprites": [\n']
+    parts = []
+    for s in sprites:
+        lines = ['    {"name": %s' % json.dumps(s["name"])]
+        if "pivot" in s: lines[0] += ', "pivot": %s' % json.dumps(s["pivot"])
+        if "rows" in s:
+            lines[0] += ', "rows": ['
+            lines += ['      %s,' % json.dumps(r) for r in s["rows"]]
+            lines[-1] = lines[-1].rstrip(",")
+            lines.append("    ]}")
+        else:
+            lines[0] += ', "states": ['
+            st = []
+            for state in s["states"]:
+                sl = ['      {"name": %s, "fps": %s, "frames": [' % (json.dumps(state["name"]), state["fps"])]
+                fr = []
+                for frame in state["frames"]:
+                    fr.append("        [\n" + ",\n".join('          %s' % json.dumps(r) for r in frame) + "\n        ]")
+                sl.append(",\n".join(fr))
+                sl.append("      ]}")
+                st.append("\n".join(sl))
+            lines.append(",\n".join(st))
+            lines.append("    ]}")
+        parts.append("\n".join(lines))
+    out.append(",\n".join(parts))
+    out.append("\n  ]\n}\n")
+    emit(fname, "".join(out))
 
-with open(os.path.join(HERE, "palette.json"), "w") as f:
-    f.write('{\n  "pixelsPerUnit": 16,\n  "colours": {\n')
-    f.write(",\n".join('    %s: %s' % (json.dumps(k), json.dumps(v)) for k, v in PALETTE.items()))
-    f.write("\n  }\n}\n")
+emit("palette.json", '{\n  "pixelsPerUnit": 16,\n  "colours": {\n' +
+     ",\n".join('    %s: %s' % (json.dumps(k), json.dumps(v)) for k, v in PALETTE.items()) + "\n  }\n}\n")
 write("heroes.json", heroes)
 write("monsters.json", monsters)
 write("pickups.json", pickups)
 write("skills.json", skills + particles)
 write("ui.json", ui)
 write("map.json", mapart)
+if CHECK:
+    for fname in differs:
+        print("draw.py --check: %s differs from what the desk draws; run python3 assets/art/draw.py" % fname)
+    sys.exit(1 if differs else 0)
 
 # A contact sheet of every drawing and frame, for the docs: python3 draw.py --sheet out.png
-import sys, struct, zlib
+import struct, zlib
 if "--sheet" in sys.argv:
     out = sys.argv[sys.argv.index("--sheet") + 1]
     scale, pad = 5, 6

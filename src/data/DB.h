@@ -12,7 +12,7 @@
 #include "data/UnitData.h"
 #include "data/UserData.h"
 #include "engine/core/Component.h"
-#include "engine/ui/Font.h"
+#include "engine/ui/FontLibrary.h"
 
 class TransText;
 
@@ -34,7 +34,7 @@ public:
     std::vector<MonsterAniData> monsterAniDatas;
     std::vector<ItemAniData> itemAniDatas;
     std::vector<HeroAniData> heroAniDatas;
-    std::vector<engine::Font> fonts;                    // by asset name; texts point into it, so fill once
+    engine::FontLibrary fonts;                          // by asset name, each falling back on the others; texts point into it
     std::vector<TransText*> texts;                      // every registered translated text
     std::vector<StatData> statDatas;
 

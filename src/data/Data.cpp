@@ -11,6 +11,14 @@ void Data::removeLeftovers(What what) {
         engine::Log::info("removed " + std::to_string(n) + " unfinished save file(s) beside " + path(what));
 }
 
+std::string Data::withoutSpaces(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text)
+        if (c != ' ' && c != '\t' && c != '\n' && c != '\v' && c != '\f' && c != '\r') out += c;
+    return out;
+}
+
 void Data::setAside(const std::string& file, std::string_view why) {
     // Two bad files within one second must not overwrite each other's kept copy.
     std::string suffix = ".corrupt-" + engine::Files::timestamp();

@@ -31,6 +31,9 @@ public:
     static std::shared_ptr<T> load(What what);
 
 private:
+    /// Editors and other tools add a final newline or wrap Base64 in lines: ASCII white space
+    /// carries nothing, so it is skipped when reading (writing stays one bare line).
+    static std::string withoutSpaces(std::string_view text);
     static void setAside(const std::string& file, std::string_view why);
 };
 
@@ -51,7 +54,7 @@ std::shared_ptr<T> Data::load(What what) {
         setAside(file, "cannot be read");
         return nullptr;
     }
-    auto bytes = engine::Base64::decode(*text);
+    auto bytes = engine::Base64::decode(withoutSpaces(*text));
     if (!bytes) {
         setAside(file, "is not Base64");
         return nullptr;

@@ -35,9 +35,5 @@ void TransText::change() {
     }
     text->font = nullptr;
     if (!fontName || !DB::ins) return;
-    for (const auto& f : DB::ins->fonts)
-        if (f.name == fontName) {
-            text->font = &f;
-            return;
-        }
+    text->font = DB::ins->fonts.find(fontName);
 }

@@ -5,6 +5,8 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "data/EnumNames.h"
+#include "engine/core/Log.h"
 #include "engine/io/JsonWriter.h"
 
 std::string UserData::getBestScoreText() const {
@@ -73,10 +75,18 @@ bool readInt(const json& o, const char* key, int& out) {
     return false;
 }
 
+/// A value outside the enumeration (a file from a later version, or edited by hand) keeps the
+/// new value with one log line: the rest of the save is good, and an unknown hero or language
+/// would stop every later launch.
 template <class E>
 bool readEnum(const json& o, const char* key, E& out) {
     int v = static_cast<int>(out);
     if (!readInt(o, key, v)) return false;
+    if (v < 0 || v >= enumCount<E>()) {
+        engine::Log::info("save file: \"" + std::string(key) + "\" " + std::to_string(v) + " is out of range; using " +
+                          std::string(enumName(out)));
+        return true;
+    }
     out = static_cast<E>(v);
     return true;
 }

@@ -29,6 +29,7 @@ struct UserData {
     // The save file's JSON: members in declared order, no spaces, floats in round-trip text.
     std::string toJson() const;
     /// Reads a JSON object over the new values: missing keys keep them, unknown keys are ignored,
-    /// floats may be written with or without a fraction. Null when the text is not of this shape.
+    /// floats may be written with or without a fraction; an enumeration value outside its range
+    /// keeps the new value, with one log line. Null when the text is not of this shape.
     static std::shared_ptr<UserData> fromJson(std::string_view json);
 };

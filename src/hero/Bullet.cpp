@@ -10,14 +10,20 @@ void Bullet::setting(const HeroData& ud_, engine::Vector2 dir_) {
     ud = &ud_;
     const engine::Vector2 n = dir_.normalized();
     dir = {n.x, n.y, 0};
-    startRoutine(fade());
+    /// A spent pool hands back a bullet still in flight: its new flight gets a whole 2 seconds,
+    /// not what was left of the old one.
+    if (life_) stopRoutine(life_);
+    life_ = startRoutine(fade());
     penetrate = ud_.penetrate;
 }
 
 engine::Routine Bullet::fade() {
     co_await YieldInstructionCache::WaitForSeconds(2.0f);
+    life_ = {};
     gameObject().setActive(false);
 }
+
+void Bullet::onDisable() { life_ = {}; }   // deactivation ended the fade
 
 void Bullet::fixedUpdate() {
     if (InGameManager::isStop) return;

@@ -17,5 +17,9 @@ public:
     engine::Routine fade();          // the lifetime: 2 seconds, then off
 
     void fixedUpdate() override;
+    void onDisable() override;
     void onTriggerEnter(const engine::Contact& contact) override;
+
+private:
+    engine::RoutineHandle life_;     // the running fade
 };

@@ -13,6 +13,7 @@
 #include "engine/ui/Image.h"
 #include "hero/Animation.h"
 #include "hero/Bullet.h"
+#include "hero/HeroParts.h"
 #include "hero/JoyStick.h"
 #include "monsters/UndeadController.h"
 #include "run/InGameManager.h"
@@ -32,10 +33,9 @@ void PlayerController::onDisable() {
 void PlayerController::awake() {
     dCool = 0.2f;
     engine::GameObject& me = gameObject();
-    if (me.childCount() > 1) firePos = &me.getChild(1).transform();
+    if (engine::GameObject* fire = heroPart(me, HeroPart::FirePos)) firePos = &fire->transform();
     js = me.getComponent<JoyStick>();
-    if (me.childCount() > 7 && me.getChild(7).childCount() > 1)
-        hpBar = me.getChild(7).getChild(1).getComponent<engine::Image>();
+    if (engine::GameObject* fill = heroPart(me, HeroPart::HpFill)) hpBar = fill->getComponent<engine::Image>();
 }
 
 void PlayerController::setting(InGameManager* ig_, const HeroData& hd, const engine::AnimatorController* rc) {
@@ -132,7 +132,7 @@ engine::Routine PlayerController::rush() {
     // Doubled and halved rather than saved and restored: a speed card taken meanwhile outlasts it.
     ++rushes;
     const int run = runs_;
-    engine::GameObject* particle = gameObject().childCount() > 3 ? &gameObject().getChild(3) : nullptr;
+    engine::GameObject* particle = heroPart(gameObject(), HeroPart::RushParticle);
     curHd.speed *= 2;
     if (particle) scaleEmissionRate(*particle, 2.0f);
     co_await YieldInstructionCache::WaitForSeconds(ig ? ig->uqd.duration : 0.0f);

@@ -19,15 +19,6 @@ void ArcherController::addictiveSetting() {
     curState = previousState = State::Run;
     fireTrigger(ani, "run");
     md.time = 0;
-    // Spears left over from a throw cut short (the archer died or left during the wind-up).
-    if (ig && ig->spearPool) {
-        for (std::size_t i = gameObject().childCount(); i-- > 0;) {
-            engine::GameObject& child = gameObject().getChild(i);
-            if (!child.getComponent<SpearController>()) continue;
-            child.setParent(ig->spearPool, true);
-            child.setActive(false);
-        }
-    }
 }
 
 void ArcherController::follow() {

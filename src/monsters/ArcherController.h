@@ -14,7 +14,7 @@ public:
     State curState = State::Run;              // chosen in the latest step
     State previousState = State::Run;         // last recorded (only on a throw while attacking)
 
-    void addictiveSetting() override;         // "run", clock at 0, leftover spears back to the pool
+    void addictiveSetting() override;         // "run", reload clock at 0
     void follow();                            // xKey, yKey towards the hero
     void move();                              // run or attack
     engine::Routine attackReady();            // the throw: 0.5 s wind-up, aim, 0.3 s, launch

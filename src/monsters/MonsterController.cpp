@@ -10,6 +10,7 @@
 #include "engine/physics/Contact.h"
 #include "hero/Animation.h"
 #include "hero/PlayerController.h"
+#include "monsters/SpearController.h"
 #include "run/InGameManager.h"
 
 namespace {
@@ -30,8 +31,26 @@ void MonsterController::awake() {
 void MonsterController::setting(InGameManager* ig_, const MonsterData& md_, const engine::AnimatorController* rc) {
     ig = ig_;
     md = md_;
+    // A pooled object that left by outScreen keeps its flip and tint: a new monster starts clean.
+    curFlipX = flipX = Fliping::X::Right;
+    if (turnRedE) stopRoutine(turnRedE);   // an ally taken over while still flashing
+    turnRedE = {};
+    if (sr) {
+        sr->flipX = false;
+        sr->color = engine::Color::white();
+    }
     setAnimatorController(ani, rc);
     target = ig && ig->playerOb ? &ig->playerOb->transform() : nullptr;
+    putAwaySpears();
+}
+
+void MonsterController::putAwaySpears() {
+    if (!ig || !ig->spearPool) return;
+    for (std::size_t i = gameObject().childCount(); i-- > 0;)
+        if (auto* spear = gameObject().getChild(i).getComponent<SpearController>()) {
+            spear->ig = ig;
+            spear->putAway();
+        }
 }
 
 void MonsterController::getDamage(const UnitData& ud) {

@@ -29,7 +29,8 @@ public:
     Fliping::X curFlipX = Fliping::X::Right;  // facing worked out by the latest Flip
     Fliping::X flipX = Fliping::X::Right;     // facing the sprite shows
 
-    void setting(InGameManager* ig, const MonsterData& md, const engine::AnimatorController* rc);   // rc: animation controller
+    /// Takes the record and the look (rc: animation controller) and starts unflipped and untinted.
+    void setting(InGameManager* ig, const MonsterData& md, const engine::AnimatorController* rc);
     virtual void addictiveSetting() {}        // the kind's own set-up, right after setting()
 
     void getDamage(const UnitData& ud);                         // a plain hit of ud.ad
@@ -42,6 +43,9 @@ public:
     void awake() override;
 
 protected:
+    /// Spears held or in flight when this object left play (its archer died or strayed) are still
+    /// its children: every set-up puts them back in their pool, whatever kind comes next.
+    void putAwaySpears();
     /// The hot path of a crowd: the kinds read both positions once per step and hand them here.
     void faceTowards(float heroX, float selfX);                     // Flip, given the two x
     void leaveIfFar(engine::Vector3 self, engine::Vector3 hero);    // outScreen, given both positions

@@ -18,6 +18,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIRect.h"
+#include "hero/HeroParts.h"
 #include "hero/PlayerController.h"
 #include "hero/skills/BladeController.h"
 #include "hero/skills/FireExplosion.h"
@@ -139,8 +140,8 @@ void InGameManager::awake() {
     pc = playerOb ? playerOb->getComponent<PlayerController>() : nullptr;
     slashObs = childrenOf(slashPool);
     hDrawParticles = childrenOf(hDrawParticlePool);
-    if (playerOb && playerOb->childCount() > 0)
-        for (GameObject* s : playerOb->getChild(0).children()) spawners.push_back(&s->transform());
+    if (GameObject* holder = playerOb ? heroPart(*playerOb, HeroPart::Spawners) : nullptr)
+        for (GameObject* s : holder->children()) spawners.push_back(&s->transform());
 }
 
 void InGameManager::GameStart(int stageNum_, const HeroData& hd) {
@@ -205,8 +206,8 @@ void InGameManager::clearScene() {
     Pool::setFalseAll(monsterObs);
     if (gameOverPanel) gameOverPanel->setActive(false);
     if (pc) pc->getDamage(UnitData{});
-    if (playerOb && playerOb->childCount() > 4)
-        for (GameObject* blade : playerOb->getChild(4).children()) blade->setActive(false);
+    if (GameObject* ring = playerOb ? heroPart(*playerOb, HeroPart::BladeRing) : nullptr)
+        for (GameObject* blade : ring->children()) blade->setActive(false);
     Pool::setFalseAll(itemObs);
     Pool::setFalseAll(undeadObs);
 }
@@ -405,8 +406,8 @@ void InGameManager::showCards() {
             else if (u->explain)
                 text = u->explain->get();
             picture = lookSprite(*this, DB::ins->upgradeAniSkillDatas, u->name);
-            if (u->stats)
-                for (const StatInSkill& x : *u->stats) text += x.getString();
+            if (u->stats)   // one line each, as on the automatic skills' cards
+                for (const StatInSkill& x : *u->stats) text += x.getString() + "\n";
         } else if (s->type == SkillData::Type::AutoSkill) {
             auto* a = static_cast<AutoSkillData*>(s);
             if (const AutoSkillData* c = owned(asd, a->name)) {
@@ -443,8 +444,8 @@ void InGameManager::setCard(GameObject& card, const SkillData& s, const std::str
 namespace {
 // The hero's skill parts, by the hero object layout.
 BladeController* bladeRing(const InGameManager& ig) {
-    GameObject* hero = ig.playerOb;
-    return hero && hero->childCount() > 4 ? hero->getChild(4).getComponent<BladeController>() : nullptr;
+    GameObject* ring = ig.playerOb ? heroPart(*ig.playerOb, HeroPart::BladeRing) : nullptr;
+    return ring ? ring->getComponent<BladeController>() : nullptr;
 }
 
 /// A newly gained automatic skill: the sting and the fire explosion keep the records they hit
@@ -452,11 +453,13 @@ BladeController* bladeRing(const InGameManager& ig) {
 void grantSkill(InGameManager& ig, const AutoSkillData& c) {
     GameObject* hero = ig.playerOb;
     if (!hero) return;
-    if (c.name == AutoSkillData::Name::Sting && hero->childCount() > 6 && hero->getChild(6).childCount() > 0) {
-        if (auto* sting = hero->getChild(6).getChild(0).getComponent<StingController>())
-            if (ig.pc->js) sting->setting(ig.pc->curHd, *ig.pc->js, c);
-    } else if (c.name == AutoSkillData::Name::FireExplosion && hero->childCount() > 5) {
-        if (auto* fire = hero->getChild(5).getComponent<FireExplosion>()) fire->setting(ig.pc->curHd, c);
+    if (c.name == AutoSkillData::Name::Sting) {
+        if (GameObject* part = heroPart(*hero, HeroPart::Sting))
+            if (auto* sting = part->getComponent<StingController>(); sting && ig.pc->js)
+                sting->setting(ig.pc->curHd, *ig.pc->js, c);
+    } else if (c.name == AutoSkillData::Name::FireExplosion) {
+        if (GameObject* part = heroPart(*hero, HeroPart::FireExplosion))
+            if (auto* fire = part->getComponent<FireExplosion>()) fire->setting(ig.pc->curHd, c);
     }
 }
 }  // namespace
@@ -532,6 +535,7 @@ void InGameManager::applyHeroStat(const StatInSkill& x) {
             const float d = (f - 1) * pc->maxHd.hp;
             pc->maxHd.hp += d;
             cur.hp += d;
+            pc->getHp(0);   // the bar shows the new fraction now, not at the next hit or heal
             break;
         }
         case StatData::Name::speed: cur.speed *= f; break;

@@ -1,29 +1,47 @@
 #pragma once
 // Reads the authored tables from the assets folder into the game database. Each table is one
 // JSON file named after its field of DB (assets/tables/heroDatas.json, ...): an array of rows
-// with the records' field names; enumerations by name ("Warrior") or by number (0).
-#include <stdexcept>
+// with the records' field names; enumerations by name ("Warrior") or by number (0). Every file
+// goes through the engine's JsonReader; the game's own kinds of values are read here.
+#include <memory>
 #include <string>
+#include <type_traits>
+#include <vector>
 
-#include <nlohmann/json.hpp>
+#include "data/EnumNames.h"
+#include "engine/io/JsonReader.h"
 
 class DB;
+struct StatInSkill;
+struct TransString;
 
 /// A content file that is missing or malformed. what() is one line naming the file and the field.
-class ContentError : public std::runtime_error {
-public:
-    ContentError(const std::string& file, const std::string& field, const std::string& problem);
-};
+using ContentError = engine::JsonError;
 
 namespace Content {
 
 std::string defaultAssetsDir();                                // HORDELINE_ASSETS_DIR, fixed at build time
 void load(DB& db, const std::string& assetsDir);               // every table; throws ContentError
-/// The largest content file read: far above any authored file, far below the memory of a phone.
-constexpr std::size_t kMaxFileBytes = 16u << 20;
-/// A content file's whole text, checked to be there, within kMaxFileBytes and UTF-8; throws ContentError.
-std::string readText(const std::string& file);
-/// A content file parsed as JSON (readText, then the parse); throws ContentError.
-nlohmann::json readJson(const std::string& file);
 
 }  // namespace Content
+
+// The game's values in content files, for JsonReader (found by argument-dependent lookup).
+
+/// An enumeration by its name ("Warrior") or by its number (0).
+template <class E>
+    requires std::is_enum_v<E>
+void readJson(const engine::JsonValue& v, E& out) {
+    if (v.j.is_string()) {
+        auto e = enumFromName<E>(v.j.get<std::string>());
+        if (!e) v.fail("unknown name \"" + v.j.get<std::string>() + "\"");
+        out = *e;
+        return;
+    }
+    int n = 0;
+    engine::readJson(v, n);
+    if (n < 0 || n >= enumCount<E>()) v.fail("no value " + std::to_string(n));
+    out = static_cast<E>(n);
+}
+
+void readJson(const engine::JsonValue& v, std::shared_ptr<TransString>& out);               // {usa, japan, korea[, name]}
+void readJson(const engine::JsonValue& v, std::shared_ptr<std::vector<StatInSkill>>& out);  // [{name, rate, sign}]

@@ -5,8 +5,9 @@
 
 #include "data/DB.h"
 #include "engine/core/Log.h"
-#include "engine/io/JsonNumber.h"
+#include "engine/io/JsonReader.h"
 #include "scene/Content.h"
+#include "scene/kit/UiLayout.h"
 
 using nlohmann::json;
 
@@ -18,15 +19,15 @@ constexpr const char* kStandIn = "mkmkmkmk\nkmkmkmkm\nmkmkmkmk\nkmkmkmkm\nmkmkmk
 /// The ground is one drawn tile repeated over the whole field the map object covers.
 constexpr int kMapUnitsWide = 34, kMapUnitsHigh = 22;
 constexpr int kAtlasSide = 4096;   // the run atlas's largest side
-constexpr int kMaxPixelsPerUnit = (kAtlasSide - 2) / kMapUnitsWide;
+/// The ground is the field's size in pixels and must fit the atlas: 120 pixels a unit at most.
+constexpr float kMaxPixelsPerUnit = (kAtlasSide - 2) / kMapUnitsWide;
 
 /// Rows of a pixel map as one text; a row that is not text is the file's fault, named here.
-std::string rowsText(const json& rows, const std::string& file, const std::string& where) {
-    if (!rows.is_array() || rows.empty()) throw ContentError(file, where, "expected a list of pixel rows");
+std::string rowsText(const engine::JsonValue& rows) {
+    if (!rows.j.is_array() || rows.j.empty()) rows.fail("expected a list of pixel rows");
     std::string text;
-    for (const json& r : rows) {
-        if (!r.is_string() || r.get_ref<const std::string&>().empty())
-            throw ContentError(file, where, "expected each row as a non-empty text");
+    for (const json& r : rows.j) {
+        if (!r.is_string() || r.get_ref<const std::string&>().empty()) rows.fail("expected each row as a non-empty text");
         text += r.get_ref<const std::string&>();
         text += '\n';
     }
@@ -38,14 +39,12 @@ engine::Texture tiled(const engine::Texture& tile, int width, int height) {
     t.name = "field_map";
     t.width = width;
     t.height = height;
-    t.rgba.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+    t.rgba.resize(static_cast<std::size_t>(width * height * 4));
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
             for (int c = 0; c < 4; ++c)
-                t.rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4 +
-                       static_cast<std::size_t>(c)] =
-                    tile.rgba[(static_cast<std::size_t>(y % tile.height) * static_cast<std::size_t>(tile.width) +
-                               static_cast<std::size_t>(x % tile.width)) * 4 + static_cast<std::size_t>(c)];
+                t.rgba[static_cast<std::size_t>((y * width + x) * 4 + c)] =
+                    tile.rgba[static_cast<std::size_t>(((y % tile.height) * tile.width + x % tile.width) * 4 + c)];
     return t;
 }
 
@@ -65,108 +64,96 @@ const std::vector<std::string>& RunArt::sceneNames() {
 }
 
 
+void RunArt::loadPalette(const std::string& file) {
+    const json j = engine::parseJsonFile(file);
+    engine::JsonReader r(j, file);
+    r.req("pixelsPerUnit", pixelsPerUnit_, 1.0f, kMaxPixelsPerUnit);
+    engine::JsonReader colours = r.field("colours").object();
+    for (const std::string& key : colours.keys()) {
+        const engine::JsonValue v = colours.field(key.c_str());
+        if (key.size() != 1 || key == ".") v.fail("expected one character, not '.'");
+        std::string hex;
+        engine::readJson(v, hex);
+        try {
+            palette_[key[0]] = engine::parseHexColor(hex);
+        } catch (const std::exception&) {
+            v.fail("expected \"#rrggbb\" or \"#rrggbbaa\"");
+        }
+    }
+    if (palette_.empty()) colours.fail("", "expected an object of one-character keys");
+    r.finish();
+}
+
+void RunArt::addDrawing(const std::string& name, const engine::JsonValue& rows, engine::Vector2 pivot) {
+    try {
+        engine::Texture t = engine::textureFromPixelMap(name, rowsText(rows), palette_);
+        if (t.width > kAtlasSide - 2 || t.height > kAtlasSide - 2)
+            rows.fail(std::to_string(t.width) + " by " + std::to_string(t.height) + " pixels; at most " +
+                      std::to_string(kAtlasSide - 2) + " a side");
+        if (name == "field_tile")   // the ground, as large as the field
+            atlas_.addImage("field_map",
+                            tiled(t, kMapUnitsWide * static_cast<int>(pixelsPerUnit_),
+                                  kMapUnitsHigh * static_cast<int>(pixelsPerUnit_)),
+                            {0.5f, 0.5f}, pixelsPerUnit_);
+        atlas_.addImage(name, t, pivot, pixelsPerUnit_);
+    } catch (const ContentError&) {
+        throw;
+    } catch (const std::runtime_error& e) {   // an unknown colour or a ragged row
+        rows.fail(e.what());
+    }
+}
+
+void RunArt::loadAnimated(const std::string& name, engine::JsonReader& sprite, engine::Vector2 pivot) {
+    const engine::JsonValue states = sprite.field("states");
+    if (states.listSize() == 0) states.fail("expected a list");
+    std::vector<StateFrames> out;
+    for (std::size_t k = 0; k < states.listSize(); ++k) {
+        engine::JsonReader st = states.item(k).object();
+        StateFrames& sf = out.emplace_back();
+        st.req("name", sf.name);
+        st.opt("fps", sf.fps, 1.0f, 60.0f);
+        const engine::JsonValue frames = st.field("frames");
+        if (frames.listSize() == 0) frames.fail("expected a list of pixel maps");
+        for (std::size_t f = 0; f < frames.listSize(); ++f) {
+            sf.frames.push_back(name + "." + sf.name + "." + std::to_string(f));
+            addDrawing(sf.frames.back(), frames.item(f), pivot);
+        }
+        st.finish();
+    }
+    // The sprite by its own name is its first frame: what shows before any animator runs.
+    addDrawing(name, states.item(0).object().field("frames").item(0), pivot);
+    animated_.emplace(name, std::move(out));
+}
+
 void RunArt::load(const std::string& file) {
-    const json j = Content::readJson(file);
-    if (!j.is_object()) throw ContentError(file, "", "expected an object");
-
-    if (palette_.empty()) {   // the first file is the palette every drawing shares
-        const auto ppu = j.find("pixelsPerUnit");
-        // The ground is the field's size in pixels and must fit the atlas: 120 pixels a unit at most.
-        const auto ppuValue = ppu == j.end() ? std::nullopt : engine::JsonNumber::toFloat(*ppu);
-        if (!ppuValue || *ppuValue < 1 || *ppuValue > kMaxPixelsPerUnit)
-            throw ContentError(file, "pixelsPerUnit", "expected a number from 1 to " + std::to_string(kMaxPixelsPerUnit));
-        pixelsPerUnit_ = *ppuValue;
-        const auto colours = j.find("colours");
-        if (colours == j.end() || !colours->is_object() || colours->empty())
-            throw ContentError(file, "colours", "expected an object of one-character keys");
-        for (auto it = colours->begin(); it != colours->end(); ++it) {
-            const std::string where = "colours." + it.key();
-            if (it.key().size() != 1 || it.key() == ".") throw ContentError(file, where, "expected one character, not '.'");
-            if (!it->is_string()) throw ContentError(file, where, "expected \"#rrggbb\" or \"#rrggbbaa\"");
-            try {
-                palette_[it.key()[0]] = engine::parseHexColor(it->get<std::string>());
-            } catch (const std::exception&) {
-                throw ContentError(file, where, "expected \"#rrggbb\" or \"#rrggbbaa\"");
-            }
-        }
-        return;
-    }
-
-    const auto sprites = j.find("sprites");
-    if (sprites == j.end() || !sprites->is_array()) throw ContentError(file, "sprites", "expected a list");
-    for (std::size_t i = 0; i < sprites->size(); ++i) {
-        const json& s = (*sprites)[i];
-        std::string where = "sprites[" + std::to_string(i) + "]";
-        if (!s.is_object() || !s.contains("name") || !s["name"].is_string() || s["name"].get<std::string>().empty())
-            throw ContentError(file, where, "expected an object with a name");
-        const std::string name = s["name"].get<std::string>();
-        where = name;
-        if (atlas_.findSprite(name) || animated_.count(name) || name == "field_map")
-            throw ContentError(file, where, "drawn twice");
+    const json j = engine::parseJsonFile(file);
+    engine::JsonReader r(j, file);
+    const engine::JsonValue sprites = r.field("sprites");
+    for (std::size_t i = 0; i < sprites.listSize(); ++i) {
+        // Errors below a sprite are told by its name, which an author searches for.
+        const engine::JsonValue entry = sprites.item(i);
+        std::string name;
+        engine::JsonReader(entry.j, file, entry.path).req("name", name);
+        if (name.empty()) entry.fail("expected an object with a name");
+        engine::JsonReader s(entry.j, file, name);
+        s.req("name", name);
+        if (atlas_.findSprite(name) || animated_.count(name) || name == "field_map") s.fail("", "drawn twice");
         engine::Vector2 pivot{0.5f, 0.5f};
-        if (auto p = s.find("pivot"); p != s.end()) {
-            const auto x = p->is_array() && p->size() == 2 ? engine::JsonNumber::toFloat((*p)[0]) : std::nullopt;
-            const auto y = p->is_array() && p->size() == 2 ? engine::JsonNumber::toFloat((*p)[1]) : std::nullopt;
-            if (!x || !y) throw ContentError(file, where + ".pivot", "expected [x, y]");
-            pivot = {*x, *y};
-        }
-        auto add = [&](const std::string& spriteName, const json& rows, const std::string& at) {
-            try {
-                engine::Texture t = engine::textureFromPixelMap(spriteName, rowsText(rows, file, at), palette_);
-                if (t.width > kAtlasSide - 2 || t.height > kAtlasSide - 2)
-                    throw ContentError(file, at, std::to_string(t.width) + " by " + std::to_string(t.height) +
-                                                     " pixels; at most " + std::to_string(kAtlasSide - 2) + " a side");
-                if (spriteName == "field_tile")   // the ground, as large as the field
-                    atlas_.addImage("field_map",
-                                    tiled(t, kMapUnitsWide * static_cast<int>(pixelsPerUnit_),
-                                          kMapUnitsHigh * static_cast<int>(pixelsPerUnit_)),
-                                    {0.5f, 0.5f}, pixelsPerUnit_);
-                atlas_.addImage(spriteName, t, pivot, pixelsPerUnit_);
-            } catch (const ContentError&) {
-                throw;
-            } catch (const std::runtime_error& e) {   // an unknown colour or a ragged row
-                throw ContentError(file, at, e.what());
-            }
-        };
-        const bool hasRows = s.contains("rows"), hasStates = s.contains("states");
-        if (hasRows == hasStates) throw ContentError(file, where, "expected either \"rows\" or \"states\"");
-        if (hasRows) {
-            add(name, s["rows"], where + ".rows");
-            continue;
-        }
-        const json& states = s["states"];
-        if (!states.is_array() || states.empty()) throw ContentError(file, where + ".states", "expected a list");
-        std::vector<StateFrames> out;
-        for (std::size_t k = 0; k < states.size(); ++k) {
-            const json& st = states[k];
-            const std::string at = where + ".states[" + std::to_string(k) + "]";
-            if (!st.is_object() || !st.contains("name") || !st["name"].is_string())
-                throw ContentError(file, at, "expected an object with a name");
-            StateFrames sf;
-            sf.name = st["name"].get<std::string>();
-            if (auto f = st.find("fps"); f != st.end()) {
-                if (!f->is_number() || f->get<double>() <= 0 || f->get<double>() > 60)
-                    throw ContentError(file, at + ".fps", "expected frames a second from 1 to 60");
-                sf.fps = f->get<float>();
-            }
-            const auto frames = st.find("frames");
-            if (frames == st.end() || !frames->is_array() || frames->empty())
-                throw ContentError(file, at + ".frames", "expected a list of pixel maps");
-            for (std::size_t f = 0; f < frames->size(); ++f) {
-                sf.frames.push_back(name + "." + sf.name + "." + std::to_string(f));
-                add(sf.frames.back(), (*frames)[f], at + ".frames[" + std::to_string(f) + "]");
-            }
-            out.push_back(std::move(sf));
-        }
-        // The sprite by its own name is its first frame: what shows before any animator runs.
-        add(name, states[0]["frames"][0], where + ".states[0].frames[0]");
-        animated_.emplace(name, std::move(out));
+        if (s.has("pivot")) pivot = kit::readPair(s.field("pivot"));
+        if (s.has("rows") == s.has("states")) s.fail("", "expected either \"rows\" or \"states\"");
+        if (s.has("rows"))
+            addDrawing(name, s.field("rows"), pivot);
+        else
+            loadAnimated(name, s, pivot);
+        s.finish();
     }
+    r.finish();
 }
 
 void RunArt::build(const DB& db, const std::string& artDir) {
     const std::string dir = artDir.empty() ? Content::defaultAssetsDir() + "/art" : artDir;
-    for (const std::string& f : files()) load(dir + "/" + f);
+    loadPalette(dir + "/" + files().front());   // the palette every drawing shares
+    for (std::size_t i = 1; i < files().size(); ++i) load(dir + "/" + files()[i]);
 
     // The field's own parts must be drawn. A look row naming no drawing (a table ahead of its
     // art) gets the stand-in, loud enough to spot in play, and a line in the log.
@@ -182,11 +169,7 @@ void RunArt::build(const DB& db, const std::string& artDir) {
     for (const auto& r : db.itemAniDatas) need(r.sprite, "itemAniDatas");
     for (const auto& r : db.autoAniSkillDatas) need(r.sprite, "autoAniSkillDatas");
     for (const auto& r : db.upgradeAniSkillDatas) need(r.sprite, "upgradeAniSkillDatas");
-    try {
-        atlas_.build();
-    } catch (const std::runtime_error& e) {   // drawings too large for one texture
-        throw ContentError(dir, "", e.what());
-    }
+    atlas_.build();
 
     // Units fire "idle", "run" and "attack"; a drawing without one of them plays its nearest kin,
     // so no trigger ever lands on a missing state.

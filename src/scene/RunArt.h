@@ -26,6 +26,10 @@
 #include "engine/render/Atlas.h"
 
 class DB;
+namespace engine {
+class JsonReader;
+struct JsonValue;
+}  // namespace engine
 
 class RunArt : public engine::Component {
 public:
@@ -52,7 +56,10 @@ private:
         float fps = 8;
         std::vector<std::string> frames;   // sprite names in the atlas
     };
-    void load(const std::string& file);
+    void loadPalette(const std::string& file);
+    void load(const std::string& file);   // one file of drawings
+    void loadAnimated(const std::string& name, engine::JsonReader& sprite, engine::Vector2 pivot);
+    void addDrawing(const std::string& name, const engine::JsonValue& rows, engine::Vector2 pivot);
 
     engine::Atlas atlas_{"run"};
     engine::Palette palette_;

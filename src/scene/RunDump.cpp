@@ -3,6 +3,7 @@
 #include "data/EnumNames.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
+#include "hero/HeroParts.h"
 #include "hero/PlayerController.h"
 #include "monsters/ArcherController.h"
 #include "monsters/FollowerController.h"
@@ -66,15 +67,15 @@ json hero(const InGameManager& ig) {
 json skills(const InGameManager& ig) {
     json out = json::object();
     engine::GameObject* hero = ig.playerOb;
-    if (hero && hero->childCount() > 6 && hero->getChild(6).childCount() > 0) {
-        engine::GameObject& sting = hero->getChild(6).getChild(0);
-        const auto* sc = sting.getComponent<StingController>();
-        out["sting"] = {{"active", sting.activeSelf()}, {"number", sc ? sc->number : 0}};
+    if (engine::GameObject* sting = hero ? heroPart(*hero, HeroPart::Sting) : nullptr) {
+        const auto* sc = sting->getComponent<StingController>();
+        out["sting"] = {{"active", sting->activeSelf()}, {"number", sc ? sc->number : 0}};
     }
-    if (hero && hero->childCount() > 5) out["fireExplosion"] = {{"active", hero->getChild(5).activeSelf()}};
-    if (hero && hero->childCount() > 4) {
+    if (engine::GameObject* fire = hero ? heroPart(*hero, HeroPart::FireExplosion) : nullptr)
+        out["fireExplosion"] = {{"active", fire->activeSelf()}};
+    if (engine::GameObject* ring = hero ? heroPart(*hero, HeroPart::BladeRing) : nullptr) {
         int n = 0;
-        for (const engine::GameObject* b : hero->getChild(4).children()) n += b->activeSelf() ? 1 : 0;
+        for (const engine::GameObject* b : ring->children()) n += b->activeSelf() ? 1 : 0;
         out["bladesOut"] = n;
     }
     out["slashes"] = activeCount(ig.slashObs);

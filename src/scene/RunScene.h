@@ -1,9 +1,11 @@
 #pragma once
-// The run's field as authored: the hero with its parts in the hero object layout, every pool of
-// the run manager with its pooled objects, the map, the run's UI and the run manager wired to
-// all of it. Pool sizes and spawn points come from assets/scene/run.json, the screen's places,
-// colours, font sizes and kit sprites from assets/scene/ui.json. A monster pool is never
-// made larger than the monster table could fill in a run of `runSeconds` if no monster ever left.
+// The run's field as authored: the hero with its parts (hero/HeroParts.h), every pool of the run
+// manager with its pooled objects, the map, the run's UI and the run manager wired to all of it.
+// Pool sizes and spawn points come from assets/scene/run.json, the particle effects from
+// assets/scene/effects.json, the screen's places and texts from the "run" section of
+// assets/scene/ui.json in its shared style. The builders, one job each, are in scene/run/.
+// A monster pool is never made larger than the monster table could fill in a run of
+// `runSeconds` if no monster ever left.
 #include <map>
 #include <string>
 #include <vector>
@@ -11,35 +13,14 @@
 #include "data/UnitData.h"
 #include "engine/core/Math.h"
 #include "engine/core/World.h"
-#include "engine/ui/Image.h"
+#include "scene/kit/UiLayout.h"
 
 class DB;
 class InGameManager;
 
 namespace RunScene {
 
-/// Where one UI element sits: the UIRect's anchors, pivot, anchored position and size delta.
-struct UiElement {
-    engine::Vector2 anchorMin{0.5f, 0.5f}, anchorMax{0.5f, 0.5f}, pivot{0.5f, 0.5f};
-    engine::Vector2 pos{}, size{};
-};
-
-/// How a kit sprite is nine-sliced: its kept sides and canvas pixels per sprite pixel.
-struct UiSlice {
-    engine::SliceBorder border;
-    float pixelSize = 1;
-};
-
-/// The run's UI as authored in assets/scene/ui.json: a style (colours, font sizes, the kit's
-/// sprite names) and one entry per element. Every name the run asks for must be there.
-struct UiLayout {
-    std::string file;                                   // where it was read, for errors at build time
-    std::map<std::string, engine::Color, std::less<>> colours;
-    std::map<std::string, float, std::less<>> fontSizes;
-    std::map<std::string, std::string, std::less<>> sprites;
-    std::map<std::string, UiSlice, std::less<>> slices;  // by sprite key
-    std::map<std::string, UiElement, std::less<>> elements;
-};
+using UiLayout = kit::UiLayout;
 
 struct Layout {
     float runSeconds = 900;             // the longest run the pools must serve
@@ -50,13 +31,14 @@ struct Layout {
     int slashes = 0, spears = 0, undead = 0, sounds = 0, blades = 0;
     std::vector<engine::Vector2> spawnPoints;   // offsets from the hero, world units
     std::string assetsDir;                      // where the art and the sound bank are read; empty: the built-in assets
-    UiLayout ui;                                // the run's screen; never read: the built-in one
+    UiLayout ui;                                // the screens' layout file; never read: the built-in one
 };
 
 /// Reads assets/scene/run.json, then assets/scene/ui.json. Throws ContentError naming the file
 /// and the field.
 Layout loadLayout(const std::string& assetsDir);
-/// Reads only the UI file (`file` is its full path); the same errors.
+/// Reads only the UI file (`file` is its full path) and checks that it has all the run's screen
+/// asks for; the same errors.
 UiLayout loadUiLayout(const std::string& file);
 
 /// The pool for monsters of one size: the layout's room for that size, but no more than could be

@@ -12,6 +12,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIRect.h"
+#include "hero/HeroParts.h"
 #include "hero/PlayerController.h"
 #include "hero/skills/BladeController.h"
 #include "hero/skills/BladeHitController.h"
@@ -100,16 +101,16 @@ void SkillScene::build(const RunArt& art, GameObject& hero, GameObject& slashPoo
     blade_ = bladeController();
     engine::World& w = hero.world();
 
-    // 4: the blade ring and its blades.
-    GameObject& ring = hero.getChild(4);
+    // The blade ring and its blades.
+    GameObject& ring = *heroPart(hero, HeroPart::BladeRing);
     ring.addComponent<BladeController>();
     for (GameObject* blade : ring.children()) {
         blade->addComponent<BladeHitController>();
         blade->addComponent<engine::Animator>().setController(&blade_);
     }
 
-    // 5: the fire explosion.
-    GameObject& fire = hero.getChild(5);
+    // The fire explosion.
+    GameObject& fire = *heroPart(hero, HeroPart::FireExplosion);
     fire.transform().setLocalScale({1.6f, 1.6f, 1});
     auto& fireArea = fire.addComponent<engine::CircleCollider2D>();
     fireArea.radius = 1;   // the sprite's own radius, scaled with it
@@ -117,8 +118,8 @@ void SkillScene::build(const RunArt& art, GameObject& hero, GameObject& slashPoo
     fire.addComponent<engine::Animator>().setController(&fire_);
     fire.addComponent<FireExplosion>();
 
-    // 6: the sting pivot; its child 0, the sting, pointing right from the pivot.
-    GameObject& sting = hero.getChild(6).getChild(0);
+    // The sting, pointing right from its pivot.
+    GameObject& sting = *heroPart(hero, HeroPart::Sting);
     auto& blade = sting.addComponent<engine::BoxCollider2D>();
     blade.size = {1.5f, 0.3f};
     blade.offset = {0.75f, 0};

@@ -9,7 +9,7 @@
 void Sounds::load(const std::string& assetsDir) {
     const std::string file = assetsDir + "/" + kFile;
     // Ordered, so a bad file is reported at its first bad entry as written.
-    const auto j = nlohmann::ordered_json::parse(Content::readText(file), nullptr, false);
+    const auto j = nlohmann::ordered_json::parse(engine::readContentFile(file), nullptr, false);
     if (j.is_discarded()) throw ContentError(file, "", "not valid JSON");
     if (!j.is_object()) throw ContentError(file, "", "expected an object of named sounds");
 

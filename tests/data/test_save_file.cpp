@@ -170,3 +170,69 @@ TEST(UserData, BestScoreTextIsMinutesAndSeconds) {
         EXPECT_EQ(u.getBestScoreText(), text) << score;
     }
 }
+
+TEST_F(SaveFile, WhiteSpaceAroundOrInsideTheBase64IsSkipped) {
+    // What text editors and other tools leave: a final newline, CR LF, Base64 wrapped in lines.
+    const std::string good = engine::Base64::encode("{\"gold\":500.0,\"bestScore\":77}");
+    const std::string variants[] = {
+        good + "\n",
+        good + "\r\n",
+        " " + good + "\t\n",
+        good.substr(0, 8) + "\n" + good.substr(8, 12) + "\r\n" + good.substr(20) + "\n",
+    };
+    for (const std::string& content : variants) {
+        SCOPED_TRACE(content);
+        engine::Log::clear();
+        ASSERT_TRUE(engine::Files::writeAtomic(saveFile(), content));
+        auto u = Data::load<UserData>(Data::What::UserData);
+        ASSERT_TRUE(u);
+        EXPECT_EQ(u->gold, 500);
+        EXPECT_EQ(u->bestScore, 77);
+        EXPECT_TRUE(engine::Log::lines().empty()) << "not set aside";
+        EXPECT_EQ(engine::Files::readText(saveFile()), content) << "reading leaves the file as it is";
+    }
+    UserData u;
+    u.gold = 500;
+    Data::save(u, Data::What::UserData);
+    auto text = engine::Files::readText(saveFile());
+    EXPECT_EQ(text->find_first_of(" \t\r\n"), std::string::npos) << "still written as one bare line";
+}
+
+TEST_F(SaveFile, AnEnumerationOutOfRangeTakesItsNewValueAndKeepsTheRest) {
+    struct Case {
+        const char* json;
+        HeroData::Name curHero;
+        TransString::Country country;
+        std::vector<HeroData::Name> savers;
+        std::size_t logLines;
+    };
+    using H = HeroData::Name;
+    using C = TransString::Country;
+    const Case cases[] = {
+        {"{\"gold\":500,\"curHeroName\":7}", H::Warrior, C::usa, {}, 1},
+        {"{\"gold\":500,\"curHeroName\":-1,\"curCountry\":2}", H::Warrior, C::korea, {}, 1},
+        {"{\"gold\":500,\"curHeroName\":3,\"curCountry\":3}", H::Necromancer, C::usa, {}, 1},
+        {"{\"gold\":500,\"curHeroName\":2,\"heroSavers\":[{\"heroName\":1,\"proficiency\":4},"
+         "{\"heroName\":9,\"proficiency\":4}]}",
+         H::Wizard, C::usa, {H::Thief, H::Warrior}, 1},
+        {"{\"gold\":500,\"curHeroName\":4,\"curCountry\":-2,\"heroSavers\":[{\"heroName\":4,\"proficiency\":4}]}",
+         H::Warrior, C::usa, {H::Warrior}, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.json);
+        engine::Log::clear();
+        writeSaveJson(c.json);
+        auto u = Data::load<UserData>(Data::What::UserData);
+        ASSERT_TRUE(u) << "the rest of the save is kept";
+        EXPECT_EQ(u->gold, 500);
+        EXPECT_EQ(u->curHeroName, c.curHero);
+        EXPECT_EQ(u->curCountry, c.country);
+        ASSERT_EQ(u->heroSavers.size(), c.savers.size());
+        for (std::size_t i = 0; i < c.savers.size(); ++i) {
+            EXPECT_EQ(u->heroSavers[i].heroName, c.savers[i]);
+            EXPECT_EQ(u->heroSavers[i].proficiency, 4);
+        }
+        EXPECT_EQ(engine::Log::lines().size(), c.logLines) << "one line per value replaced";
+        EXPECT_TRUE(engine::Files::exists(saveFile())) << "nothing is set aside";
+    }
+}

@@ -4,6 +4,10 @@
 #include "engine/ui/Text.h"
 
 namespace {
+
+// The authored faces (assets/tables/fonts.json), which Debian's font packages put there.
+constexpr const char* kNanum = "/usr/share/fonts/truetype/nanum/NanumSquareRoundR.ttf";
+constexpr const char* kIpa = "/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf";
 std::shared_ptr<TransString> text(const char* usa, const char* japan, const char* korea) {
     auto t = std::make_shared<TransString>();
     t->usa = usa;
@@ -61,7 +65,8 @@ TEST_F(Texts, StatLineIsNameSignPercent) {
 
 TEST_F(Texts, TransTextRegistersAfterATenthAndTakesTheFontOfTheLanguage) {
     DB& db = makeDB();
-    db.fonts = {{"BMJUA_ttf", "/nanum.ttf"}, {"Arial", "/ipag.ttf"}};
+    db.fonts.load("BMJUA_ttf", {kNanum});
+    db.fonts.load("Arial", {kIpa});
     auto& label = world.createObject("Label");
     auto& ui = label.addComponent<engine::Text>();
     auto& tt = label.addComponent<TransText>();
@@ -94,7 +99,8 @@ TEST_F(Texts, TransTextRegistersAfterATenthAndTakesTheFontOfTheLanguage) {
     tt.change();
     EXPECT_EQ(ui.font, nullptr);
     EXPECT_EQ(ui.text, "");
-    db.fonts.pop_back();
+    db.fonts = engine::FontLibrary{};
+    db.fonts.load("BMJUA_ttf", {kNanum});
     db.userData->curCountry = TransString::Country::japan;
     tt.change();
     EXPECT_EQ(ui.font, nullptr) << "no font of that name";

@@ -27,6 +27,7 @@
 #include "engine/ui/UISystem.h"
 #include "hero/Bullet.h"
 #include "hero/Handler.h"
+#include "hero/HeroParts.h"
 #include "hero/JoyStick.h"
 #include "hero/PlayerController.h"
 #include "monsters/ArcherController.h"
@@ -171,12 +172,10 @@ protected:
     void buildHero() {
         hero = &world.createObject("Hero", nullptr, false);
         hero->setTag("player");
-        const char* parts[] = {"Spawners", "FirePos", "Unused", "RushParticle", "BladeRing", "FireExplosion",
-                               "StingPivot", "HpBarHolder"};
-        for (const char* p : parts) world.createObject(p, hero);
-        rushParticle = &hero->getChild(3).addComponent<engine::ParticleSystem>();
+        for (std::size_t p = 0; p < kHeroChildren; ++p) world.createObject(heroPartName(HeroPart(p)), hero);
+        rushParticle = &heroPart(*hero, HeroPart::RushParticle)->addComponent<engine::ParticleSystem>();
         rushParticle->setEmissionRate(10);
-        GameObject& holder = hero->getChild(7);
+        GameObject& holder = *heroPart(*hero, HeroPart::HpBar);
         world.createObject("HpBack", &holder).addComponent<engine::Image>();
         world.createObject("HpFill", &holder).addComponent<engine::Image>();
         hero->addComponent<engine::SpriteRenderer>();

@@ -1,6 +1,7 @@
 // The basic attack: volleys on the reload clock, aimed at the nearest monsters in view; bullets
 // that fly straight, hit, pierce and time out.
 #include "FieldFixture.h"
+#include "hero/HeroParts.h"
 
 namespace fieldtest {
 namespace {
@@ -29,7 +30,7 @@ TEST_F(Volley, NoMonsterInViewFiresNothingButRestartsTheClock) {
 }
 
 TEST_F(Volley, ShootsTheNearestUpToBulNumFromTheFirePosition) {
-    hero->getChild(1).transform().setLocalPosition({0.2f, 0.1f, 0});
+    heroPart(*hero, HeroPart::FirePos)->transform().setLocalPosition({0.2f, 0.1f, 0});
     spawn<FollowerController>({4, 0, 0}, monsterRecord());
     spawn<FollowerController>({0, 2, 0}, monsterRecord());
     spawn<FollowerController>({-3, -3, 0}, monsterRecord());
@@ -62,7 +63,7 @@ TEST_F(Volley, OnlyMonstersInViewAreShotAt) {
     EXPECT_EQ(playing(hitClip), 1);
 }
 
-TEST_F(Volley, EmptyPoolHandsTheFirstBulletOverAndItsOldLifetimeStillEndsIt) {
+TEST_F(Volley, EmptyPoolHandsTheFirstBulletOverWithAWholeNewLifetime) {
     for (GameObject* b : ig->bulObs) {
         b->setActive(true);
         b->getComponent<Bullet>()->setting(pc->curHd, {0, -1});   // all launched now
@@ -70,12 +71,17 @@ TEST_F(Volley, EmptyPoolHandsTheFirstBulletOverAndItsOldLifetimeStillEndsIt) {
     seconds(1.5f);
     spawn<FollowerController>({3, 0, 0}, monsterRecord());
     pc->curHd.reload = 0.01f;
+    pc->curHd.penetrate = 0;   // it passes through the monster: only a lifetime ends it
     steps(1);
     pc->curHd.reload = 100;
     Bullet& first = *ig->bulObs[0]->getComponent<Bullet>();
     EXPECT_GT(first.dir.x, 0.99f) << "taken over and launched again";
     seconds(0.6f);
-    EXPECT_FALSE(first.gameObject().activeSelf()) << "the first launch's two seconds ran out";
+    EXPECT_TRUE(first.gameObject().activeSelf()) << "the first launch's two seconds no longer end it";
+    seconds(1.36f);
+    EXPECT_TRUE(first.gameObject().activeSelf());
+    seconds(0.06f);
+    EXPECT_FALSE(first.gameObject().activeSelf()) << "two seconds after its new launch";
 }
 
 TEST_F(Volley, BulletFliesHalfAUnitPerRunningStepAndVanishesAfterTwoSeconds) {

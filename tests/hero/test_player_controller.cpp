@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "FieldFixture.h"
+#include "hero/HeroParts.h"
 
 namespace fieldtest {
 namespace {
@@ -19,8 +20,8 @@ TEST_F(HeroDamage, SettingGivesTwoIndependentCopiesAndTheStickTheCurrentOne) {
     EXPECT_EQ(js->ud, &pc->curHd);
     pc->curHd.hp -= 30;
     EXPECT_FLOAT_EQ(pc->maxHd.hp, 100);
-    EXPECT_EQ(pc->firePos, &hero->getChild(1).transform());
-    EXPECT_EQ(pc->hpBar, hero->getChild(7).getChild(1).getComponent<engine::Image>());
+    EXPECT_EQ(pc->firePos, &heroPart(*hero, HeroPart::FirePos)->transform());
+    EXPECT_EQ(pc->hpBar, heroPart(*hero, HeroPart::HpFill)->getComponent<engine::Image>());
     EXPECT_FLOAT_EQ(pc->dCool, 0.2f);
 }
 

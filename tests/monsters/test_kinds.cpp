@@ -2,6 +2,8 @@
 // spears, undead allies hover near the hero and hurt monsters; stealth freezes the enemies.
 #include "../hero/FieldFixture.h"
 
+#include <functional>
+
 namespace fieldtest {
 namespace {
 
@@ -62,6 +64,23 @@ TEST_F(Kinds, ArcherRunsUnnormalisedOutsideSixAndAttacksAtSix) {
     EXPECT_EQ(b.curState, ArcherController::State::Attack);
     EXPECT_EQ(b.transform().position(), (Vector3{6, 0, 0})) << "exactly 6 attacks and stands";
     EXPECT_EQ(b.previousState, ArcherController::State::Run) << "recorded only when a throw starts";
+}
+
+TEST_F(Kinds, ArcherAttacksUpToSixUnitsAndRunsBeyond) {
+    const struct {
+        Vector3 at;
+        bool runs;
+    } cases[] = {{{6, 0, 0}, false}, {{0, -6, 0}, false}, {{6.01f, 0, 0}, true}, {{0, -6.01f, 0}, true},
+                 {{-4.25f, 4.25f, 0}, true}, {{-4.24f, 4.24f, 0}, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.at.x << "," << c.at.y);
+        ArcherController& a = spawn<ArcherController>(c.at, monsterRecord(10, 1, 5));
+        a.md.reload = 100;
+        steps(1);
+        EXPECT_EQ(a.curState, c.runs ? ArcherController::State::Run : ArcherController::State::Attack);
+        EXPECT_EQ(a.transform().position() != c.at, c.runs);
+        a.gameObject().setActive(false);
+    }
 }
 
 TEST_F(Kinds, ArcherThrowWindsUpAimsAndLaunchesWithItsRecord) {
@@ -135,6 +154,47 @@ TEST_F(Kinds, ReusedArcherReturnsEveryLeftoverSpear) {
     for (int i = 0; i < 2; ++i) {
         EXPECT_EQ(ig->spearObs[i]->parent(), spearPool);
         EXPECT_FALSE(ig->spearObs[i]->activeSelf());
+    }
+}
+
+TEST_F(Kinds, AnArcherKilledMidThrowLeavesNoSpearOnItsObjectsNextUse) {
+    // Whatever kind the object comes back as, the spears it held or carried go back to the pool.
+    const std::function<MonsterController&(Vector3)> reuses[] = {
+        [&](Vector3 at) -> MonsterController& { return spawn<FollowerController>(at, monsterRecord(10, 1, 1)); },
+        [&](Vector3 at) -> MonsterController& { return spawn<ArcherController>(at, monsterRecord(10, 1, 1)); },
+    };
+    for (const auto& reuse : reuses) {
+        MonsterData md = monsterRecord(1, 9, 0);
+        md.reload = 0.05f;
+        md.critical = -1;
+        ArcherController& a = spawn<ArcherController>({0, 5, 0}, md);
+        GameObject& object = a.gameObject();
+        steps(3);                  // one spear held
+        a.md.reload = 0.5f;        // a second throw starts while the first is in flight
+        seconds(0.9f);             // the first flies, still a child; the second winds up
+        int carried = 0;
+        for (GameObject* spear : ig->spearObs) carried += spear->parent() == &object ? 1 : 0;
+        ASSERT_EQ(carried, 2);
+        UnitData kill;
+        kill.ad = 5;
+        a.getDamage(kill);   // dies with both
+        ASSERT_FALSE(object.activeSelf());
+
+        MonsterController& m = reuse({-5, 0, 0});
+        ASSERT_EQ(&m.gameObject(), &object);
+        EXPECT_EQ(object.childCount(), 0u);
+        for (GameObject* spear : ig->spearObs) {
+            EXPECT_EQ(spear->parent(), spearPool);
+            EXPECT_FALSE(spear->activeSelf());
+            EXPECT_EQ(spear->getComponent<SpearController>()->dir, Vector3{});
+        }
+        m.md.reload = 100;
+        const float hp = pc->curHd.hp;
+        seconds(3.0f);   // no spear wakes on the object and rides it at the hero
+        EXPECT_EQ(activeCount(ig->spearObs), 0);
+        EXPECT_FLOAT_EQ(pc->curHd.hp, hp);
+        m.gameObject().setActive(false);
+        pc->curHd.hp = 100;
     }
 }
 

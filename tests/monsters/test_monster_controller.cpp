@@ -2,6 +2,8 @@
 // hero and leaving play far from it.
 #include "../hero/FieldFixture.h"
 
+#include <functional>
+
 #include "data/SkillData.h"
 
 namespace fieldtest {
@@ -151,6 +153,42 @@ TEST_F(Monster, FlipFacesTheHeroAndTouchesTheSpriteOnlyOnATurn) {
     f.sr->flipX = false;
     f.Flip();
     EXPECT_FALSE(f.sr->flipX) << "no turn, no touch";
+}
+
+TEST_F(Monster, AnObjectReusedAfterLeavingStartsUnflippedAndUntinted) {
+    // It left facing left and mid-flash; it comes back left of the hero, which it must face.
+    FollowerController& f = spawn<FollowerController>({4, 0, 0}, monsterRecord(10, 1, 1));
+    GameObject& object = f.gameObject();
+    steps(1);
+    ASSERT_TRUE(f.sr->flipX);
+    f.getDamage(hit(1));
+    steps(3);
+    ASSERT_LT(f.sr->color.g, 1);
+    f.transform().setPosition({20, 0, 0});
+    steps(1);
+    ASSERT_FALSE(object.activeSelf());
+
+    const std::function<MonsterController&()> reuses[] = {
+        [&]() -> MonsterController& { return spawn<FollowerController>({-4, 0, 0}, monsterRecord(10, 1, 1)); },
+        [&]() -> MonsterController& { return spawn<ArcherController>({-8, 0, 0}, monsterRecord(10, 1, 1)); },
+    };
+    for (const auto& reuse : reuses) {
+        MonsterController& m = reuse();
+        ASSERT_EQ(&m.gameObject(), &object) << "the pool's first free object again";
+        EXPECT_FALSE(m.sr->flipX);
+        EXPECT_EQ(m.sr->color, engine::Color::white());
+        EXPECT_EQ(m.flipX, Fliping::X::Right);
+        steps(2);
+        EXPECT_FALSE(m.sr->flipX) << "walking right, at the hero, facing it";
+        // Leave again, flipped and reddish, for the next kind.
+        m.transform().setPosition({3, 0, 0});
+        steps(1);
+        m.getDamage(hit(1));
+        steps(2);
+        ASSERT_TRUE(m.sr->flipX);
+        m.transform().setPosition({20, 0, 0});
+        m.outScreen();
+    }
 }
 
 }  // namespace

@@ -85,14 +85,32 @@ TEST_F(Pickups, HeartHealsUpToFull) {
 }
 
 TEST_F(Pickups, MonstersBulletsAndSpearsPassOverItems) {
-    JewelryController& j = place<JewelryController>({4, 4, 0}, 4);
+    // One jewel under a standing monster, one crossed by a bullet, one crossed by a spear.
+    JewelryController& underMonster = place<JewelryController>({4, 4, 0}, 4);
+    JewelryController& underBullet = place<JewelryController>({-4, 4, 0}, 4);
+    JewelryController& underSpear = place<JewelryController>({4, -4, 0}, 4);
     spawn<FollowerController>({4, 4, 0}, monsterRecord());
-    GameObject& spear = *ig->spearObs[0];
-    spear.setActive(true);
-    spear.transform().setPosition({4, 4, 0});
-    steps(2);
-    EXPECT_TRUE(j.gameObject().activeSelf());
+    Bullet& bullet = *ig->bulObs[0]->getComponent<Bullet>();
+    bullet.gameObject().setActive(true);
+    bullet.transform().setPosition({-6, 4, 0});
+    bullet.setting(pc->curHd, {1, 0});
+    SpearController& spear = *ig->spearObs[0]->getComponent<SpearController>();
+    spear.gameObject().setActive(true);
+    spear.transform().setPosition({2, -4, 0});
+    spear.setting(monsterRecord(), {1, 0}, ig);
+    steps(12);   // the bullet is 2 units past its jewel, the spear 1 unit past its own
+    ASSERT_GT(bullet.transform().position().x, -4 + 1);
+    ASSERT_GT(spear.transform().position().x, 4 + 0.5f);
+    for (ItemController* item : {static_cast<ItemController*>(&underMonster), static_cast<ItemController*>(&underBullet),
+                                 static_cast<ItemController*>(&underSpear)})
+        EXPECT_TRUE(item->gameObject().activeSelf());
     EXPECT_FLOAT_EQ(ig->curExp, 0);
+    EXPECT_EQ(activeCount(ig->drawParticles), 0);
+    EXPECT_EQ(playing(coinClip), 0);
+    EXPECT_TRUE(bullet.gameObject().activeSelf()) << "an item is no hit";
+    EXPECT_EQ(bullet.penetrate, 1);
+    EXPECT_TRUE(spear.gameObject().activeSelf());
+    EXPECT_GT(spear.dir.x, 0.99f) << "still flying";
 }
 
 TEST_F(Pickups, UntouchedItemVanishesAfterFifteenSecondsQuietly) {

@@ -166,9 +166,57 @@ TEST(Cards, NotOwnedShowsLv1AndItsDescription) {
     s.ig->showCards();
     for (int k = 0; k < 3; ++k) {
         EXPECT_EQ(cardText(s, k, 2), "lv1");
-        EXPECT_EQ(cardText(s, k, 1), "explain upgradeS0 + 10%");
+        EXPECT_EQ(cardText(s, k, 1), "explain upgradeS0 + 10%\n");
     }
     EXPECT_TRUE(s.ig->cardPool->activeSelf());
+}
+
+TEST(Cards, EachTitleIsItsSkillsDisplayNameInTheCurrentLanguage) {
+    RunTestScene s([](DB& db) {
+        db.upgradeSkillDatas.resize(1);   // two automatic skills and one upgrade: all three on offer
+        int n = 0;
+        auto name = [&n](SkillData& k) {
+            k.displayName = std::make_shared<TransString>();
+            k.displayName->usa = "Title " + std::to_string(n);
+            k.displayName->japan = "Japanese " + std::to_string(n++);
+        };
+        for (auto& a : db.autoSkillDatas) name(a);
+        for (auto& u : db.upgradeSkillDatas) name(u);
+    });
+    s.startRun();
+    for (TransString::Country country : {TransString::Country::usa, TransString::Country::japan}) {
+        s.db->userData->curCountry = country;
+        s.ig->showCards();
+        ASSERT_EQ(s.ig->offeredSkills().size(), 3u);
+        std::set<std::string> titles;
+        for (int k = 0; k < 3; ++k) {
+            const SkillData& sk = *s.ig->offeredSkills()[static_cast<std::size_t>(k)];
+            const std::string& want = country == TransString::Country::usa ? sk.displayName->usa : sk.displayName->japan;
+            EXPECT_EQ(cardText(s, k, 0), want);
+            titles.insert(cardText(s, k, 0));
+        }
+        EXPECT_EQ(titles.size(), 3u);
+    }
+}
+
+TEST(Cards, AnUpgradesStatChangesShowOneToALine) {
+    RunTestScene s([](DB& db) {
+        onlyUpgrades(db, runtest::stats({stat(StatData::Name::number, 1), stat(StatData::Name::adRate, 0.1f)}));
+        db.upgradeSkillDatas[0].explain->usa = "Blades.\n";
+    });
+    s.startRun();
+    const struct {
+        bool owned;
+        const char* text;
+    } cases[] = {{false, "Blades.\nS10 + 100%\nS6 + 10%\n"}, {true, "S10 + 100%\nS6 + 10%\n"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.owned);
+        if (c.owned) s.ig->usd.push_back(s.db->upgradeSkillDatas[0].clone());
+        s.ig->showCards();
+        const int k = cardOf(s, s.db->upgradeSkillDatas[0].name);
+        ASSERT_GE(k, 0);
+        EXPECT_EQ(cardText(s, k, 1), c.text);
+    }
 }
 
 TEST(Cards, AutomaticSkillShowsItsStatsWhenOwnedAndItsPicture) {
@@ -294,16 +342,20 @@ INSTANTIATE_TEST_SUITE_P(
                       StatCase{StatData::Name::penetrate, 1, StatData::Sign::plus, 3, 6},
                       StatCase{StatData::Name::reload, 0.5f, StatData::Sign::plus, 1, 1}));  // no effect
 
-TEST(Cards, HitPointCardRaisesFullAndCurrentAlike) {
+TEST(Cards, HitPointCardRaisesFullAndCurrentAlikeAndTheBarShowsIt) {
     RunTestScene s([](DB& db) { onlyUpgrades(db, runtest::stats({stat(StatData::Name::hp, 0.2f)})); });
     s.startRun();
     s.pc->maxHd.hp = 100;
     s.pc->curHd.hp = 40;
+    ASSERT_NE(s.pc->hpBar, nullptr);
+    s.pc->getHp(0);   // the bar shows 40 of 100
+    ASSERT_FLOAT_EQ(s.pc->hpBar->fillAmount(), 0.4f);
     s.ig->getExp(20);
     s.advance(1.05);
     s.ig->sellectCard(1);
     EXPECT_FLOAT_EQ(s.pc->maxHd.hp, 120);
     EXPECT_FLOAT_EQ(s.pc->curHd.hp, 60);
+    EXPECT_FLOAT_EQ(s.pc->hpBar->fillAmount(), 0.5f) << "the bar shows the new fraction at once";
     ASSERT_EQ(s.ig->usd.size(), 1u);
     EXPECT_EQ(s.ig->usd[0].level, 2);
     EXPECT_EQ(s.db->upgradeSkillDatas[0].level, 1);   // the authored record keeps its level

@@ -1,6 +1,8 @@
 // The run manager's lifecycle: start sequence, pause flag, run clock, touch, camera, sound, end.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "data/AudioController.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/ui/Text.h"
@@ -42,6 +44,31 @@ TEST(RunStart, UsesOnlyTheStagesKindsAndWorksOnCopies) {
         EXPECT_NE(o->getComponent<MonsterController>()->md.name, MonsterData::Name::Zombie);
     }
     EXPECT_GT(spawned, 0);
+}
+
+TEST(RunStart, PutsTheLastRunsMonstersItemsAndAlliesAwayAndFindsTheHeroAgain) {
+    RunTestScene s;
+    s.startRun();
+    // The last run ended mid-stealth with every kind of object still in play.
+    std::vector<engine::GameObject*> inPlay;
+    for (const auto* pool : {&s.ig->smMonsterObs, &s.ig->mdMonsterObs, &s.ig->bigMonsterObs, &s.ig->itemObs,
+                             &s.ig->undeadObs}) {
+        ASSERT_FALSE(pool->empty());
+        inPlay.push_back(pool->front());
+        if (pool->size() > 1) inPlay.push_back(pool->back());
+    }
+    for (engine::GameObject* o : inPlay) o->setActive(true);
+    s.ig->canFind = false;
+    s.ig->gameOver();
+
+    s.ig->GameStart(0, s.db->heroDatas.front());
+    EXPECT_TRUE(s.ig->canFind) << "monsters of the new run can find the hero";
+    s.advance(0.4);
+    for (engine::GameObject* o : inPlay) EXPECT_TRUE(o->activeSelf()) << o->name() << ": cleared half a second in";
+    s.advance(0.2);
+    for (engine::GameObject* o : inPlay) EXPECT_FALSE(o->activeSelf()) << o->name();
+    EXPECT_FALSE(s.ig->gameOverPanel->activeSelf());
+    EXPECT_TRUE(InGameManager::isStop) << "still in the start sequence";
 }
 
 TEST(RunStart, ClockStartsAfterTwoAndAHalfSeconds) {

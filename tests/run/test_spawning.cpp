@@ -3,6 +3,8 @@
 
 #include <set>
 
+#include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorController.h"
 #include "engine/render/SpriteRenderer.h"
 #include "data/Pool.h"
 #include "monsters/FollowerController.h"
@@ -65,6 +67,10 @@ TEST(Spawning, SpawnsAtASpawnPointWithAFreshCopyAndItsLook) {
     auto* f = m->getComponent<FollowerController>();
     ASSERT_NE(f, nullptr);
     EXPECT_EQ(f->md.name, MonsterData::Name::Slime);
+    // Its look is the Slime's row of the look table, not the first row's.
+    ASSERT_NE(f->ani, nullptr);
+    ASSERT_NE(f->ani->controller(), nullptr);
+    EXPECT_EQ(f->ani->controller()->name, "monster1");
     f->md.hp = 1;   // the monster's own record
     EXPECT_FLOAT_EQ(s.db->monsterDatas[0].hp, 10);
     EXPECT_FLOAT_EQ(s.ig->monsterDatas[0].time, 0);
@@ -154,6 +160,43 @@ TEST(Spawning, ItemClocksCarryOverAndPickTheBehaviourFromTheRow) {
         if (o->activeSelf() && o->getComponent<JewelryController>()) ++jewels;
     EXPECT_EQ(jewels, 1);
     EXPECT_LT(s.db->itemDatas[0].time, 0.2f);
+}
+
+TEST(Spawning, AnItemTakenAgainGetsAFreshComponentAndAFreshFifteenSeconds) {
+    RunTestScene s([](DB& db) {
+        ItemData jewel;
+        jewel.name = ItemData::Name::Emerald;
+        jewel.type = ItemData::Type::Jewelry;
+        jewel.cool = 1e6f;   // spawns only when the test calls for it
+        db.itemDatas = {jewel};
+    });
+    s.startRun();
+    park(s);
+    auto spawnOne = [&s] {
+        s.db->itemDatas[0].time = 2e6f;
+        s.ig->spawnItem();
+    };
+    for (std::size_t i = 0; i < s.ig->itemObs.size(); ++i) spawnOne();
+    ASSERT_EQ(activeIn(s.ig->itemObs), static_cast<int>(s.ig->itemObs.size()));
+    engine::GameObject& first = *s.ig->itemObs[0];
+    ItemController* before = first.getComponent<ItemController>();
+    s.db->itemDatas[0].giveExp = 7;   // so the new component's record shows
+    s.advance(10);
+    spawnOne();   // the pool is full: its first object is set up again
+    int pickups = 0;
+    for (const auto& c : first.components()) pickups += dynamic_cast<ItemController*>(c.get()) ? 1 : 0;
+    EXPECT_EQ(pickups, 1);
+    ItemController* after = first.getComponent<ItemController>();
+    ASSERT_NE(after, nullptr);
+    EXPECT_NE(after, before);
+    EXPECT_FLOAT_EQ(after->id.giveExp, 7);
+    s.advance(5.2);   // past the first setting's 15 seconds
+    EXPECT_TRUE(first.activeSelf()) << "the old lifetime went with the old component";
+    EXPECT_EQ(activeIn(s.ig->itemObs), 1);
+    s.advance(9.7);
+    EXPECT_TRUE(first.activeSelf());
+    s.advance(0.2);
+    EXPECT_FALSE(first.activeSelf()) << "15 seconds after it was taken again";
 }
 
 struct MapCase {

@@ -8,6 +8,7 @@
 #include "data/FindByName.h"
 #include "engine/core/World.h"
 #include "engine/io/Files.h"
+#include "engine/ui/FontFace.h"
 #include "scene/Content.h"
 
 namespace fs = std::filesystem;
@@ -66,9 +67,12 @@ TEST_F(ContentFixture, TheBuiltInTablesLoad) {
         for (const auto& st : *a.stats) EXPECT_TRUE(findByName(db.statDatas, st.name));
     }
     for (const char* font : {"BMJUA_ttf", "Arial"}) {
-        auto it = std::find_if(db.fonts.begin(), db.fonts.end(), [&](auto& f) { return f.name == font; });
-        ASSERT_NE(it, db.fonts.end()) << font;
-        EXPECT_TRUE(engine::Files::exists(it->path));
+        const engine::Font* f = db.fonts.find(font);
+        ASSERT_NE(f, nullptr) << font;
+        EXPECT_TRUE(engine::Files::exists(f->path));
+        EXPECT_NE(f->face(), nullptr) << "opened at load";
+        ASSERT_EQ(f->face()->fallbacks.size(), 1u) << "falls back on the other face";
+        EXPECT_NE(f->face()->fallbacks[0], f->face());
     }
 }
 

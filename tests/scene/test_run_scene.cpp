@@ -1,4 +1,4 @@
-// The run's field as the scene builds it: the hero's parts by child index, the pools, the UI the
+// The run's field as the scene builds it: the hero's parts in the hero object layout, the pools, the UI the
 // run manager reads, the layout file and the "run" dump section.
 #include <gtest/gtest.h>
 
@@ -6,6 +6,7 @@
 
 #include "../run/RunTestScene.h"
 #include "data/TransText.h"
+#include "hero/HeroParts.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "scene/Content.h"
@@ -18,19 +19,35 @@ namespace {
 TEST(RunSceneBuild, HeroPartsFollowTheLayout) {
     RunTestScene s;
     engine::GameObject& hero = *s.ig->playerOb;
-    ASSERT_GE(hero.childCount(), 8u);   // the layout's eight, then the pickup effects that follow the hero
+    ASSERT_GE(hero.childCount(), kHeroChildren);   // the layout's eight, then the pickup effects that follow the hero
+    for (std::size_t i = 0; i < kHeroChildren; ++i) {
+        EXPECT_EQ(heroPart(hero, HeroPart(i)), &hero.getChild(i)) << i;
+        EXPECT_EQ(hero.getChild(i).name(), heroPartName(HeroPart(i))) << i;
+    }
+    EXPECT_EQ(heroPart(hero, HeroPart::Sting), &hero.getChild(6).getChild(0));
+    EXPECT_EQ(heroPart(hero, HeroPart::HpFill), &hero.getChild(7).getChild(1));
     EXPECT_EQ(hero.tag(), "player");
-    EXPECT_EQ(hero.getChild(0).childCount(), runtest::smallLayout().spawnPoints.size());
-    EXPECT_EQ(s.pc->firePos, &hero.getChild(1).transform());
-    EXPECT_EQ(hero.getChild(4).childCount(), 4u);   // the blades
-    EXPECT_FALSE(hero.getChild(5).activeSelf());    // the fire explosion waits inactive
-    EXPECT_GE(hero.getChild(6).childCount(), 1u);   // the sting on the pivot's child 0
+    EXPECT_EQ(heroPart(hero, HeroPart::Spawners)->childCount(), runtest::smallLayout().spawnPoints.size());
+    EXPECT_EQ(s.pc->firePos, &heroPart(hero, HeroPart::FirePos)->transform());
+    EXPECT_EQ(heroPart(hero, HeroPart::BladeRing)->childCount(), 4u);      // the blades
+    EXPECT_FALSE(heroPart(hero, HeroPart::FireExplosion)->activeSelf());  // waits inactive
     ASSERT_NE(s.pc->hpBar, nullptr);
-    EXPECT_EQ(&s.pc->hpBar->gameObject(), &hero.getChild(7).getChild(1));
+    EXPECT_EQ(&s.pc->hpBar->gameObject(), heroPart(hero, HeroPart::HpFill));
     ASSERT_EQ(s.ig->spawners.size(), 4u);
     EXPECT_EQ(s.ig->spawners[2]->localPosition(), engine::Vector3(0, 6.5f, 0));
     EXPECT_EQ(s.ig->pc, s.pc);
     EXPECT_EQ(s.ig->drawParticlePool->parent(), &hero);
+}
+
+TEST(HeroParts, AHeroWithoutAPartGivesNone) {
+    engine::World world(1);
+    engine::GameObject& bare = world.createObject("Bare");
+    EXPECT_EQ(heroPart(bare, HeroPart::FirePos), nullptr);
+    EXPECT_EQ(heroPart(bare, HeroPart::Sting), nullptr);
+    for (std::size_t i = 0; i <= static_cast<std::size_t>(HeroPart::StingPivot); ++i) world.createObject("Part", &bare);
+    EXPECT_NE(heroPart(bare, HeroPart::StingPivot), nullptr);
+    EXPECT_EQ(heroPart(bare, HeroPart::Sting), nullptr) << "the pivot has no sting yet";
+    EXPECT_EQ(heroPart(bare, HeroPart::HpFill), nullptr);
 }
 
 TEST(RunSceneBuild, PoolsHoldTheirObjectsOffAndInChildOrder) {
@@ -147,8 +164,39 @@ TEST_F(LayoutFile, BadContentNamesTheFileAndTheField) {
     EXPECT_NE(errorOf().find("pools.bullets"), std::string::npos) << errorOf();
     write("{\"pools\": ");
     EXPECT_NE(errorOf().find("not valid JSON"), std::string::npos) << errorOf();
+    write(R"({"pools": {"smallMonsters":1,"middleMonsters":2,"bigMonsters":3,"bullets":1,"items":1,
+        "hitParticles":1,"drawParticles":1,"dieParticles":1,"hDrawParticles":1,"slashes":1,"spears":1,"undead":1,
+        "sounds":1,"blades":1}, "spawnPoints": [[1, 2]], "spawnPoint": [[3, 4]]})");
+    EXPECT_NE(errorOf().find("run.json: spawnPoint: unknown field"), std::string::npos) << errorOf();
     std::filesystem::remove(dir / "scene" / "run.json");
     EXPECT_NE(errorOf().find("missing"), std::string::npos) << errorOf();
+}
+
+/// The effects file is read when the field is built: a broken effect names the file and the effect.
+TEST(EffectsFile, ABrokenEffectNamesTheFileAndTheEffect) {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("hordeline-effects-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::copy(Content::defaultAssetsDir(), dir, std::filesystem::copy_options::recursive);
+    const std::string file = (dir / "scene" / "effects.json").string();
+    RunScene::Layout layout = runtest::smallLayout();
+    layout.assetsDir = dir.string();
+    const std::pair<const char*, const char*> cases[] = {
+        {R"({"hit": {"sprite": "no_such_sprite"}})", "effects.json: hit: "},
+        {R"({"hit": {"capacity": 0}})", "effects.json: hit: "},
+        {R"({"hit": {"capacity": 6}})", "effects.json: rushTrail: missing"},
+    };
+    for (auto [text, expected] : cases) {
+        std::ofstream(file) << text;
+        try {
+            RunTestScene s({}, layout);
+            ADD_FAILURE() << "accepted " << text;
+        } catch (const ContentError& e) {
+            EXPECT_NE(std::string(e.what()).find(expected), std::string::npos) << e.what();
+            EXPECT_EQ(std::string(e.what()).find('\n'), std::string::npos) << e.what();
+        }
+    }
+    std::filesystem::remove_all(dir);
 }
 
 TEST(AuthoredLayout, SpawnPointsLieOutOfViewAndInsideTheFieldMonstersStayOn) {

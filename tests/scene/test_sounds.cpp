@@ -253,13 +253,12 @@ TEST(TableTexts, EveryTranslatedTextHasAllThreeLanguages) {
 
 TEST(RunTexts, CardTextsWrittenByTheRunDrawEveryGlyphInJapanese) {
     runtest::RunTestScene scene([](DB& db) {
-        db.fonts.clear();
         Content::load(db, Content::defaultAssetsDir());
         db.userData->curCountry = TransString::Country::japan;
     });
     const engine::Font* korean = nullptr;
     const engine::Font* japanese = nullptr;
-    for (const engine::Font& f : scene.db->fonts) (f.name == "Arial" ? japanese : korean) = &f;
+    for (const engine::Font& f : scene.db->fonts.fonts()) (f.name == "Arial" ? japanese : korean) = &f;
     ASSERT_TRUE(korean && japanese && korean->face() && japanese->face());
     // The fault this guards against: the English and Korean face has no kanji.
     const char32_t kanji = U'斬';

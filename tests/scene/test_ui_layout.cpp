@@ -81,20 +81,28 @@ INSTANTIATE_TEST_SUITE_P(
                    "style.slices.button.border"},
         BrokenCase{"a slice pixel size of 0", [](json& j) { j["style"]["slices"]["barBack"]["pixelSize"] = 0; },
                    "style.slices.barBack.pixelSize"},
-        BrokenCase{"no elements", [](json& j) { j.erase("elements"); }, "elements"},
-        BrokenCase{"an element missing", [](json& j) { j["elements"].erase("card2"); }, "elements.card2"},
-        BrokenCase{"an element not an object", [](json& j) { j["elements"]["score"] = json::array(); },
-                   "elements.score"},
+        BrokenCase{"no elements", [](json& j) { j["run"].erase("elements"); }, "run.elements"},
+        BrokenCase{"an element missing", [](json& j) { j["run"]["elements"].erase("card2"); }, "run.elements.card2"},
+        BrokenCase{"an element not an object", [](json& j) { j["run"]["elements"]["score"] = json::array(); },
+                   "run.elements.score"},
         BrokenCase{"no anchor at all",
-                   [](json& j) { j["elements"]["stick"].erase("anchor"); }, "elements.stick.anchorMin"},
-        BrokenCase{"a pivot of one number", [](json& j) { j["elements"]["knob"]["pivot"] = {0.5}; },
-                   "elements.knob.pivot"},
-        BrokenCase{"a size that is text", [](json& j) { j["elements"]["cards"]["size"] = {"wide", 3}; },
-                   "elements.cards.size"},
-        BrokenCase{"no position", [](json& j) { j["elements"]["pauseButton"].erase("pos"); },
-                   "elements.pauseButton.pos"},
-        BrokenCase{"a position beyond a float", [](json& j) { j["elements"]["score"]["pos"] = {1e39, 0}; },
-                   "elements.score.pos"}));
+                   [](json& j) { j["run"]["elements"]["stick"].erase("anchor"); }, "run.elements.stick.anchorMin"},
+        BrokenCase{"a pivot of one number", [](json& j) { j["run"]["elements"]["knob"]["pivot"] = {0.5}; },
+                   "run.elements.knob.pivot"},
+        BrokenCase{"a size that is text", [](json& j) { j["run"]["elements"]["cards"]["size"] = {"wide", 3}; },
+                   "run.elements.cards.size"},
+        BrokenCase{"no position", [](json& j) { j["run"]["elements"]["pauseButton"].erase("pos"); },
+                   "run.elements.pauseButton.pos"},
+        BrokenCase{"a misspelt key in an element", [](json& j) { j["run"]["elements"]["knob"]["pivto"] = {0, 0}; },
+                   "run.elements.knob.pivto"},
+        BrokenCase{"no run section", [](json& j) { j.erase("run"); }, "run"},
+        BrokenCase{"a screen that is not an object", [](json& j) { j["menu"] = 1; }, "menu"},
+        BrokenCase{"a text missing", [](json& j) { j["run"]["texts"].erase("paused"); }, "run.texts.paused"},
+        BrokenCase{"a text without Korean", [](json& j) { j["run"]["texts"]["slay"].erase("korea"); },
+                   "run.texts.slay.korea"},
+        BrokenCase{"a misspelt section key", [](json& j) { j["run"]["text"] = json::object(); }, "run.text"},
+        BrokenCase{"a position beyond a float", [](json& j) { j["run"]["elements"]["score"]["pos"] = {1e39, 0}; },
+                   "run.elements.score.pos"}));
 
 TEST(BrokenUiFileText, MissingAndInvalidFilesAreTold) {
     const std::string file = (std::filesystem::temp_directory_path() / ("hordeline-ui-bad-" + std::to_string(::getpid()) + ".json")).string();
@@ -115,7 +123,7 @@ TEST(AuthoredUi, ScreenElementsLieOnTheCanvas) {
     const RunScene::UiLayout ui = RunScene::loadUiLayout(authoredFile());
     for (const char* name : {"expBar", "score", "uniqueBar", "stick", "title", "cards", "missions", "tutorialBox",
                              "gameOverText", "again", "pausedText", "resume", "pauseButton"}) {
-        const RunScene::UiElement& e = ui.elements.at(name);
+        const kit::Element& e = ui.screens.at("run").elements.at(name);
         ASSERT_EQ(e.anchorMin, e.anchorMax) << name;
         const float left = e.anchorMin.x * engine::Canvas::kWidth + e.pos.x - e.pivot.x * e.size.x;
         const float bottom = e.anchorMin.y * engine::Canvas::kHeight + e.pos.y - e.pivot.y * e.size.y;
@@ -129,10 +137,10 @@ TEST(AuthoredUi, ScreenElementsLieOnTheCanvas) {
 /// Three cards side by side inside their panel, none over another.
 TEST(AuthoredUi, TheThreeCardsSitInsideTheirPanelApart) {
     const RunScene::UiLayout ui = RunScene::loadUiLayout(authoredFile());
-    const RunScene::UiElement& panel = ui.elements.at("cards");
+    const kit::Element& panel = ui.screens.at("run").elements.at("cards");
     float lastRight = -panel.size.x / 2;
     for (const char* name : {"card0", "card1", "card2"}) {
-        const RunScene::UiElement& c = ui.elements.at(name);
+        const kit::Element& c = ui.screens.at("run").elements.at(name);
         const float left = c.pos.x - c.pivot.x * c.size.x;
         const float bottom = c.pos.y - c.pivot.y * c.size.y;
         EXPECT_GE(left, lastRight) << name;
@@ -157,7 +165,7 @@ struct Box {
 
 const engine::Font* fontFor(const DB& db, TransString::Country c) {
     const Fonts::Name want = c == TransString::Country::japan ? Fonts::Name::Arial : Fonts::Name::BMJUA_ttf;
-    for (const engine::Font& f : db.fonts)
+    for (const engine::Font& f : db.fonts.fonts())
         if (f.name == enumName(want)) return &f;
     return nullptr;
 }

@@ -5,26 +5,13 @@
 #include "data/Pool.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "hero/HeroParts.h"
 #include "hero/PlayerController.h"
 #include "hero/skills/BladeController.h"
 #include "hero/skills/FireExplosion.h"
 #include "hero/skills/SlashController.h"
 #include "hero/skills/StingController.h"
 #include "run/InGameManager.h"
-
-namespace {
-// Hero object layout
-constexpr std::size_t kBladeRing = 4, kFireExplosion = 5, kStingPivot = 6;
-
-engine::GameObject* part(engine::GameObject& hero, std::size_t child) {
-    return hero.childCount() > child ? &hero.getChild(child) : nullptr;
-}
-
-engine::GameObject* stingOf(engine::GameObject& hero) {
-    engine::GameObject* pivot = part(hero, kStingPivot);
-    return pivot && pivot->childCount() > 0 ? &pivot->getChild(0) : nullptr;
-}
-}  // namespace
 
 void PlayerController::useAutoSkill() {
     if (!ig) return;
@@ -35,7 +22,7 @@ void PlayerController::useAutoSkill() {
         if (!(s.time > s.cool)) continue;
         switch (s.name) {
             case AutoSkillData::Name::Sting:
-                if (engine::GameObject* sting = stingOf(hero)) {
+                if (engine::GameObject* sting = heroPart(hero, HeroPart::Sting)) {
                     sting->setActive(true);
                     if (auto* sc = sting->getComponent<StingController>()) {
                         sc->setNum();
@@ -58,7 +45,7 @@ void PlayerController::useAutoSkill() {
                 break;
             }
             case AutoSkillData::Name::FireExplosion:
-                if (engine::GameObject* fire = part(hero, kFireExplosion)) fire->setActive(true);
+                if (engine::GameObject* fire = heroPart(hero, HeroPart::FireExplosion)) fire->setActive(true);
                 break;
         }
         ig->aud(Aud::Name::skill);
@@ -70,13 +57,13 @@ void PlayerController::useAutoSkill() {
 /// so nothing of the last run may fire, switch blades or hit with them again.
 void PlayerController::putSkillsAway() {
     engine::GameObject& hero = gameObject();
-    if (engine::GameObject* ring = part(hero, kBladeRing))
+    if (engine::GameObject* ring = heroPart(hero, HeroPart::BladeRing))
         if (auto* bc = ring->getComponent<BladeController>()) bc->reset();
-    if (engine::GameObject* fire = part(hero, kFireExplosion)) {
+    if (engine::GameObject* fire = heroPart(hero, HeroPart::FireExplosion)) {
         fire->setActive(false);
         if (auto* fe = fire->getComponent<FireExplosion>()) fe->sd = nullptr;
     }
-    if (engine::GameObject* sting = stingOf(hero)) {
+    if (engine::GameObject* sting = heroPart(hero, HeroPart::Sting)) {
         sting->setActive(false);
         if (auto* sc = sting->getComponent<StingController>()) {
             sc->sd = nullptr;

@@ -9,6 +9,7 @@
 
 #include "engine/audio/AudioSource.h"
 #include "hero/Handler.h"
+#include "hero/HeroParts.h"
 #include "hero/JoyStick.h"
 #include "hero/skills/BladeController.h"
 #include "hero/skills/StingController.h"
@@ -141,10 +142,10 @@ protected:
     }
 
     GameObject& hero() const { return *ig->playerOb; }
-    GameObject& sting() const { return hero().getChild(6).getChild(0); }
+    GameObject& sting() const { return *heroPart(hero(), HeroPart::Sting); }
     StingController& stingController() const { return *sting().getComponent<StingController>(); }
-    GameObject& fire() const { return hero().getChild(5); }
-    BladeController& blades() const { return *hero().getChild(4).getComponent<BladeController>(); }
+    GameObject& fire() const { return *heroPart(hero(), HeroPart::FireExplosion); }
+    BladeController& blades() const { return *heroPart(hero(), HeroPart::BladeRing)->getComponent<BladeController>(); }
 
     /// Sound players playing the skill sound now (each plays for half a second).
     int skillSounds() const {

@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "hero/skills/FireExplosion.h"
+#include "hero/HeroParts.h"
 #include "hero/skills/SlashController.h"
 #include "SkillRun.h"
 
@@ -123,7 +124,7 @@ TEST_P(StingBurst, EveryStabHitsEachMonsterInReachOnceThenTheStingGoesAway) {
     step();
     EXPECT_EQ(skillSounds(), 1);
     EXPECT_TRUE(sting().activeSelf());
-    EXPECT_NEAR(hero().getChild(6).transform().eulerAngles().z, c.pivotDegrees, 0.1f);
+    EXPECT_NEAR(heroPart(hero(), HeroPart::StingPivot)->transform().eulerAngles().z, c.pivotDegrees, 0.1f);
     s->advance(0.3 * c.number + 0.2);
     EXPECT_FALSE(sting().activeSelf());
     EXPECT_FLOAT_EQ(inReach.md.hp, 100 - 10.0f * static_cast<float>(c.number));
@@ -198,6 +199,24 @@ TEST_F(AutoSkills, ASkillWithAdRateZeroFlashesWithoutHurting) {
     step(3);
     EXPECT_FLOAT_EQ(m.md.hp, 100);
     EXPECT_TRUE(static_cast<bool>(m.turnRedE));
+}
+
+TEST_F(AutoSkills, TwoSkillsReadyInOneStepBothFireInThatStepEachWithItsSound) {
+    start({autoSkill(Name::Slash, 3, 1), autoSkill(Name::Sting, 5, 2)});
+    place({4, 2, 0});
+    for (std::size_t i = 0; i < 2; ++i) pickAndResume(authoredAuto(i));
+    s->advance(2);   // the first uses are over and their sounds done
+    ASSERT_EQ(ig->asd.size(), 2u);
+    ASSERT_FALSE(sting().activeSelf());
+    ASSERT_EQ(skillSounds(), 0);
+    // Different cool-downs, both passed by the next step.
+    for (AutoSkillData& a : ig->asd) a.time = a.cool - 0.01f;
+    const int slashesBefore = active(ig->slashObs);
+    step();
+    EXPECT_EQ(active(ig->slashObs), slashesBefore + 1);
+    EXPECT_TRUE(sting().activeSelf());
+    EXPECT_EQ(skillSounds(), 2);
+    for (const AutoSkillData& a : ig->asd) EXPECT_FLOAT_EQ(a.time, 0);
 }
 
 TEST_F(AutoSkills, BigBangFiresEveryGrantedSkillOnTheNextRunningStepEachWithItsSound) {

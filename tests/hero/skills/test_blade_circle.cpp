@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "SkillRun.h"
+#include "hero/HeroParts.h"
 
 namespace skilltest {
 namespace {
@@ -22,7 +23,7 @@ class BladeSchedule : public SkillRun, public ::testing::WithParamInterface<Sche
 TEST_P(BladeSchedule, BladesComeOutOnTheirScheduleAndTheRestStayAway) {
     const ScheduleCase& c = GetParam();
     start({}, {upgrade(UName::BladeCircle, c.number)});
-    const std::vector<GameObject*> ring = hero().getChild(4).children();
+    const std::vector<GameObject*> ring = heroPart(hero(), HeroPart::BladeRing)->children();
     ASSERT_EQ(ring.size(), 8u);
     pick(authoredUpgrade(0));
     const double t0 = s->now();

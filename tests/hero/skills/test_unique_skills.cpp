@@ -6,6 +6,7 @@
 #include "engine/automation/Script.h"
 #include "engine/automation/ScriptRunner.h"
 #include "engine/render/SpriteRenderer.h"
+#include "hero/HeroParts.h"
 #include "monsters/SpearController.h"
 #include "monsters/UndeadController.h"
 #include "SkillRun.h"
@@ -19,7 +20,7 @@ class UniqueSkills : public SkillRun {
 protected:
     void charge() { ig->uqd.time = ig->uqd.cool + 1; }
     engine::ParticleSystem& rushParticle() const {
-        return *hero().getChild(3).getComponent<engine::ParticleSystem>();
+        return *heroPart(hero(), HeroPart::RushParticle)->getComponent<engine::ParticleSystem>();
     }
     void tap(engine::Vector2 at) {
         // Presses reach the UI on frames that run a physics step: a few frames each way.
@@ -101,6 +102,30 @@ TEST_F(UniqueSkills, StealthFreezesFollowersAndArchersButNotAlliesOrSpears) {
     EXPECT_NE(follower.transform().position(), f0);
 }
 
+TEST_F(UniqueSkills, RushAndStealthRunOutDuringAPause) {
+    // Their durations are game time: a pause (an offer, the pause panel) does not hold them.
+    for (UqName name : {UqName::Rush, UqName::Stealth}) {
+        SCOPED_TRACE(static_cast<int>(name));
+        start({}, {}, uniqueRecord(name, 1));
+        const float speed = pc->curHd.speed;
+        auto& sprite = *hero().getComponent<engine::SpriteRenderer>();
+        charge();
+        pc->useUniqueSkill();
+        InGameManager::isStop = true;
+        s->advance(0.9);
+        EXPECT_EQ(pc->rushes + pc->stealths, 1) << "still on 0.9 s in";
+        s->advance(0.2);
+        EXPECT_EQ(pc->rushes + pc->stealths, 0) << "over during the pause";
+        EXPECT_FLOAT_EQ(pc->curHd.speed, speed);
+        EXPECT_TRUE(ig->canFind);
+        EXPECT_FLOAT_EQ(sprite.color.a, 1);
+        InGameManager::isStop = false;
+        s->advance(0.1);
+        EXPECT_FLOAT_EQ(pc->curHd.speed, speed) << "nothing left to run out after the pause";
+        EXPECT_TRUE(ig->canFind);
+    }
+}
+
 TEST_F(UniqueSkills, TheChargeBarIsAButtonThatSetsTheSkillOffOnceCharged) {
     start({}, {}, uniqueRecord(UqName::Rush, 1));
     ig->uqd.time = 1;
@@ -115,6 +140,21 @@ TEST_F(UniqueSkills, TheChargeBarIsAButtonThatSetsTheSkillOffOnceCharged) {
     ASSERT_EQ(clicks, 2);
     EXPECT_EQ(pc->rushes, 1);
     EXPECT_LT(ig->uqd.time, 0.1f);
+    EXPECT_EQ(skillSounds(), 1);
+}
+
+TEST_F(UniqueSkills, OneTapOnTheChargeBarIsOneUse) {
+    start({}, {}, uniqueRecord(UqName::Rush, 5));
+    engine::GameObject& bar = s->ui.raycast(kChargeBar)->gameObject();
+    int buttons = 0;
+    for (const auto& c : bar.components()) buttons += dynamic_cast<engine::Button*>(c.get()) ? 1 : 0;
+    EXPECT_EQ(buttons, 1);
+    // Ready again at once after a use, so a second call from the same tap would show.
+    ig->uqd.cool = -1;
+    const float speed = pc->curHd.speed;
+    tap(kChargeBar);
+    EXPECT_EQ(pc->rushes, 1);
+    EXPECT_FLOAT_EQ(pc->curHd.speed, speed * 2);
     EXPECT_EQ(skillSounds(), 1);
 }
 

@@ -1,0 +1,73 @@
+#pragma once
+// The run's builders, one job each, called by RunScene::build in this order: the field (art,
+// sound, music, map), the hero, the pools, the screen, the cards, the panels, then the wiring of
+// the run manager and the hero to all of it. Each hands the next what it made.
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/anim/ParticleSystem.h"
+#include "scene/RunScene.h"
+#include "scene/kit/SceneKit.h"
+
+class PlayerController;
+class RunArt;
+class Sounds;
+namespace engine {
+class Image;
+class Text;
+}
+
+namespace RunScene::build_ {
+
+using engine::GameObject;
+
+/// The field's objects are made as roots, switched off until everything exists, so every
+/// component's creation finds the objects it looks up by child index. Roots, because a world
+/// position is worked out through every ancestor, many times a step for a crowd.
+struct Roots {
+    engine::World& w;
+    std::vector<GameObject*> made;
+    GameObject& add(const std::string& name);
+    void activate();
+};
+
+/// The effects file (assets/scene/effects.json): particle settings by name.
+struct Effects {
+    std::string file;
+    std::map<std::string, engine::ParticleSettings, std::less<>> byName;
+};
+Effects loadEffects(const std::string& file, const RunArt& art);   // throws ContentError
+const engine::ParticleSettings& effect(const Effects& e, std::string_view name);
+
+struct Pools {
+    GameObject *small, *middle, *big, *bullets, *items, *hitFx, *dieFx, *drawFx, *hDrawFx;
+    GameObject *slashes, *spears, *undead, *sounds;
+};
+
+struct Hud {
+    engine::Image* expBar;
+    engine::Text* scoreText;
+    engine::Image* uqdBar;
+    GameObject* stick;
+    engine::Image* redWindow;
+    GameObject* title;
+};
+
+struct Panels {
+    GameObject *missions, *tutorial, *gameOver, *pause;
+};
+
+/// A bar over a unit's head: a world-space canvas whose child 0 is the back and child 1 the fill.
+engine::Image& worldBar(kit::SceneKit& k, GameObject& holder, engine::Color fill);
+
+GameObject& map(Roots& roots, const RunArt& art);
+GameObject& hero(Roots& roots, kit::SceneKit& k, const RunArt& art, const DB& db, const Layout& layout,
+                 const Effects& effects);
+Pools pools(Roots& roots, kit::SceneKit& k, const RunArt& art, const DB& db, const Layout& layout,
+            const Effects& effects, GameObject& hero);
+Hud screen(kit::SceneKit& k, GameObject& canvas);
+GameObject& cards(kit::SceneKit& k, GameObject& canvas, InGameManager& ig);
+Panels panels(kit::SceneKit& k, GameObject& canvas, InGameManager& ig);
+
+}  // namespace RunScene::build_

@@ -1,0 +1,117 @@
+// The run's screen: the gauges and the stick, the level-up cards, and the panels over the run.
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "hero/Handler.h"
+#include "run/InGameManager.h"
+#include "scene/PauseControl.h"
+#include "scene/TimedOff.h"
+#include "scene/run/RunBuild.h"
+
+namespace RunScene::build_ {
+
+Hud screen(kit::SceneKit& k, GameObject& canvas) {
+    Hud h{};
+    h.expBar = &k.bar(canvas, "ExpBar", "expBar", "expFill");
+    h.scoreText = &k.text(k.placed("ScoreText", canvas, "score"), "score", "0");
+    h.uqdBar = &k.bar(canvas, "UniqueBar", "uniqueBar", "uniqueFill");
+
+    GameObject& stick = k.placed("Stick", canvas, "stick");
+    k.image(stick, k.colour("stick"), "stick", true);
+    k.image(k.placed("Knob", stick, "knob"), k.colour("knob"), "knob");
+    stick.addComponent<Handler>();
+    h.stick = &stick;
+
+    h.redWindow = &k.image(k.placed("RedWindow", canvas, "fullScreen"), k.colour("redWindow"));
+
+    GameObject& title = k.placed("Title", canvas, "title", false);
+    k.text(title, "title", "Hordeline");
+    title.addComponent<TimedOff>().seconds = 2.5f;
+    h.title = &title;
+    return h;
+}
+
+namespace {
+
+/// One card: child 0 its title, 1 its text, 2 its level, 3 the frame with the picture.
+void card(kit::SceneKit& k, GameObject& card) {
+    k.words(k.placed("Title", card, "cardTitle"), "cardTitle");
+    k.text(k.placed("Explain", card, "cardExplain"), "cardExplain", "", engine::TextAlign::UpperCenter, k.bodyFont());
+    k.text(k.placed("Level", card, "cardLevel"), "cardLevel", "lv1").color = k.colour("cardLevel");
+    GameObject& frame = k.placed("Frame", card, "cardFrame");
+    k.image(frame, k.colour("cardFrame"), "button");
+    k.image(k.placed("Picture", frame, "cardPicture"), engine::Color::white());
+}
+
+}  // namespace
+
+GameObject& cards(kit::SceneKit& k, GameObject& canvas, InGameManager& ig) {
+    // Child 0 the panel's back, child 1 the three cards. Its local position is set by the start
+    // sequence, parked off screen or shown.
+    GameObject& panel = k.placed("Cards", canvas, "cards", false);
+    k.image(k.placed("Back", panel, "fullScreen"), k.colour("cardPanel"), "panel", true);
+    GameObject& list = k.placed("List", panel, "fullScreen");
+    k.rows(list, "Card", "card", 3, [&](GameObject& c, int i) {
+        k.image(c, k.colour("card"), "card", true);
+        k.bind(c, ig, "sellectCard", engine::OpArg::integer(i));
+        card(k, c);
+    });
+    return panel;
+}
+
+namespace {
+
+GameObject& missions(kit::SceneKit& k, GameObject& canvas) {
+    // Child 1 the list the start sequence picks one mission from.
+    GameObject& panel = k.placed("Missions", canvas, "missions", false);
+    k.image(k.placed("Back", panel, "fullScreen"), k.colour("missionPanel"), "panel");
+    GameObject& list = k.placed("List", panel, "fullScreen");
+    k.words(k.placed("TimeMission", list, "timeMission"), "mission", "survive");
+    k.words(k.placed("KillMission", list, "killMission"), "mission", "slay");
+    return panel;
+}
+
+GameObject& tutorial(kit::SceneKit& k, GameObject& canvas, InGameManager& ig) {
+    GameObject& panel = k.panel(canvas, "Tutorial", "tutorialShade");
+    GameObject& box = k.placed("Box", panel, "tutorialBox");
+    k.image(box, k.colour("tutorialBox"), "panel");
+    k.words(k.placed("Text", box, "tutorialText"), "tutorial", "tutorial");
+    k.bind(panel, ig, "stopNFade", engine::OpArg::object(&panel));
+    return panel;
+}
+
+GameObject& gameOver(kit::SceneKit& k, GameObject& canvas, InGameManager& ig) {
+    GameObject& panel = k.panel(canvas, "GameOver", "gameOverShade");
+    k.words(k.placed("Text", panel, "gameOverText"), "gameOver", "gameOver");
+    k.words(k.placed("Again", panel, "again"), "again", "again");
+    k.bind(panel, ig, "GameStart");
+    return panel;
+}
+
+/// Pausing: a button at the top right, the panel over everything, Escape on a keyboard.
+GameObject& pause(kit::SceneKit& k, GameObject& canvas, InGameManager& ig) {
+    GameObject& panel = k.panel(canvas, "Pause", "pauseShade");
+    k.words(k.placed("Text", panel, "pausedText"), "paused", "paused");
+    k.words(k.placed("Resume", panel, "resume"), "resume", "resume");
+    GameObject& button = k.placed("PauseButton", canvas, "pauseButton");
+    k.image(button, k.colour("pauseButton"), "pause", true);
+    auto& control = button.addComponent<PauseControl>();
+    control.ig = &ig;
+    control.panel = &panel;
+    button.addComponent<engine::Button>().addListener([&control] { control.toggle(); });
+    panel.addComponent<engine::Button>().addListener([&control] { control.toggle(); });
+    return panel;
+}
+
+}  // namespace
+
+Panels panels(kit::SceneKit& k, GameObject& canvas, InGameManager& ig) {
+    Panels p{};
+    p.missions = &missions(k, canvas);
+    p.tutorial = &tutorial(k, canvas, ig);
+    p.gameOver = &gameOver(k, canvas, ig);
+    p.pause = &pause(k, canvas, ig);
+    return p;
+}
+
+}  // namespace RunScene::build_
