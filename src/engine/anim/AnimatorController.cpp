@@ -6,6 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/io/JsonNumber.h"
+
 namespace engine {
 namespace {
 [[noreturn]] void fail(const std::string& what) { throw std::runtime_error(what); }
@@ -70,9 +72,9 @@ void onlyKeys(const nlohmann::json& j, std::initializer_list<std::string_view> k
 }
 float number(const nlohmann::json& j, const char* key, float fallback, const std::string& where) {
     if (!j.contains(key)) return fallback;
-    if (!j.at(key).is_number() || !std::isfinite(j.at(key).get<float>()))
-        fail(where + ": \"" + key + "\" must be a number");
-    return j.at(key).get<float>();
+    const auto f = JsonNumber::toFloat(j.at(key));
+    if (!f) fail(where + ": \"" + key + "\" must be a number");
+    return *f;
 }
 std::string text(const nlohmann::json& j, const char* key, const std::string& where, bool required) {
     if (!j.contains(key)) {
@@ -133,9 +135,11 @@ AnimatorController controllerFromJson(std::string name, const nlohmann::json& j,
             curve.phaseDegrees = number(o, "phase", 0, at + " orbit");
             if (o.contains("center")) {
                 const auto& v = o.at("center");
-                if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number())
-                    fail(at + " orbit: \"center\" must be [x, y]");
-                curve.center = {v[0].get<float>(), v[1].get<float>()};
+                const bool pair = v.is_array() && v.size() == 2;
+                const auto x = pair ? JsonNumber::toFloat(v[0]) : std::nullopt;
+                const auto y = pair ? JsonNumber::toFloat(v[1]) : std::nullopt;
+                if (!x || !y) fail(at + " orbit: \"center\" must be [x, y]");
+                curve.center = {*x, *y};
             }
             s.clip.orbit = curve;
         }

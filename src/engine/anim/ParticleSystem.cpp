@@ -8,6 +8,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "engine/io/JsonNumber.h"
 
 namespace engine {
 namespace {
@@ -154,17 +155,25 @@ namespace {
 
 float number(const nlohmann::json& j, const char* key, float fallback) {
     if (!j.contains(key)) return fallback;
-    if (!j.at(key).is_number() || !std::isfinite(j.at(key).get<float>())) fail(std::string("\"") + key + "\" must be a number");
-    return j.at(key).get<float>();
+    const auto f = JsonNumber::toFloat(j.at(key));
+    if (!f) fail(std::string("\"") + key + "\" must be a number");
+    return *f;
+}
+/// A whole number from lo to hi: checked before the conversion, which is undefined beyond an int.
+int whole(const nlohmann::json& j, const char* key, int fallback, int lo, int hi) {
+    if (!j.contains(key)) return fallback;
+    const auto n = JsonNumber::toWhole(j.at(key), lo, hi);
+    if (!n) fail(std::string("\"") + key + "\" must be a whole number from " + std::to_string(lo) + " to " + std::to_string(hi));
+    return static_cast<int>(*n);
 }
 void range(const nlohmann::json& j, const char* key, float& lo, float& hi) {
     if (!j.contains(key)) return;
     const auto& v = j.at(key);
     if (v.is_number()) {
         lo = hi = number(j, key, lo);
-    } else if (v.is_array() && v.size() == 2 && v[0].is_number() && v[1].is_number()) {
-        lo = v[0].get<float>();
-        hi = v[1].get<float>();
+    } else if (v.is_array() && v.size() == 2 && JsonNumber::toFloat(v[0]) && JsonNumber::toFloat(v[1])) {
+        lo = *JsonNumber::toFloat(v[0]);
+        hi = *JsonNumber::toFloat(v[1]);
     } else {
         fail(std::string("\"") + key + "\" must be a number or [min, max]");
     }
@@ -176,8 +185,9 @@ Color color(const nlohmann::json& j, const char* key, Color fallback) {
     if (!v.is_array() || (v.size() != 3 && v.size() != 4)) fail(std::string("\"") + key + "\" must be [r, g, b] or [r, g, b, a]");
     float c[4] = {1, 1, 1, 1};
     for (std::size_t i = 0; i < v.size(); ++i) {
-        if (!v[i].is_number()) fail(std::string("\"") + key + "\" must hold numbers from 0 to 1");
-        c[i] = std::clamp(v[i].get<float>(), 0.0f, 1.0f);
+        const auto f = JsonNumber::toFloat(v[i]);
+        if (!f) fail(std::string("\"") + key + "\" must hold numbers from 0 to 1");
+        c[i] = std::clamp(*f, 0.0f, 1.0f);
     }
     return {c[0], c[1], c[2], c[3]};
 }
@@ -196,9 +206,7 @@ ParticleSettings particleSettingsFromJson(const nlohmann::json& j, const SpriteL
     for (auto it = j.begin(); it != j.end(); ++it)
         if (std::find(keys.begin(), keys.end(), it.key()) == keys.end()) fail("unknown key \"" + it.key() + "\"");
     ParticleSettings s;
-    const float cap = number(j, "capacity", static_cast<float>(s.capacity));
-    if (cap < 1 || cap > 1e6f || cap != std::floor(cap)) fail("\"capacity\" must be a whole number from 1 to 1000000");
-    s.capacity = static_cast<int>(cap);
+    s.capacity = whole(j, "capacity", s.capacity, 1, 1000000);
     s.duration = number(j, "duration", s.duration);
     if (s.duration <= 0) fail("\"duration\" must be above 0");
     s.looping = flag(j, "looping", s.looping);
@@ -209,8 +217,7 @@ ParticleSettings particleSettingsFromJson(const nlohmann::json& j, const SpriteL
         if (!j.at("bursts").is_array()) fail("\"bursts\" must be a list of {\"time\", \"count\"}");
         for (const auto& b : j.at("bursts")) {
             if (!b.is_object()) fail("\"bursts\" must be a list of {\"time\", \"count\"}");
-            ParticleBurst burst{number(b, "time", 0), static_cast<int>(number(b, "count", 1))};
-            if (burst.count < 0) fail("a burst's \"count\" must not be negative");
+            ParticleBurst burst{number(b, "time", 0), whole(b, "count", 1, 0, 1000000)};
             s.bursts.push_back(burst);
         }
     }
@@ -226,8 +233,10 @@ ParticleSettings particleSettingsFromJson(const nlohmann::json& j, const SpriteL
     s.colorEnd = color(j, "colorEnd", s.colorEnd);
     if (j.contains("gravity")) {
         const auto& g = j.at("gravity");
-        if (!g.is_array() || g.size() != 2 || !g[0].is_number() || !g[1].is_number()) fail("\"gravity\" must be [x, y]");
-        s.gravity = {g[0].get<float>(), g[1].get<float>()};
+        const bool pair = g.is_array() && g.size() == 2;
+        const auto x = pair ? JsonNumber::toFloat(g[0]) : std::nullopt, y = pair ? JsonNumber::toFloat(g[1]) : std::nullopt;
+        if (!x || !y) fail("\"gravity\" must be [x, y]");
+        s.gravity = {*x, *y};
     }
     if (j.contains("sprite")) {
         if (!j.at("sprite").is_string()) fail("\"sprite\" must be a sprite name");
@@ -235,7 +244,7 @@ ParticleSettings particleSettingsFromJson(const nlohmann::json& j, const SpriteL
         s.sprite = sprites ? sprites(name) : nullptr;
         if (!s.sprite) fail("no sprite named \"" + name + "\"");
     }
-    s.sortingOrder = static_cast<int>(number(j, "order", 0));
+    s.sortingOrder = whole(j, "order", 0, -32768, 32767);
     if (j.contains("stopAction")) {
         const auto& a = j.at("stopAction");
         if (a == "none") s.stopAction = ParticleStopAction::None;

@@ -264,7 +264,14 @@ TEST(ParticleSystem, SettingsFromJson) {
                         Bad{R"({"sprite": "smoke"})", "no sprite named \"smoke\""},
                         Bad{R"({"rates": 3})", "unknown key \"rates\""},
                         Bad{R"({"stopAction": "destroy"})", "\"stopAction\" must be"},
-                        Bad{R"({"gravity": 9})", "\"gravity\" must be [x, y]"}}) {
+                        Bad{R"({"gravity": 9})", "\"gravity\" must be [x, y]"},
+                        // Numbers beyond their type: refused before a conversion that is undefined.
+                        Bad{R"({"rate": 1e39})", "\"rate\" must be a number"},
+                        Bad{R"({"speed": [0, 1e39]})", "\"speed\" must be a number or [min, max]"},
+                        Bad{R"({"gravity": [0, -1e39]})", "\"gravity\" must be [x, y]"},
+                        Bad{R"({"colorStart": [1e39, 1, 1]})", "\"colorStart\" must hold numbers"},
+                        Bad{R"({"bursts": [{"count": 1e30}]})", "\"count\" must be a whole number"},
+                        Bad{R"({"order": 99999999999})", "\"order\" must be a whole number"}}) {
         std::string msg = "(no error)";
         try {
             particleSettingsFromJson(nlohmann::json::parse(b.json), lookup);
