@@ -19,6 +19,13 @@ std::string Data::withoutSpaces(std::string_view text) {
     return out;
 }
 
+bool Data::isKept(What what) { return kept().count(path(what)) > 0; }
+
+std::set<std::string>& Data::kept() {
+    static std::set<std::string> files;
+    return files;
+}
+
 void Data::setAside(const std::string& file, std::string_view why) {
     // Two bad files within one second must not overwrite each other's kept copy.
     std::string suffix = ".corrupt-" + engine::Files::timestamp();

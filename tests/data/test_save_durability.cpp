@@ -2,7 +2,11 @@
 // are swept at start, and the save keeps its mode and its symbolic link.
 #include <sys/stat.h>
 
+#include <unistd.h>
+
 #include <filesystem>
+#include <functional>
+#include <vector>
 
 #include "DataFixture.h"
 
@@ -47,4 +51,46 @@ TEST_F(SaveDurability, AFailedSaveSaysWhy) {
     const std::string line = engine::Log::lines()[0];
     EXPECT_NE(line.find("save failed: " + saveFile() + ": "), std::string::npos) << line;
     EXPECT_GT(line.size(), ("save failed: " + saveFile() + ": ").size() + 3) << line;
+}
+
+TEST_F(SaveDurability, ASaveThatCannotBeReadIsLeftInPlaceAndNeverSavedOver) {
+    // Only a file read whole that does not parse is corrupt. One that cannot be read (an I/O
+    // error, no permission) may be a good save on a bad day: it stays, and nothing writes over it.
+    struct Unreadable {
+        const char* what;
+        std::function<void(const std::string& save)> make;
+    };
+    std::vector<Unreadable> cases = {
+        // Reading /proc/self/mem at its start fails with an I/O error, though it is a regular file.
+        {"an I/O error", [](const std::string& save) { fs::create_symlink("/proc/self/mem", save); }},
+    };
+    if (::geteuid() != 0)   // the superuser reads any file
+        cases.push_back({"no permission", [](const std::string& save) {
+                             ASSERT_TRUE(engine::Files::writeAtomic(save, engine::Base64::encode("{\"gold\":9.0}")));
+                             ::chmod(save.c_str(), 0);
+                         }});
+    for (const Unreadable& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(root);
+        fs::create_directories(folder);
+        engine::Log::clear();
+        c.make(saveFile());
+        const auto before = fs::symlink_status(saveFile());
+
+        engine::World w;
+        DB& db = w.createObject("DB").addComponent<DB>();
+        ASSERT_TRUE(db.userData) << "the game plays on";
+        EXPECT_EQ(db.userData->heroSavers.size(), 1u) << "with the data of a first start";
+        ASSERT_EQ(engine::Log::lines().size(), 1u) << "and says so in one line";
+        EXPECT_NE(engine::Log::lines()[0].find(saveFile()), std::string::npos) << engine::Log::lines()[0];
+
+        db.userData->gold = 500;
+        Data::save(*db.userData, Data::What::UserData);   // the results screen, the roster, the settings
+        const auto after = fs::symlink_status(saveFile());
+        EXPECT_EQ(after.type(), before.type()) << "left where it is";
+        EXPECT_EQ(after.permissions(), before.permissions());
+        int files = 0;
+        for (const auto& e : fs::directory_iterator(root)) files += e.path().filename() != "data";
+        EXPECT_EQ(files, 1) << "nothing set aside, nothing written beside it";
+    }
 }
