@@ -94,3 +94,15 @@ TEST_F(SaveDurability, ASaveThatCannotBeReadIsLeftInPlaceAndNeverSavedOver) {
         EXPECT_EQ(files, 1) << "nothing set aside, nothing written beside it";
     }
 }
+
+TEST_F(SaveDurability, ASaveFarTooLargeIsSetAsideUnread) {
+    fs::create_directories(folder);
+    const std::string huge(2u << 20, 'A');   // Base64 of zero bytes, two megabytes of it
+    ASSERT_TRUE(engine::Files::writeAtomic(saveFile(), huge));
+    engine::World w;
+    DB& db = w.createObject("DB").addComponent<DB>();
+    ASSERT_TRUE(db.userData);
+    ASSERT_EQ(engine::Log::lines().size(), 1u);
+    EXPECT_NE(engine::Log::lines()[0].find("larger than 1048576 bytes"), std::string::npos) << engine::Log::lines()[0];
+    EXPECT_LT(fs::file_size(saveFile()), 1000u) << "a first start's save took its place";
+}
