@@ -7,14 +7,14 @@ TEST_FUZZ_SECONDS ?= 20
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 ARGS       ?=
 
-.PHONY: run test build deps bench fuzz fuzzers clean
+.PHONY: run test build deps bench fuzz fuzzers clean web test-web
 
 deps:
 	@bash scripts/install-deps
 
 build: deps
 	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DHORDELINE_TESTS=OFF >/dev/null
-	@cmake --build $(BUILD) -j $(JOBS) --target hordeline
+	@cmake --build $(BUILD) -j $(JOBS) --target hordeline hordeline-backend
 
 run: build
 	$(BUILD)/hordeline $(ARGS)
@@ -24,6 +24,7 @@ test: deps
 	       -DHORDELINE_BENCH=OFF >/dev/null
 	@cmake --build $(TEST_BUILD) -j $(JOBS)
 	@bash scripts/run-tests $(TEST_BUILD)
+	@bash scripts/test-postgres $(TEST_BUILD)
 	@$(MAKE) --no-print-directory fuzzers
 	@bash scripts/fuzz $(FUZZ_BUILD) $(TEST_FUZZ_SECONDS) $(JOBS)
 
@@ -40,6 +41,12 @@ bench: deps
 	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DHORDELINE_TESTS=OFF >/dev/null
 	@cmake --build $(BUILD) -j $(JOBS)
 	@for b in $(BUILD)/bench/bench_*; do echo "== $$b"; $$b; done
+
+web:
+	@JOBS=$(JOBS) bash scripts/web-build
+
+test-web: web build
+	@bash scripts/web-test
 
 clean:
 	rm -rf build

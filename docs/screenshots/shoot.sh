@@ -36,13 +36,13 @@ shot() {   # name seconds script [more options]
 }
 
 printf '%s\n' "at 0.1 tap 10 10" > "$tmp/none.txt"
-shot tutorial 3 "$tmp/none.txt"
+shot tutorial 3 "$tmp/none.txt" --hero Warrior
 printf '%s\nat 5 call InGameManager.showCards\n' "$start" > "$tmp/offer.txt"
-shot level_up_offer 7 "$tmp/offer.txt"
+shot level_up_offer 7 "$tmp/offer.txt" --hero Warrior
 for hero in Warrior Thief Wizard Necromancer; do shot "hero_$hero" 25 "$tmp/circles.txt" --hero "$hero"; done
-shot run_1min 60 "$tmp/circles.txt"
-shot run_5min 300 "$tmp/circles.txt"
-shot run_10min 600 "$tmp/circles.txt"
+shot run_1min 60 "$tmp/circles.txt" --hero Warrior
+shot run_5min 300 "$tmp/circles.txt" --hero Warrior
+shot run_10min 600 "$tmp/circles.txt" --hero Warrior
 # Every monster kind of the table at once: a copy of the content where each kind spawns from the start.
 cp -r "$here/../../assets" "$tmp/assets"
 python3 - "$tmp/assets/tables/monsterDatas.json" <<'PY'
@@ -51,5 +51,39 @@ rows = json.load(open(sys.argv[1]))
 for r in rows: r["spawnTime"] = 0; r["spawnStage"] = 0; r["cool"] = min(r["cool"], 2.0)
 json.dump(rows, open(sys.argv[1], "w"))
 PY
-shot monsters 10 "$tmp/circles.txt" --assets "$tmp/assets"
+shot monsters 10 "$tmp/circles.txt" --assets "$tmp/assets" --hero Warrior
 python3 "$here/../../assets/art/draw.py" --sheet "$here/art_sheet.png"
+
+# The menu side: a save with some gold and a launched game, so the settings stay closed.
+menu_shot() {   # name seconds language script
+    local name="$1" at="$2" lang="$3" script="$4"
+    rm -rf "$tmp/data" "$tmp/dataUserDatatxt"
+    printf '{"heroSavers":[{"heroName":0,"proficiency":500.0}],"gold":1250.0,"curCountry":%s,"TutoNum":4,"bestScore":125}' "$lang" |
+        base64 -w0 > "$tmp/dataUserDatatxt"
+    "$game" --headless --seed 3 --data-dir "$tmp/data" --script "$script" --seconds "$(echo "$at + 0.2" | bc)" \
+        --screenshot "$here/$name.png" --screenshot-at "$at" --assets "${5:-$here/../../assets}" >/dev/null 2>&1
+}
+printf 'at 0.1 down 10 10\nat 0.2 up 10 10\n' > "$tmp/menu.txt"
+printf 'at 2.5 call OutGameManager.touchCard 1\nat 3.5 call OutGameManager.getHeroInfo 1\n' > "$tmp/roster.txt"
+printf 'at 2.5 call OutGameManager.touchCard 1\n' > "$tmp/info.txt"
+printf 'at 2.5 call OutGameManager.enterSetting\n' > "$tmp/settings.txt"
+printf 'at 2.5 call OutGameManager.touchCard 2\n' > "$tmp/ranking.txt"
+# The results: the hard-hitting copy of the content, the hero standing still until it falls.
+printf 'at 2.5 call OutGameManager.touchCard 3\nat 6 call InGameManager.stopNFade InGameManager.tutorialPanel\n' > "$tmp/results.txt"
+rm -rf "$tmp/hard" && cp -r "$here/../../assets" "$tmp/hard"
+python3 - "$tmp/hard/tables/monsterDatas.json" <<'PY2'
+import json, sys
+rows = json.load(open(sys.argv[1]))
+for r in rows: r["spawnTime"] = 0; r["ad"] = 25; r["cool"] = 0.5
+json.dump(rows, open(sys.argv[1], "w"))
+PY2
+menu_shot menu 3 0 "$tmp/menu.txt"
+menu_shot roster_not_owned 4 0 "$tmp/roster.txt"
+menu_shot hero_info 3.5 0 "$tmp/info.txt"
+menu_shot settings 3 0 "$tmp/settings.txt"
+menu_shot leaderboard 3.6 0 "$tmp/ranking.txt"
+for lang in 0 1 2; do
+    suffix=$(echo "en ja ko" | cut -d' ' -f$((lang + 1)))
+    [ "$lang" = 0 ] || menu_shot "roster-$suffix" 4 "$lang" "$tmp/roster.txt"
+    menu_shot "results-$suffix" 40 "$lang" "$tmp/results.txt" "$tmp/hard"
+done

@@ -2,6 +2,7 @@
 
 #include "data/Data.h"
 #include "engine/app/Screen.h"
+#include "engine/core/CanvasSize.h"
 #include "engine/core/World.h"
 
 DB* DB::ins = nullptr;
@@ -11,7 +12,7 @@ DB::~DB() {
 }
 
 void DB::awake() {
-    if (auto* screen = world().system<engine::Screen>()) screen->setResolution(1920, 1080, true);
+    if (auto* screen = world().system<engine::Screen>()) screen->setResolution(engine::kCanvasWidth, engine::kCanvasHeight, true);
     ins = this;
     Data::removeLeftovers(Data::What::UserData);
     auto loaded = Data::load<UserData>(Data::What::UserData);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/core/World.h"
 #include "engine/render/Camera.h"
 
 Pool::Objects Pool::getList(const engine::GameObject& pool) { return pool.children(); }
@@ -36,7 +37,7 @@ Pool::Objects Pool::getTartgets(Objects* tempTargets, const engine::GameObject& 
 
     constexpr float kReachSq = 1000.0f * 1000.0f;   // farther candidates never count
     const engine::Vector3 from = m.transform().position();
-    const engine::Camera* cam = engine::Camera::main();
+    const engine::Camera* cam = m.world().mainCamera();
     const engine::Vector3 view = cam ? cam->transform().position() : engine::Vector3{};
 
     // World positions walk the tree, so take them once; the picks then scan flat squared distances.

@@ -2,6 +2,7 @@
 // The game's way online: one back-end client, one platform sign-in and their settings, handed
 // their answers at the start of every frame on the logic thread. Lives as long as the World.
 #include <memory>
+#include <string>
 
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
@@ -10,12 +11,25 @@
 
 namespace online {
 
+/// How the game goes online: the sign-in settings and the back end to talk to.
+struct OnlineSettings {
+    SignInSettings signIn;
+    std::string backendUrl;   // "http://host:port"; empty: the back end runs inside the game
+};
+
 class OnlineServices : public engine::System {
 public:
     OnlineServices(const engine::Time& time, std::unique_ptr<BackendClient> backend,
                    std::unique_ptr<PlatformSignIn> platform, SignInSettings settings);
     /// Every request answered with an error a short while later, as without a network.
     static std::unique_ptr<OnlineServices> offline(const engine::Time& time);
+    /// What a start of the game uses. With a back-end address: a client of that server. Without
+    /// one: the same back end run inside the game on a SQLite file in the data folder, so sign-in
+    /// and the leaderboard work on one machine. Headless without an address: offline, so tests
+    /// and bots see the same game every time. Where the platform has no threads, offline.
+    /// The device's identity lives beside the save file.
+    static std::unique_ptr<OnlineServices> fromSettings(const engine::Time& time, const OnlineSettings& settings,
+                                                        bool headless);
 
     BackendClient& backend() { return *backend_; }
     PlatformSignIn& platform() { return *platform_; }

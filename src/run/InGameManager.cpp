@@ -20,6 +20,7 @@
 #include "engine/ui/UIRect.h"
 #include "hero/HeroParts.h"
 #include "hero/PlayerController.h"
+#include "menus/GameOverController.h"
 #include "hero/skills/BladeController.h"
 #include "hero/skills/FireExplosion.h"
 #include "hero/skills/StingController.h"
@@ -220,6 +221,7 @@ void InGameManager::gameOver() {
     offerOpen_ = false;
     if (cardPool) cardPool->setActive(false);
     if (gameOverPanel) gameOverPanel->setActive(true);
+    if (go) go->gameOver(*this);
 }
 
 void InGameManager::getGold(float gold) { obtainGold += gold; }
@@ -273,7 +275,7 @@ void InGameManager::TouchEvent() {
     /// A stick on the overlay canvas lives in canvas pixels, which are the screen's own points;
     /// anywhere else the press goes through the camera into the world.
     if (!pc->handler->gameObject().getComponent<engine::UIRect>()) {
-        engine::Camera* cam = engine::Camera::main();
+        engine::Camera* cam = world().mainCamera();
         if (!cam) return;
         point = cam->screenToWorldPoint(point);
     }
@@ -282,7 +284,7 @@ void InGameManager::TouchEvent() {
 }
 
 void InGameManager::lateUpdate() {
-    if (engine::Camera* cam = engine::Camera::main(); cam && playerOb) {
+    if (engine::Camera* cam = world().mainCamera(); cam && playerOb) {
         const engine::Vector3 hero = playerOb->transform().position();
         cam->transform().setPosition({hero.x, hero.y, -10});
     }

@@ -30,6 +30,7 @@ struct Sprite;
 class AnimatorController;
 }  // namespace engine
 
+class GameOverController;
 class PlayerController;
 struct StatInSkill;
 
@@ -91,6 +92,7 @@ public:
     bool canFind = true;                              // monsters can find the hero (stealth clears it)
     engine::GameObject* gameOverPanel = nullptr;      // results panel
     engine::GameObject* title = nullptr;              // shown at run start; switches itself off
+    GameOverController* go = nullptr;                 // the results screen
     float obtainGold = 0;                             // gold collected in this run
     float targetExp = 0;                              // where the experience bar eases to
     /// Resolves a look record's sprite name (cards' pictures, pickups); set by the scene.
@@ -103,7 +105,7 @@ public:
 
     // Run lifecycle
     void GameStart(int stageNum, const HeroData& hd);  // starts a run with the authored hero record
-    void gameOver();                                  // pause and show the results
+    void gameOver();                                  // pause, show the results panel, hand the run to `go`
     void getGold(float gold);                         // obtainGold += gold
     void aud(Aud::Name name);                         // a sound effect from the sound players
     void stopNShow(engine::GameObject* panel);        // pause, show panel

@@ -13,6 +13,9 @@
 #include "hero/Handler.h"
 #include "hero/JoyStick.h"
 #include "hero/PlayerController.h"
+#include "menus/GameOverController.h"
+#include "menus/OutGameManager.h"
+#include "menus/ScreenManager.h"
 #include "monsters/HeartController.h"
 #include "monsters/JewelryController.h"
 #include "run/InGameManager.h"
@@ -23,6 +26,7 @@ constexpr int kHeadings = 16;
 constexpr float kLook[] = {0.25f, 0.6f, 1.2f};   // seconds ahead a heading is judged at
 constexpr float kSight = 9;                      // monsters farther than this are ignored
 constexpr float kOfferPause = 0.4f;              // an offer stays up this long, so a viewer sees it
+constexpr float kMenuPause = 1.0f;               // the menu and the saved results stay up this long
 
 bool live(const engine::GameObject* o) { return o && o->activeInHierarchy(); }
 
@@ -48,11 +52,31 @@ int cardRank(const SkillData& s) {
 Autoplay& Autoplay::attach(engine::World& world, InGameManager& ig) {
     auto& bot = world.createObject("Autoplay").addComponent<Autoplay>();
     bot.ig = &ig;
+    bot.og = world.findComponent<OutGameManager>();
     bot.handler = ig.pc && ig.pc->js ? ig.pc->js->moveMent : nullptr;
     return bot;
 }
 
-bool Autoplay::runOver() const { return ig && live(ig->gameOverPanel); }
+bool Autoplay::runOver() const {
+    if (!ig) return false;
+    return ig->go ? live(ig->go->comfirmBtn) : live(ig->gameOverPanel);
+}
+
+bool Autoplay::playMenu() {
+    if (!og || !live(og->outGamePanel)) {
+        menuSeen_ = 0;
+        return false;
+    }
+    const bool covered = og->sm && og->sm->window && live(&og->sm->window->gameObject());
+    if (live(og->loadingPanel) || covered) return true;
+    menuSeen_ += world().time().deltaTime;
+    if (menuSeen_ < kMenuPause) return true;
+    menuSeen_ = 0;
+    if (live(og->settingPanel)) og->exitSetting();
+    else if (live(og->MenuPanel)) og->touchCard(3);
+    else og->showPanel(og->MenuPanel);
+    return true;
+}
 
 std::string Autoplay::summary() const {
     if (!ig || !ig->pc) return "autoplay: no run";
@@ -135,11 +159,16 @@ engine::Vector2 Autoplay::chooseDirection() const {
 }
 
 void Autoplay::update() {
-    if (!ig) return;
+    if (!ig || playMenu()) return;
     const bool over = runOver();
     if (over && !wasOver_) ++gameOvers;
     wasOver_ = over;
-    if (over) return;
+    if (!over) overSeen_ = 0;
+    if (over && playOn && ig->go && (overSeen_ += world().time().deltaTime) >= kMenuPause) {
+        overSeen_ = 0;
+        ig->go->Comfirm(nullptr);
+    }
+    if (over || live(ig->gameOverPanel)) return;   // the results are playing
 
     if (live(ig->tutorialPanel)) {   // what the panel's tap does
         ig->stopNFade(ig->tutorialPanel);

@@ -2,7 +2,8 @@
 // A bot that plays the run through the player's own controls, so balance can be measured and a
 // run shown without hands: it taps the tutorial away, steers the stick away from the horde
 // (towards hearts when hurt, towards jewels when it is safe), picks a card at each level-up by
-// a fixed preference and sets off the unique skill as soon as it is charged.
+// a fixed preference and sets off the unique skill as soon as it is charged. From the menu it
+// closes the settings and presses the start card, as a player would.
 //
 //   Autoplay& bot = Autoplay::attach(world, runManager);   // plays from the next frame on
 //
@@ -18,6 +19,7 @@ class World;
 }
 class Handler;
 class InGameManager;
+class OutGameManager;
 struct SkillData;
 
 class Autoplay : public engine::Component {
@@ -25,13 +27,15 @@ public:
     const char* typeName() const override { return "Autoplay"; }
 
     InGameManager* ig = nullptr;          // the run played
+    OutGameManager* og = nullptr;         // the menu it starts from (none: runs are started for it)
+    bool playOn = false;                  // confirm the results and play again from the menu
     Handler* handler = nullptr;           // the stick steered
     float hurtShare = 0.7f;               // below this share of full hit points hearts come first
     int gameOvers = 0;                    // runs seen ending since the bot started
 
     /// A new object with the bot on it, steering the stick the hero walks by.
     static Autoplay& attach(engine::World& world, InGameManager& ig);
-    bool runOver() const;                 // the results panel is up
+    bool runOver() const;                 // the results are saved (without a results screen: the panel is up)
     /// One line on the run for logs and the balance script:
     /// "autoplay: hero Warrior survived 426 s level 9 kills 223 gold 264 over" ("alive" when cut short).
     std::string summary() const;
@@ -47,6 +51,9 @@ public:
 
 private:
     void steer(engine::Vector2 dir);      // the stick pushed fully that way (zero: let go)
+    bool playMenu();                      // true while the menu is up: closes the settings, presses start
+    float menuSeen_ = 0;                  // seconds the menu has been up and ready
+    float overSeen_ = 0;                  // seconds the saved results have been up
     bool wasOver_ = false;                // the results panel was up on the last frame
     float offerSeen_ = 0;                 // seconds the open offer has been shown
     engine::Vector2 last_{};              // the heading of the last step, to keep from jittering

@@ -4,6 +4,7 @@
 
 #include "data/DB.h"
 #include "engine/io/Files.h"
+#include "online/OnlineServices.h"
 
 #ifndef HORDELINE_ASSETS_DIR
 #define HORDELINE_ASSETS_DIR "assets"
@@ -196,6 +197,23 @@ void load(DB& db, const std::string& dir) {
     skills(db, dir);
     looks(db, dir);
     textsAndFonts(db, dir);
+}
+
+online::OnlineSettings loadOnline(const std::string& assetsDir) {
+    const std::string file = assetsDir + "/online.json";
+    const nlohmann::json j = engine::parseJsonFile(file);
+    engine::JsonReader r(j, file);
+    online::OnlineSettings o;
+    r.req("emailDomain", o.signIn.emailDomain);
+    r.req("testEmail", o.signIn.testEmail);
+    r.req("testUserName", o.signIn.testUserName);
+    r.req("testPassword", o.signIn.testPassword);
+    r.req("backend", o.backendUrl);
+    r.finish();
+    if (o.signIn.emailDomain.empty()) r.fail("emailDomain", "expected a domain name");
+    if (!o.backendUrl.empty() && !o.backendUrl.starts_with("http://") && !o.backendUrl.starts_with("https://"))
+        r.fail("backend", "wants http://HOST:PORT or nothing");
+    return o;
 }
 
 }  // namespace Content

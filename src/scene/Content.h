@@ -14,6 +14,9 @@
 class DB;
 struct StatInSkill;
 struct TransString;
+namespace online {
+struct OnlineSettings;
+}
 
 /// A content file that is missing or malformed. what() is one line naming the file and the field.
 using ContentError = engine::JsonError;
@@ -22,6 +25,9 @@ namespace Content {
 
 std::string defaultAssetsDir();                                // HORDELINE_ASSETS_DIR, fixed at build time
 void load(DB& db, const std::string& assetsDir);               // every table; throws ContentError
+/// The online settings (assets/online.json): the sign-in's e-mail domain and test account, and
+/// the back end's address (empty: the one inside the game). Throws ContentError.
+online::OnlineSettings loadOnline(const std::string& assetsDir);
 
 }  // namespace Content
 

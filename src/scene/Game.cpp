@@ -3,88 +3,170 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "data/EnumNames.h"
 #include "engine/app/FrameDriver.h"
+#include "engine/app/MainLoop.h"
 #include "engine/app/Options.h"
 #include "engine/app/Platform.h"
 #include "engine/io/DataFolder.h"
 #include "engine/io/Files.h"
+#include "online/OnlineServices.h"
 #include "scene/Autoplay.h"
 #include "scene/Content.h"
 #include "scene/GameScene.h"
+#include "scene/PauseControl.h"
+#include "scene/MenuScene.h"
 #include "scene/RunScene.h"
 
 namespace Game {
 namespace {
+
+constexpr const char* kTitle = "Hordeline";   // the window's title and the save folder's name
 
 int fail(const std::string& line) {
     std::fprintf(stderr, "hordeline: %s\n", line.c_str());
     return 2;
 }
 
+/// The game's own options, beside the engine's.
+struct GameOptions {
+    std::string hero;      // --hero NAME: the hero to play
+    bool autoplay = false; // --autoplay: the game plays itself
+    std::string assets;    // --assets DIR: content folder (default: the built-in one)
+    std::string backend;   // --backend URL: the online back end (default: the settings' or one inside the game)
+};
+
+void addGameOptions(engine::CommandLine& cl, GameOptions& g) {
+    auto text = [](std::string& field) {
+        return [&field](std::string_view v) {
+            if (v.empty()) return std::string("needs a value");
+            field = std::string(v);
+            return std::string();
+        };
+    };
+    cl.addValue("--hero", "NAME", "the hero to play", text(g.hero));
+    cl.addSwitch("--autoplay", "the game plays itself", [&g] { g.autoplay = true; });
+    cl.addValue("--assets", "DIR", "content folder", text(g.assets));
+    cl.addValue("--backend", "URL", "online back end, e.g. http://127.0.0.1:8080", [&g](std::string_view v) {
+        if (!v.starts_with("http://") && !v.starts_with("https://")) return std::string("wants http://HOST:PORT");
+        g.backend = std::string(v);
+        return std::string();
+    });
+}
+
+/// Everything the frames use. On the heap: in a browser they run after run() has returned.
+struct Session {
+    Session(const engine::Options& o, GameOptions g) : opt(o), game(std::move(g)), world(o.seed) {}
+    engine::Options opt;
+    GameOptions game;
+    std::unique_ptr<online::OnlineServices> online;   // outlives the World, which holds it as a system
+    engine::World world;
+    Autoplay* bot = nullptr;
+    std::unique_ptr<engine::Platform> platform;
+    std::unique_ptr<engine::FrameDriver> driver;
+    std::string frameError;   // a screenshot that could not be written
+};
+
+/// After the last frame: the failure that ended it, the bot's summary, the final dump.
+int finish(Session& s) {
+    if (!s.frameError.empty()) return fail(s.frameError);
+    if (auto failure = s.platform->failure(); !failure.empty()) return fail(failure);
+    if (s.bot) std::printf("%s\n", s.bot->summary().c_str());
+    std::string error;
+    if (!s.platform->finish(error)) return fail(error);
+    return 0;
+}
+
+/// A hidden page pauses a running run, as the pause button does.
+void pauseWhenHidden(engine::World& world, bool hidden) {
+    auto* pause = world.findComponent<PauseControl>();
+    if (hidden && pause && pause->panel && !pause->panel->activeSelf()) pause->toggle();
+}
+
 }  // namespace
 
 int run(int argc, const char* const* argv) {
-    auto parsed = engine::Options::parse(argc, argv);
+    engine::DataFolder::setApplication(kTitle);
+    engine::CommandLine cl;
+    GameOptions game;
+    addGameOptions(cl, game);
+    auto parsed = cl.parse(argc, argv);
     if (!parsed.ok()) return fail(parsed.error);
     const engine::Options& opt = parsed.options;
     if (opt.help) {
         std::fputs("usage: hordeline [options]\n", stdout);
-        std::fputs(engine::Options::usage(), stdout);
+        std::fputs(cl.usage().c_str(), stdout);
         return 0;
     }
-    if (!opt.hero.empty() && !enumFromName<HeroData::Name>(opt.hero))
-        return fail("--hero wants Warrior, Thief, Wizard or Necromancer, not '" + opt.hero + "'");
+    if (!game.hero.empty() && !enumFromName<HeroData::Name>(game.hero))
+        return fail("--hero wants Warrior, Thief, Wizard or Necromancer, not '" + game.hero + "'");
     if (!opt.script.empty() && !engine::Files::exists(opt.script)) return fail("--script: no file " + opt.script);
 
-    engine::DataFolder::setApplication("Hordeline");
     if (!opt.dataDir.empty()) engine::DataFolder::setOverride(opt.dataDir);
 
-    engine::World world(opt.seed);
-    Autoplay* bot = nullptr;
+    auto session = std::make_shared<Session>(opt, game);
+    Session& s = *session;
     // The front end first: a start without a display must leave no trace.
-    std::unique_ptr<engine::Platform> platform;
     try {
-        platform = std::make_unique<engine::Platform>(world, opt);
+        s.platform = std::make_unique<engine::Platform>(s.world, s.opt, kTitle);
     } catch (const engine::PlatformError& e) {
         return fail(e.what());
     }
     if (std::string held; !engine::DataFolder::hold(held)) return fail(held);
 
+    const std::string assets = s.game.assets.empty() ? Content::defaultAssetsDir() : s.game.assets;
     try {
-        // Until the menu exists, a run starts at once with the stored hero, or the one asked for.
-        const std::string assets = opt.assets.empty() ? Content::defaultAssetsDir() : opt.assets;
-        DB& db = GameScene::build(world, assets);
-        InGameManager& ig = RunScene::build(world, db, RunScene::loadLayout(assets));
-        if (!RunScene::startRun(ig, db, opt.hero)) return fail("no hero '" + opt.hero + "' in the hero table");
-        if (opt.autoplay) bot = &Autoplay::attach(world, ig);
-        platform->startScript();
+        // Headless runs stay offline unless --backend names a server, so they repeat exactly.
+        online::OnlineSettings onlineSettings = Content::loadOnline(assets);
+        if (!s.game.backend.empty()) onlineSettings.backendUrl = s.game.backend;
+        s.online = online::OnlineServices::fromSettings(s.world.time(), onlineSettings, s.opt.headless);
+    } catch (const ContentError& e) {
+        return fail(e.what());
+    }
+
+    try {
+        s.world.addSystem(*s.online);
+        DB& db = GameScene::build(s.world, assets);
+        InGameManager& ig = RunScene::build(s.world, db, RunScene::loadLayout(assets));
+        OutGameManager& og = MenuScene::build(s.world, db, ig, *s.online, assets);
+        // The game starts in the menu; --hero goes past it into a run with that hero at once.
+        if (!s.game.hero.empty() && !MenuScene::startRun(og, s.game.hero))
+            return fail("no hero '" + s.game.hero + "' in the hero table");
+        if (s.game.autoplay) {
+            s.bot = &Autoplay::attach(s.world, ig);
+            s.bot->playOn = !s.opt.headless;   // in a window the bot goes back to the menu and plays again
+        }
+        s.platform->startScript();
     } catch (const ContentError& e) {
         return fail(e.what());
     } catch (const engine::PlatformError& e) {
         return fail(e.what());
     }
 
-    engine::FrameDriver driver(world, platform->frames());
-    driver.setTimeLimit(opt.seconds);
-    // Headless, a bot's run is over at its game over; in a window the results stay up.
-    const bool stopAtGameOver = bot && opt.headless;
-    driver.setStopWhen([&platform, bot, stopAtGameOver] {
-        return !platform->failure().empty() || (stopAtGameOver && bot->runOver());
+    s.driver = std::make_unique<engine::FrameDriver>(s.world, s.platform->frames());
+    s.driver->setTimeLimit(s.opt.seconds);
+    // Headless, a bot's run is over once its results are saved.
+    const bool stopAtGameOver = s.bot && s.opt.headless;
+    s.driver->setStopWhen([&s, stopAtGameOver] {
+        return !s.platform->failure().empty() || (stopAtGameOver && s.bot->runOver());
     });
     engine::FrameDriver::installSignalHandlers();
-    try {
-        driver.run();
-    } catch (const std::runtime_error& e) {   // a screenshot that cannot be written
-        return fail(e.what());
-    }
-    if (auto failure = platform->failure(); !failure.empty()) return fail(failure);
 
-    if (bot) std::printf("%s\n", bot->summary().c_str());
-    std::string error;
-    if (!platform->finish(error)) return fail(error);
-    return 0;
+    engine::MainLoop::Loop loop;
+    loop.frame = [session] {
+        try {
+            return session->driver->step();
+        } catch (const std::runtime_error& e) {
+            session->frameError = e.what();
+            return false;
+        }
+    };
+    loop.end = [session] { return finish(*session); };
+    loop.dump = [session] { return session->platform->dump().build().dump(); };
+    loop.hidden = [session](bool hidden) { pauseWhenHidden(session->world, hidden); };
+    return engine::MainLoop::run(std::move(loop), !s.opt.headless);
 }
 
 }  // namespace Game

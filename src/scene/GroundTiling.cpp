@@ -5,12 +5,12 @@
 #include "engine/core/GameObject.h"
 
 namespace {
-float remainder(float v, float tile) { return tile > 0 ? v - std::round(v / tile) * tile : 0.0f; }
+float offsetInTile(float v, float tile) { return tile > 0 ? v - std::round(v / tile) * tile : 0.0f; }
 }  // namespace
 
 void GroundTiling::lateUpdate() {
     const engine::Transform* parent = transform().parent();
     if (!parent) return;
     const engine::Vector3 at = parent->position();
-    transform().setLocalPosition({-remainder(at.x, tile.x), -remainder(at.y, tile.y), 0});
+    transform().setLocalPosition({-offsetInTile(at.x, tile.x), -offsetInTile(at.y, tile.y), 0});
 }

@@ -2,6 +2,7 @@
 
 #include "data/EnumNames.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "hero/HeroParts.h"
 #include "hero/PlayerController.h"
@@ -146,7 +147,7 @@ json build(const InGameManager& ig) {
         {"uqd", {{"name", enumName(ig.uqd.name)}, {"time", ig.uqd.time}, {"cool", ig.uqd.cool}}},
         {"map", ig.mapOb ? vec(ig.mapOb->transform().position()) : json()},
     };
-    if (const engine::Camera* cam = engine::Camera::main()) out["camera"] = vec(cam->transform().position());
+    if (const engine::Camera* cam = ig.world().mainCamera()) out["camera"] = vec(cam->transform().position());
     return out;
 }
 

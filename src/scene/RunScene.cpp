@@ -7,8 +7,6 @@
 #include "data/EnumNames.h"
 #include "data/FindByName.h"
 #include "engine/anim/Animator.h"
-#include "engine/audio/AudioSource.h"
-#include "engine/audio/Mixer.h"
 #include "engine/automation/Dump.h"
 #include "engine/io/JsonReader.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -42,15 +40,13 @@ const kit::Needs& runNeeds() {
         {"barBack", "expFill", "uniqueFill", "heroHpBack", "heroHpFill", "undeadHpFill", "stick", "knob", "redWindow",
          "cardPanel", "card", "cardLevel", "cardFrame", "missionPanel", "tutorialShade", "tutorialBox", "gameOverShade",
          "pauseShade", "pauseButton"},
-        {"score", "title", "cardTitle", "cardExplain", "cardLevel", "mission", "tutorial", "gameOver", "again",
-         "paused", "resume"},
+        {"score", "title", "cardTitle", "cardExplain", "cardLevel", "mission", "tutorial", "paused", "resume"},
         {"stick", "knob", "panel", "card", "button", "barBack", "barFill", "pause"},
         {"panel", "card", "button", "barBack"},
         {"expBar", "barFill", "score", "uniqueBar", "heroHpBar", "stick", "knob", "fullScreen", "title", "cards",
          "card0", "card1", "card2", "cardTitle", "cardExplain", "cardLevel", "cardFrame", "cardPicture", "missions",
-         "timeMission", "killMission", "tutorialBox", "tutorialText", "gameOverText", "again", "pausedText", "resume",
-         "pauseButton"},
-        {"survive", "slay", "tutorial", "gameOver", "again", "paused", "resume"}};
+         "timeMission", "killMission", "tutorialBox", "tutorialText", "pausedText", "resume", "pauseButton"},
+        {"survive", "slay", "tutorial", "paused", "resume"}};
     return n;
 }
 
@@ -71,18 +67,6 @@ void readPools(engine::JsonReader& r, Layout& l) {
     r.req("sounds", l.sounds, lo, hi);
     r.req("blades", l.blades, lo, hi);
     r.finish();
-}
-
-/// The run's tune loops on the Music bus from the first frame, so the music switch mutes it.
-void music(build_::Roots& roots, const Sounds& sounds, const DB& db) {
-    auto& music = roots.add("Music").addComponent<engine::AudioSource>();
-    music.clip = sounds.clip("run");
-    music.bus = engine::AudioBus::Music;
-    music.loop = true;
-    music.volume = 0.6f;
-    music.playOnAwake = true;
-    // The saved music switch holds from the start, before any settings panel shows it.
-    if (auto* mixer = roots.w.system<engine::Mixer>(); mixer && db.userData) mixer->setMusicOn(db.userData->isBGMOn);
 }
 
 /// The hero's own components, now that its parts and the stick exist.
@@ -185,8 +169,7 @@ InGameManager& build(engine::World& w, DB& db, const Layout& layout) {
     kit::SceneKit k(w, layout.ui.file.empty() ? builtInUi : layout.ui, "run", art, db);
     const build_::Effects effects = build_::loadEffects(assets + "/" + kEffectsFile, art);
     auto& sounds = roots.add("SoundBank").addComponent<Sounds>();
-    sounds.load(assets);
-    music(roots, sounds, db);
+    sounds.load(assets);   // the menu manager plays the tunes (MenuScene)
 
     GameObject& map = build_::map(roots, art);
     GameObject& hero = build_::hero(roots, k, art, db, layout, effects);
@@ -206,19 +189,6 @@ InGameManager& build(engine::World& w, DB& db, const Layout& layout) {
 
     if (auto* dump = w.system<engine::Dump>()) dump->addSection("run", [&ig] { return RunDump::build(ig); });
     return ig;
-}
-
-bool startRun(InGameManager& ig, DB& db, const std::string& hero) {
-    HeroData::Name name = db.userData ? db.userData->curHeroName : HeroData::Name::Warrior;
-    if (!hero.empty()) {
-        auto chosen = enumFromName<HeroData::Name>(hero);
-        if (!chosen) return false;
-        name = *chosen;
-    }
-    const HeroData* hd = findByName(db.heroDatas, name);
-    if (!hd) return false;
-    ig.GameStart(db.userData ? db.userData->stageNum : 0, *hd);
-    return true;
 }
 
 }  // namespace RunScene

@@ -51,8 +51,4 @@ int monsterPoolSize(const std::vector<MonsterData>& kinds, UnitData::Size size, 
 /// has a Dump.
 InGameManager& build(engine::World& world, DB& db, const Layout& layout);
 
-/// Starts a run at once, as the menu's start card would: the stored stage with `hero`, or with
-/// the stored hero when `hero` is empty. False when the hero table has no such row.
-bool startRun(InGameManager& ig, DB& db, const std::string& hero = {});
-
 }  // namespace RunScene

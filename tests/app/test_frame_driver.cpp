@@ -78,3 +78,28 @@ TEST(Dump, SectionsAreBuiltWhenTakenAndWrittenAtomically) {
     std::filesystem::remove(file);
     EXPECT_FALSE(dump.write("/no/such/folder/dump.json"));
 }
+
+// A browser calls step() once per refresh: the same frames as run(), and the same end.
+TEST(FrameDriver, StepByStepRunsTheSameFramesAsRun) {
+    for (double seconds : {0.0, 1.0 / 60, 2.5}) {
+        World a, b;
+        HeadlessFrames fa, fb;
+        FrameDriver whole(a, fa), stepped(b, fb);
+        whole.setTimeLimit(seconds);
+        stepped.setTimeLimit(seconds);
+        const std::uint64_t frames = whole.run();
+        while (stepped.step()) {
+        }
+        EXPECT_EQ(stepped.frames(), frames) << seconds;
+        EXPECT_EQ(a.time().time, b.time().time) << seconds;
+        EXPECT_EQ(a.time().stepCount, b.time().stepCount) << seconds;
+    }
+    World w;
+    HeadlessFrames frames;
+    FrameDriver d(w, frames);
+    d.setStopWhen([&w] { return w.time().frameCount >= 5; });
+    int trues = 0;
+    while (d.step()) ++trues;
+    EXPECT_EQ(trues, 4) << "the frame that meets the stop condition answers false";
+    EXPECT_EQ(d.frames(), 5u);
+}

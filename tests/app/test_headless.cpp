@@ -137,7 +137,7 @@ TEST_F(Headless, ASecondCopyOnTheSameDataFolderSaysSoAndExitsTwo) {
 }
 
 TEST_F(Headless, BadCommandLinesExitWithStatusTwoAndOneLine) {
-    for (const char* args : {"--bogus", "--headless --seconds soon", "--headless --hero Bob", "--seed",
+    for (const char* args : {"--bogus", "--headless --seconds soon", "--headless --hero Bob", "--seed", "--autoplay=yes",
                              "--headless --script /no/such/script"}) {
         Outcome r = game(args);
         EXPECT_EQ(r.status, 2) << args;
@@ -145,6 +145,17 @@ TEST_F(Headless, BadCommandLinesExitWithStatusTwoAndOneLine) {
         EXPECT_EQ(r.err.rfind("hordeline: ", 0), 0u) << r.err;
     }
     EXPECT_FALSE(fs::exists(save()));
+}
+
+TEST_F(Headless, HelpListsTheEnginesOptionsAndTheGames) {
+    const std::string out = dir + "/stdout";
+    Outcome r = game("--help >'" + out + "'");
+    EXPECT_EQ(r.status, 0) << r.err;
+    const std::string help = engine::Files::readText(out).value_or("");
+    for (const char* line : {"  --headless            ", "  --seed N              ", "(default $XDG_DATA_HOME/Hordeline)",
+                             "  --hero NAME           ", "  --autoplay            ", "  --assets DIR          ",
+                             "  --help                "})
+        EXPECT_NE(help.find(line), std::string::npos) << line << " in\n" << help;
 }
 
 TEST_F(Headless, WithoutADisplayTheGameSaysSoAndWritesNothing) {

@@ -1,5 +1,6 @@
 // The basic attack: volleys on the reload clock, aimed at the nearest monsters in view; bullets
 // that fly straight, hit, pierce and time out.
+#include "../support/CaseNames.h"
 #include "FieldFixture.h"
 #include "hero/HeroParts.h"
 
@@ -102,10 +103,12 @@ TEST_F(Volley, BulletFliesHalfAUnitPerRunningStepAndVanishesAfterTwoSeconds) {
 }
 
 struct PierceCase {
+    const char* label;
     int penetrate;
     int hurt;           // monsters of the three in line that lose hit points
     bool goneAtEnd;     // the bullet vanished on its last allowed hit
 };
+void PrintTo(const PierceCase& c, std::ostream* os) { *os << c.label; }
 
 class Pierce : public Volley, public ::testing::WithParamInterface<PierceCase> {};
 
@@ -133,8 +136,11 @@ TEST_P(Pierce, HitsUpToPenetrateMonsters) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Bullets, Pierce,
-                         ::testing::Values(PierceCase{1, 1, true}, PierceCase{2, 2, true}, PierceCase{3, 3, true},
-                                           PierceCase{0, 3, false}));
+                         ::testing::Values(PierceCase{"pierce 1 hurts one", 1, 1, true},
+                                           PierceCase{"pierce 2 hurts two", 2, 2, true},
+                                           PierceCase{"pierce 3 hurts all three", 3, 3, true},
+                                           PierceCase{"pierce 0 never ends", 0, 3, false}),
+                         testsupport::ByLabel());
 
 TEST_F(Volley, RaisedAttackCountsForBulletsInFlight) {
     MonsterController& m = spawn<FollowerController>({3, 3, 0}, monsterRecord(100));

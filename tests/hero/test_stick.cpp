@@ -1,5 +1,6 @@
 // The movement stick: pointer and keyboard give a direction of length at most 1; the hero walks
 // at full speed along it, fires "run"/"idle" and turns its sprite only when the facing turns.
+#include "../support/CaseNames.h"
 #include "FieldFixture.h"
 
 namespace fieldtest {
@@ -23,9 +24,11 @@ protected:
 };
 
 struct StickCase {
+    const char* label;
     Vector2 pointer;      // window pixels; the container is 300 by 300 about (300, 300)
     Vector3 direction;
 };
+void PrintTo(const StickCase& c, std::ostream* os) { *os << c.label; }
 
 class StickDirection : public Stick, public ::testing::WithParamInterface<StickCase> {};
 
@@ -43,11 +46,12 @@ TEST_P(StickDirection, PointerPlaceGivesTheDirectionAndMovesTheKnob) {
 
 INSTANTIATE_TEST_SUITE_P(
     Handler, StickDirection,
-    ::testing::Values(StickCase{{300, 300}, {0, 0, 0}},                    // the centre
-                      StickCase{{450, 300}, {1, 0, 0}},                    // the right edge
-                      StickCase{{375, 300}, {0.5f, 0, 0}},                 // halfway
-                      StickCase{{300, 225}, {0, -0.5f, 0}},
-                      StickCase{{449, 449}, {0.70710677f, 0.70710677f, 0}}));   // a corner: length 1
+    ::testing::Values(StickCase{"the centre", {300, 300}, {0, 0, 0}},
+                      StickCase{"the right edge", {450, 300}, {1, 0, 0}},
+                      StickCase{"halfway right", {375, 300}, {0.5f, 0, 0}},
+                      StickCase{"halfway down", {300, 225}, {0, -0.5f, 0}},
+                      StickCase{"a corner at length 1", {449, 449}, {0.70710677f, 0.70710677f, 0}}),
+    testsupport::ByLabel());
 
 TEST_F(Stick, DragBeyondTheEdgeStaysAtLengthOneAndReleaseRests) {
     press({300, 300});

@@ -3,6 +3,7 @@
 
 #include <set>
 
+#include "../support/CaseNames.h"
 #include "data/TransText.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -246,10 +247,12 @@ TEST(Cards, AutomaticSkillShowsItsStatsWhenOwnedAndItsPicture) {
 }
 
 struct LabelCase {
+    const char* label;
     int authoredLevel;
     int maxLevel;
     std::vector<std::string> labels;   // shown at each offer until no longer offered
 };
+void PrintTo(const LabelCase& c, std::ostream* os) { *os << c.label; }
 
 class LabelsTest : public ::testing::TestWithParam<LabelCase> {};
 
@@ -278,16 +281,20 @@ TEST_P(LabelsTest, CountOnFromTheAuthoredLevelToMax) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, LabelsTest,
-                         ::testing::Values(LabelCase{0, 3, {"lv1", "lv2", "Max"}}, LabelCase{1, 3, {"lv1", "Max"}},
-                                           LabelCase{4, 5, {"lv1"}}));
+                         ::testing::Values(LabelCase{"from 0 of 3", 0, 3, {"lv1", "lv2", "Max"}},
+                                           LabelCase{"from 1 of 3", 1, 3, {"lv1", "Max"}},
+                                           LabelCase{"from 4 of 5", 4, 5, {"lv1"}}),
+                         testsupport::ByLabel());
 
 struct StatCase {
+    const char* label;
     StatData::Name stat;
     float rate;
     StatData::Sign tableSign;
     float before;
     float after;
 };
+void PrintTo(const StatCase& c, std::ostream* os) { *os << c.label; }
 
 class HeroStatTest : public ::testing::TestWithParam<StatCase> {};
 
@@ -333,14 +340,15 @@ TEST_P(HeroStatTest, AFirstPickAppliesTheStatToTheHero) {
 
 INSTANTIATE_TEST_SUITE_P(
     Stats, HeroStatTest,
-    ::testing::Values(StatCase{StatData::Name::bulNum, 1, StatData::Sign::plus, 1, 2},
-                      StatCase{StatData::Name::bulNum, 0.5f, StatData::Sign::plus, 1, 1},   // 1.5 truncated
-                      StatCase{StatData::Name::ad, 0.1f, StatData::Sign::minus, 10, 9},
-                      StatCase{StatData::Name::speed, 0.5f, StatData::Sign::plus, 2, 3},
-                      StatCase{StatData::Name::critical, 0.1f, StatData::Sign::minus, 0, 10},   // sign ignored
-                      StatCase{StatData::Name::exp, 0.25f, StatData::Sign::minus, 0, 0.25f},   // sign ignored
-                      StatCase{StatData::Name::penetrate, 1, StatData::Sign::plus, 3, 6},
-                      StatCase{StatData::Name::reload, 0.5f, StatData::Sign::plus, 1, 1}));  // no effect
+    ::testing::Values(StatCase{"bulNum plus 1", StatData::Name::bulNum, 1, StatData::Sign::plus, 1, 2},
+                      StatCase{"bulNum plus half truncated", StatData::Name::bulNum, 0.5f, StatData::Sign::plus, 1, 1},
+                      StatCase{"ad minus a tenth", StatData::Name::ad, 0.1f, StatData::Sign::minus, 10, 9},
+                      StatCase{"speed plus half", StatData::Name::speed, 0.5f, StatData::Sign::plus, 2, 3},
+                      StatCase{"critical ignores the sign", StatData::Name::critical, 0.1f, StatData::Sign::minus, 0, 10},
+                      StatCase{"exp ignores the sign", StatData::Name::exp, 0.25f, StatData::Sign::minus, 0, 0.25f},
+                      StatCase{"penetrate plus 1", StatData::Name::penetrate, 1, StatData::Sign::plus, 3, 6},
+                      StatCase{"reload has no effect", StatData::Name::reload, 0.5f, StatData::Sign::plus, 1, 1}),
+    testsupport::ByLabel());
 
 TEST(Cards, HitPointCardRaisesFullAndCurrentAlikeAndTheBarShowsIt) {
     RunTestScene s([](DB& db) { onlyUpgrades(db, runtest::stats({stat(StatData::Name::hp, 0.2f)})); });

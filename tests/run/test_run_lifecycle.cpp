@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "../support/CaseNames.h"
 #include "data/AudioController.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/ui/Text.h"
@@ -131,10 +132,12 @@ TEST(RunClock, ANewRunCancelsTheOldTicks) {
 }
 
 struct PressCase {
+    const char* label;
     float x;
     bool paused;
     bool moves;
 };
+void PrintTo(const PressCase& c, std::ostream* os) { *os << c.label; }
 
 class TouchEventTest : public ::testing::TestWithParam<PressCase> {};
 
@@ -158,15 +161,18 @@ TEST_P(TouchEventTest, PressLeftOf900MovesTheStickBase) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Presses, TouchEventTest,
-                         ::testing::Values(PressCase{899, false, true}, PressCase{900, false, false},
-                                           PressCase{1500, false, false}, PressCase{400, true, false}));
+                         ::testing::Values(PressCase{"at 899 it moves", 899, false, true},
+                                           PressCase{"at 900 it stays", 900, false, false},
+                                           PressCase{"at 1500 it stays", 1500, false, false},
+                                           PressCase{"paused it stays", 400, true, false}),
+                         testsupport::ByLabel());
 
 TEST(RunCamera, FollowsTheHeroAtZMinusTen) {
     RunTestScene s;
     s.startRun();
     s.pc->transform().setPosition({3, -2, 5});
     s.advance(1.0 / 60);
-    const engine::Vector3 cam = engine::Camera::main()->transform().position();
+    const engine::Vector3 cam = s.world.mainCamera()->transform().position();
     EXPECT_FLOAT_EQ(cam.x, 3);
     EXPECT_FLOAT_EQ(cam.y, -2);
     EXPECT_FLOAT_EQ(cam.z, -10);
@@ -174,7 +180,7 @@ TEST(RunCamera, FollowsTheHeroAtZMinusTen) {
     InGameManager::isStop = true;
     s.pc->transform().setPosition({-1, 4, 0});
     s.advance(1.0 / 60);
-    EXPECT_FLOAT_EQ(engine::Camera::main()->transform().position().x, -1);
+    EXPECT_FLOAT_EQ(s.world.mainCamera()->transform().position().x, -1);
 }
 
 TEST(RunSound, CoinIsQuietAndABusyPoolGivesUpItsFirstPlayer) {
@@ -219,17 +225,6 @@ TEST(RunEnd, GoldAddsUpAndANewRunStartsFromNothing) {
     EXPECT_FLOAT_EQ(s.ig->obtainGold, 0);
     EXPECT_FLOAT_EQ(s.ig->maxExp, 20);
     EXPECT_TRUE(s.ig->asd.empty());
-}
-
-TEST(RunScene, StartRunPicksTheNamedHeroOrRefusesAnUnknownOne) {
-    RunTestScene s;
-    EXPECT_TRUE(RunScene::startRun(*s.ig, *s.db, "Thief"));
-    EXPECT_EQ(s.pc->curHd.name, HeroData::Name::Thief);
-    EXPECT_FLOAT_EQ(s.pc->curHd.speed, 4);
-    EXPECT_FALSE(RunScene::startRun(*s.ig, *s.db, "Wizard"));   // not in this table
-    EXPECT_FALSE(RunScene::startRun(*s.ig, *s.db, "Nobody"));
-    EXPECT_TRUE(RunScene::startRun(*s.ig, *s.db));             // the stored hero
-    EXPECT_EQ(s.pc->curHd.name, HeroData::Name::Warrior);
 }
 
 }  // namespace

@@ -1,15 +1,18 @@
 #include <gtest/gtest.h>
 
+#include "../support/CaseNames.h"
 #include "run/Score.h"
 
 namespace {
 
 struct ScoreCase {
+    const char* label;
     Score::Type type;
     int stage;
     float cool;
     int maxKill;
 };
+void PrintTo(const ScoreCase& c, std::ostream* os) { *os << c.label; }
 
 class ScoreConstruction : public ::testing::TestWithParam<ScoreCase> {};
 
@@ -25,11 +28,12 @@ TEST_P(ScoreConstruction, SetsGoalsFromTypeAndStage) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Missions, ScoreConstruction,
-                         ::testing::Values(ScoreCase{Score::Type::Kill, 2, 1.0f, 200},
-                                           ScoreCase{Score::Type::Time, 0, 0.5f, 0},
-                                           ScoreCase{Score::Type::Time, 3, 0.5f, 300},
+                         ::testing::Values(ScoreCase{"kill at stage 2", Score::Type::Kill, 2, 1.0f, 200},
+                                           ScoreCase{"time at stage 0", Score::Type::Time, 0, 0.5f, 0},
+                                           ScoreCase{"time at stage 3", Score::Type::Time, 3, 0.5f, 300},
                                            // A type outside the two leaves cool at 0.
-                                           ScoreCase{static_cast<Score::Type>(7), 1, 0.0f, 100}));
+                                           ScoreCase{"an unknown type", static_cast<Score::Type>(7), 1, 0.0f, 100}),
+                         testsupport::ByLabel());
 
 TEST(Score, KillTextCountsKillsAndResurrections) {
     Score s(Score::Type::Time, 0);

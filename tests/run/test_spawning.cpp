@@ -5,6 +5,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
+#include "../support/CaseNames.h"
 #include "engine/render/SpriteRenderer.h"
 #include "data/Pool.h"
 #include "monsters/FollowerController.h"
@@ -200,9 +201,11 @@ TEST(Spawning, AnItemTakenAgainGetsAFreshComponentAndAFreshFifteenSeconds) {
 }
 
 struct MapCase {
+    const char* label;
     engine::Vector3 hero;
     engine::Vector3 map;
 };
+void PrintTo(const MapCase& c, std::ostream* os) { *os << c.label; }
 
 class InfinityMapTest : public ::testing::TestWithParam<MapCase> {};
 
@@ -219,9 +222,12 @@ TEST_P(InfinityMapTest, RecentresAlongEachAxisOnItsOwnThreshold) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Offsets, InfinityMapTest,
-                         ::testing::Values(MapCase{{4.99f, 0, 0}, {0, 0, 2}}, MapCase{{5, 0, 0}, {5, 0, 0}},
-                                           MapCase{{-6, 2.9f, 0}, {-6, 0, 0}}, MapCase{{1, 3, 0}, {0, 3, 0}},
-                                           MapCase{{7, -4, 0}, {7, -4, 0}}));
+                         ::testing::Values(MapCase{"just short of x 5", {4.99f, 0, 0}, {0, 0, 2}},
+                                           MapCase{"x 5", {5, 0, 0}, {5, 0, 0}},
+                                           MapCase{"x minus 6 y short of 3", {-6, 2.9f, 0}, {-6, 0, 0}},
+                                           MapCase{"y 3", {1, 3, 0}, {0, 3, 0}},
+                                           MapCase{"both axes", {7, -4, 0}, {7, -4, 0}}),
+                         testsupport::ByLabel());
 
 TEST(InfinityMap, FollowsAWalkingHeroSoItNeverLeavesTheMap) {
     RunTestScene s;

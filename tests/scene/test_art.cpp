@@ -9,6 +9,7 @@
 #include <functional>
 #include <nlohmann/json.hpp>
 
+#include "../support/CaseNames.h"
 #include "data/DB.h"
 #include "data/EnumNames.h"
 #include "engine/core/Log.h"
@@ -194,7 +195,9 @@ TEST_P(BrokenArt, NamesTheFileAndTheEntry) {
     EXPECT_EQ(e.find('\n'), std::string::npos) << c.what << ": one line";
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, BrokenArt, ::testing::Range(0, 10));
+INSTANTIATE_TEST_SUITE_P(Cases, BrokenArt, ::testing::Range(0, static_cast<int>(brokenCases().size())), [](const auto& i) {
+    return testsupport::caseName(brokenCases()[static_cast<std::size_t>(i.param)].what);
+});
 
 TEST(ArtAtStart, ABrokenArtFileStopsTheGameWithOneLineAndExitTwo) {
     std::string t = (fs::temp_directory_path() / "hordeline-artrun-XXXXXX").string();

@@ -36,7 +36,7 @@ protected:
             if (t > 4) script << "at " << t << " dump " << (dir / ("d" + std::to_string(n++) + ".json")).string() << "\n";
         }
         std::ofstream(dir / "run.script") << script.str();
-        const std::string cmd = std::string(HORDELINE_BINARY) + " --headless --seed 3 --seconds 120 --data-dir " +
+        const std::string cmd = std::string(HORDELINE_BINARY) + " --headless --hero Warrior --seed 3 --seconds 120 --data-dir " +
                                 (dir / "data").string() + " --script " + (dir / "run.script").string() +
                                 " --dump " + (dir / "final.json").string() + " 2> " + (dir / "err.txt").string();
         status = std::system(cmd.c_str());
@@ -172,10 +172,12 @@ TEST(HeadlessStart, HeroOptionPicksTheHeroOfTheRun) {
     const json d = json::parse(in);
     EXPECT_EQ(d["run"]["hero"]["name"], "Thief");
     EXPECT_EQ(d["run"]["uqd"]["name"], "Stealth");
-    // Without the option: the stored hero, a Warrior on a first start.
+    // Without the option the game waits in the menu, the run's screen off.
     ASSERT_EQ(std::system((base + " --dump " + (dir / "stored.json").string()).c_str()), 0);
     std::ifstream in2(dir / "stored.json");
-    EXPECT_EQ(json::parse(in2)["run"]["hero"]["name"], "Warrior");
+    const json menu = json::parse(in2)["menu"];
+    EXPECT_TRUE(menu["menuShown"].get<bool>());
+    EXPECT_FALSE(menu["runShown"].get<bool>());
     const int bad = std::system((base + " --hero Nobody 2> " + (dir / "err.txt").string()).c_str());
     EXPECT_TRUE(WIFEXITED(bad) && WEXITSTATUS(bad) == 2);
     std::ifstream err(dir / "err.txt");
@@ -191,7 +193,7 @@ TEST(HeadlessStart, HeroOptionPicksTheHeroOfTheRun) {
 namespace {
 
 json runSection(const fs::path& dir, const std::string& name, int seed) {
-    const std::string cmd = std::string(HORDELINE_BINARY) + " --headless --seconds 25 --seed " + std::to_string(seed) +
+    const std::string cmd = std::string(HORDELINE_BINARY) + " --headless --hero Warrior --seconds 25 --seed " + std::to_string(seed) +
                             " --data-dir " + (dir / name).string() + " --script " + (dir / "s.script").string() +
                             " --dump " + (dir / (name + ".json")).string();
     if (std::system(cmd.c_str()) != 0) return {};

@@ -4,6 +4,7 @@
 
 #include <fstream>
 
+#include "../support/CaseNames.h"
 #include "../run/RunTestScene.h"
 #include "data/TransText.h"
 #include "hero/HeroParts.h"
@@ -107,6 +108,7 @@ struct PoolSizeCase {
     UnitData::Size size;
     int expected;
 };
+void PrintTo(const PoolSizeCase& c, std::ostream* os) { *os << c.what; }
 
 class MonsterPoolSize : public ::testing::TestWithParam<PoolSizeCase> {};
 
@@ -133,7 +135,8 @@ INSTANTIATE_TEST_SUITE_P(
                      {k(UnitData::Size::Big, 1, 0), k(UnitData::Size::Small, 1, 0, MonsterData::AttackType::Jumper)},
                      UnitData::Size::Small, 1},
         PoolSizeCase{"a kind that starts after the run's end", {k(UnitData::Size::Middle, 1, 200)}, UnitData::Size::Middle, 1},
-        PoolSizeCase{"cool 0 is one a step, within the room", {k(UnitData::Size::Big, 0, 0)}, UnitData::Size::Big, 1000}));
+        PoolSizeCase{"cool 0 is one a step, within the room", {k(UnitData::Size::Big, 0, 0)}, UnitData::Size::Big, 1000}),
+    [](const auto& i) { return testsupport::caseName(i.param.what); });
 
 class LayoutFile : public ::testing::Test {
 protected:
@@ -182,9 +185,15 @@ TEST(EffectsFile, ABrokenEffectNamesTheFileAndTheEffect) {
     RunScene::Layout layout = runtest::smallLayout();
     layout.assetsDir = dir.string();
     const std::pair<const char*, const char*> cases[] = {
-        {R"({"hit": {"sprite": "no_such_sprite"}})", "effects.json: hit: "},
-        {R"({"hit": {"capacity": 0}})", "effects.json: hit: "},
+        {R"({"hit": {"sprite": "no_such_sprite"}})", "effects.json: hit.sprite: "},
+        {R"({"hit": {"capacity": 0}})", "effects.json: hit.capacity: "},
         {R"({"hit": {"capacity": 6}})", "effects.json: rushTrail: missing"},
+        // Numbers beyond their type are refused before a conversion that would be undefined.
+        {R"({"hit": {"rate": 1e39}})", "effects.json: hit.rate: "},
+        {R"({"hit": {"bursts": [{"count": 1e30}]}})", "effects.json: hit.bursts[0].count: "},
+        {R"({"hit": {"order": 99999999999}})", "effects.json: hit.order: "},
+        {R"({"hit": {"gravity": [0, -1e39]}})", "effects.json: hit.gravity[1]: "},
+        {R"({"hit": {"speed": [0, 1e39]}})", "effects.json: hit.speed[1]: "},
     };
     for (auto [text, expected] : cases) {
         std::ofstream(file) << text;
@@ -278,24 +287,6 @@ TEST(RunScenePause, EscapeAndTheButtonPauseARunningRunOnly) {
     pressKey(s, engine::Key::Escape);
     EXPECT_TRUE(InGameManager::isStop);
     EXPECT_TRUE(s.ig->isOfferOpen());
-}
-
-TEST(RunSceneGameOver, ATapOnTheEndPanelStartsAFreshRun) {
-    RunTestScene s;
-    s.startRun();
-    s.ig->getExp(12);
-    s.pc->curHd.hp = 0;
-    s.ig->gameOver();
-    s.advance(1.0);
-    tap(s, {960, 540});
-    s.advance(2.6);
-    EXPECT_FALSE(InGameManager::isStop);
-    EXPECT_FALSE(s.ig->gameOverPanel->activeSelf());
-    EXPECT_FLOAT_EQ(s.pc->curHd.hp, 100);
-    EXPECT_FLOAT_EQ(s.pc->hpBar->fillAmount(), 1);
-    EXPECT_FLOAT_EQ(s.ig->curExp, 0);
-    EXPECT_FLOAT_EQ(s.ig->targetExp, 0);
-    EXPECT_LE(s.ig->score.time, 1);
 }
 
 }  // namespace

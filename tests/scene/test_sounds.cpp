@@ -114,7 +114,7 @@ TEST(SoundBank, TunesPlayedLoopingByTheMixerRunOnAcrossTheSeamWithoutAJump) {
     }
 }
 
-TEST(SoundBank, TheRunHandsTheBanksClipsToTheManagerAndLoopsItsTuneOnTheMusicBus) {
+TEST(SoundBank, TheRunHandsTheBanksClipsToTheManager) {
     runtest::RunTestScene scene;
     engine::GameObject* bankOb = scene.world.find("SoundBank");
     ASSERT_NE(bankOb, nullptr);
@@ -125,28 +125,6 @@ TEST(SoundBank, TheRunHandsTheBanksClipsToTheManagerAndLoopsItsTuneOnTheMusicBus
     EXPECT_EQ(scene.ig->skillAud, bank->clip("skill"));
     EXPECT_EQ(scene.ig->hurtAud, bank->clip("hurt"));
     EXPECT_NE(scene.ig->coinAud, nullptr);
-
-    engine::GameObject* musicOb = scene.world.find("Music");
-    ASSERT_NE(musicOb, nullptr);
-    const auto* music = musicOb->getComponent<engine::AudioSource>();
-    ASSERT_NE(music, nullptr);
-    EXPECT_EQ(music->clip, bank->clip("run"));
-    EXPECT_EQ(music->bus, engine::AudioBus::Music);
-    EXPECT_TRUE(music->loop);
-    scene.advance(music->clip->length() + 1);
-    EXPECT_TRUE(music->isPlaying()) << "the tune stopped at its end instead of looping";
-}
-
-TEST(SoundBank, TheSavedMusicSwitchMutesOnlyTheMusicBus) {
-    for (const bool on : {true, false}) {
-        engine::Mixer mixer;   // outlives the scene's sources
-        runtest::RunTestScene scene([&](DB& db) {
-            db.world().addSystem(mixer);
-            db.userData->isBGMOn = on;
-        });
-        EXPECT_EQ(mixer.isMusicOn(), on);
-        mixer.close();
-    }
 }
 
 namespace {

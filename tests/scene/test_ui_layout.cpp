@@ -8,6 +8,7 @@
 #include <functional>
 #include <nlohmann/json.hpp>
 
+#include "../support/CaseNames.h"
 #include "../run/RunTestScene.h"
 #include "data/EnumNames.h"
 #include "data/Fonts.h"
@@ -20,6 +21,11 @@
 #include "engine/ui/TextLayout.h"
 #include "scene/Content.h"
 #include "scene/RunScene.h"
+#include "scene/MenuScene.h"
+#include "menus/GameOverController.h"
+#include "menus/OutGameManager.h"
+#include "online/OnlineServices.h"
+#include <tuple>
 
 namespace {
 
@@ -37,6 +43,7 @@ struct BrokenCase {
     std::function<void(json&)> breakIt;
     const char* field;   // expected after "ui.json: "
 };
+void PrintTo(const BrokenCase& c, std::ostream* os) { *os << c.what; }
 
 class BrokenUiFile : public ::testing::TestWithParam<BrokenCase> {
 protected:
@@ -102,7 +109,8 @@ INSTANTIATE_TEST_SUITE_P(
                    "run.texts.slay.korea"},
         BrokenCase{"a misspelt section key", [](json& j) { j["run"]["text"] = json::object(); }, "run.text"},
         BrokenCase{"a position beyond a float", [](json& j) { j["run"]["elements"]["score"]["pos"] = {1e39, 0}; },
-                   "run.elements.score.pos"}));
+                   "run.elements.score.pos"}),
+    [](const auto& i) { return testsupport::caseName(i.param.what); });
 
 TEST(BrokenUiFileText, MissingAndInvalidFilesAreTold) {
     const std::string file = (std::filesystem::temp_directory_path() / ("hordeline-ui-bad-" + std::to_string(::getpid()) + ".json")).string();
@@ -122,7 +130,7 @@ TEST(BrokenUiFileText, MissingAndInvalidFilesAreTold) {
 TEST(AuthoredUi, ScreenElementsLieOnTheCanvas) {
     const RunScene::UiLayout ui = RunScene::loadUiLayout(authoredFile());
     for (const char* name : {"expBar", "score", "uniqueBar", "stick", "title", "cards", "missions", "tutorialBox",
-                             "gameOverText", "again", "pausedText", "resume", "pauseButton"}) {
+                             "pausedText", "resume", "pauseButton"}) {
         const kit::Element& e = ui.screens.at("run").elements.at(name);
         ASSERT_EQ(e.anchorMin, e.anchorMax) << name;
         const float left = e.anchorMin.x * engine::Canvas::kWidth + e.pos.x - e.pivot.x * e.size.x;
@@ -188,14 +196,9 @@ void expectFits(const DB& db, const Box& box, TransString::Country c, const std:
     EXPECT_LE(r.width, area.width + 0.5f) << box.what << ": \"" << s << "\"";
 }
 
-}  // namespace fit
-
-TEST(AuthoredUi, EveryTextFitsItsBoxInAllThreeLanguages) {
-    runtest::RunTestScene s([](DB& db) { Content::load(db, Content::defaultAssetsDir()); });
-    s.world.runFrame(1.0f / 60.0f);   // lays the canvas out
-    const DB& db = *s.db;
-    std::vector<fit::Box> fixed;
-    for (engine::Component* c : s.world.components())
+/// Every translated text of the world in its box, in each of the three languages.
+void everyTransText(const engine::World& world, const DB& db) {
+    for (engine::Component* c : world.components())
         if (auto* tt = dynamic_cast<TransText*>(c)) {
             engine::GameObject& o = tt->gameObject();
             auto* text = o.getComponent<engine::Text>();
@@ -207,9 +210,27 @@ TEST(AuthoredUi, EveryTextFitsItsBoxInAllThreeLanguages) {
                 const std::string& words = country == TransString::Country::usa     ? ts.usa
                                            : country == TransString::Country::japan ? ts.japan
                                                                                     : ts.korea;
-                fit::expectFits(db, {o.name(), rect, text}, country, words);
+                expectFits(db, {o.name(), rect, text}, country, words);
             }
         }
+}
+
+const std::string& pick(const TransString& ts, TransString::Country c) {
+    return c == TransString::Country::usa ? ts.usa : c == TransString::Country::japan ? ts.japan : ts.korea;
+}
+
+constexpr TransString::Country kCountries[] = {TransString::Country::usa, TransString::Country::japan,
+                                               TransString::Country::korea};
+
+Box boxOf(const engine::Text* t) { return {t->gameObject().name(), t->gameObject().getComponent<engine::UIRect>(), t}; }
+
+}  // namespace fit
+
+TEST(AuthoredUi, EveryTextFitsItsBoxInAllThreeLanguages) {
+    runtest::RunTestScene s([](DB& db) { Content::load(db, Content::defaultAssetsDir()); });
+    s.world.runFrame(1.0f / 60.0f);   // lays the canvas out
+    const DB& db = *s.db;
+    fit::everyTransText(s.world, db);
     // The cards' titles and texts take every skill's words.
     ASSERT_FALSE(s.ig->cardPool->getChild(1).children().empty());
     engine::GameObject& card = *s.ig->cardPool->getChild(1).children()[0];
@@ -231,6 +252,51 @@ TEST(AuthoredUi, EveryTextFitsItsBoxInAllThreeLanguages) {
     for (const SkillData& sd : db.autoSkillDatas) skill(sd);
     for (const SkillData& sd : db.upgradeSkillDatas) skill(sd);
     for (const SkillData& sd : db.uniqueSkillDatas) skill(sd);
+}
+
+}  // namespace
+
+namespace {
+
+/// The menu side over the authored content: its translated texts, and the texts it writes itself
+/// (hero and skill names and explanations, prices, ranks, times, the music switch, the language
+/// buttons in their own faces), each with the longest wording it can show.
+TEST(AuthoredUi, EveryMenuAndResultsTextFitsItsBoxInAllThreeLanguages) {
+    runtest::RunTestScene s([](DB& db) { Content::load(db, Content::defaultAssetsDir()); });
+    auto online = online::OnlineServices::offline(s.world.time());
+    OutGameManager& og = MenuScene::build(s.world, *s.db, *s.ig, *online, Content::defaultAssetsDir());
+    s.world.runFrame(1.0f / 60.0f);
+    const DB& db = *s.db;
+    fit::everyTransText(s.world, db);
+    for (TransString::Country c : fit::kCountries) {
+        for (const HeroData& h : db.heroDatas) {
+            fit::expectFits(db, fit::boxOf(og.HeroNameText), c, std::string(enumName(h.name)));
+            fit::expectFits(db, fit::boxOf(og.heroSloats[0]->getChild(1).getComponent<engine::Text>()), c,
+                            std::string(enumName(h.name)));
+            fit::expectFits(db, fit::boxOf(s.ig->go->heroType), c, std::string(enumName(h.name)));
+            fit::expectFits(db, fit::boxOf(og.sellectBtn->getChild(0).getComponent<engine::Text>()), c, h.price.substr(1));
+        }
+        for (const UniqueSKillData& u : db.uniqueSkillDatas) {
+            fit::expectFits(db, fit::boxOf(og.skillNameText), c, fit::pick(*u.displayName, c));
+            fit::expectFits(db, fit::boxOf(og.explainText), c, fit::pick(*u.explain, c));
+        }
+        for (float t : {0.0f, 700.0f, 800.0f}) fit::expectFits(db, fit::boxOf(s.ig->go->estimate), c, GameOverController::rankOf(t)->text);
+        fit::expectFits(db, fit::boxOf(s.ig->go->stayTime), c, "99999");
+        fit::expectFits(db, fit::boxOf(s.ig->go->bestScore), c, "1666 : 39");
+        fit::expectFits(db, fit::boxOf(s.ig->go->proficiency), c, "10000/1000");
+        fit::expectFits(db, fit::boxOf(s.ig->go->kill), c, "99999");
+        fit::expectFits(db, fit::boxOf(s.ig->go->gold), c, "999999");
+        fit::expectFits(db, fit::boxOf(og.musicOnText), c, "Off");
+        fit::expectFits(db, fit::boxOf(og.gold->getChild(1).getComponent<engine::Text>()), c, "9999999");
+        for (const char* stat : {"9999", "0.05"}) fit::expectFits(db, fit::boxOf(og.statTexts[0]), c, stat);
+    }
+    // The language buttons, in the face each is drawn in.
+    engine::GameObject& box = og.settingPanel->getChild(0);
+    for (const auto& [child, c, label] : {std::tuple{2, TransString::Country::usa, "English"},
+                                          {3, TransString::Country::japan, "日本語"},
+                                          {4, TransString::Country::korea, "한국어"}})
+        fit::expectFits(db, fit::boxOf(box.getChild(static_cast<std::size_t>(child)).getChild(0).getComponent<engine::Text>()),
+                        c, label);
 }
 
 }  // namespace

@@ -209,7 +209,7 @@ void Animator::dispatch(const std::string& operation) {
     }
     if (!found && !warned_) {
         warned_ = true;
-        Log::info("animation \"" + controller_->name + "\" on \"" + gameObject().name() +
+        Log::fault("animation \"" + controller_->name + "\" on \"" + gameObject().name() +
                   "\": no component publishes \"" + operation + "\"");
     }
 }

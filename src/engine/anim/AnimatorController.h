@@ -1,27 +1,31 @@
 #pragma once
 // An animation controller: shared, read-only data that many Animators play at once (every
-// monster of a kind uses one). States hold a frame clip; named triggers move between states;
+// unit of a kind uses one). States hold a frame clip; named triggers move between states;
 // events at clip times call a named operation on the animated object; curves move it.
 //
-//   {"states": [
-//      {"name": "idle",   "frames": ["hero_0", "hero_1"], "fps": 6},
-//      {"name": "attack", "frames": ["hero_a0", "hero_a1"], "fps": 12, "loop": false, "next": "idle",
-//       "events": [{"time": 0.05, "call": "colliderOn"}, {"time": 0.15, "call": "colliderOff"}]},
-//      {"name": "circle", "duration": 1, "orbit": {"radius": 1.5, "degreesPerSecond": -360},
-//       "spin": {"degreesPerSecond": -360}}],
-//    "transitions": [{"trigger": "attack", "to": "attack"}, {"trigger": "idle", "from": "attack", "to": "idle"}]}
+//   AnimatorController c;
+//   c.name = "walker";
+//   AnimationClip idle;
+//   idle.frames = {&walk0, &walk1};                                 // at 12 a second, looping
+//   c.addState({"idle", idle, ""});
+//   AnimationClip attack;
+//   attack.frames = {&hit0, &hit1};
+//   attack.loop = false;
+//   attack.events = {{0.05f, "colliderOn"}, {0.15f, "colliderOff"}};  // operations of the object's components
+//   c.addState({"attack", attack, "idle"});                         // back to idle when it ends
+//   c.addTransition("attack", "", "attack");
+//   c.addTransition("idle", "attack", "idle");
+//   c.check();
 //
-/// The first state is where an Animator starts. A transition without "from" leaves any state
-/// but its own target, so a trigger fired again while its state plays does not restart it; name
-/// the state in "from" as well when it should ("from": "attack", "to": "attack").
+/// The first state is where an Animator starts. A transition from "" leaves any state but its
+/// own target, so a trigger fired again while its state plays does not restart it; add one from
+/// the state itself as well when it should (addTransition("attack", "attack", "attack")).
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <nlohmann/json_fwd.hpp>
 
 #include "engine/core/Math.h"
 #include "engine/render/Sprite.h"
@@ -66,7 +70,7 @@ struct AnimatorState {
 
 class AnimatorController {
 public:
-    static constexpr int kMaxTriggers = 64;   /// one bit each in an Animator's pending set
+    static constexpr int kMaxTriggers = 64;   /// trigger ids fit the int8 entries of an Animator's pending queue
 
     std::string name;
 
@@ -92,11 +96,5 @@ private:
     std::vector<std::string> triggers_;
     std::vector<Transition> transitions_;
 };
-
-/// Looks a sprite up by name for the loaders; returns null when there is none.
-using SpriteLookup = std::function<const Sprite*(std::string_view)>;
-
-/// Throws std::runtime_error with a one-line message naming the controller on bad input.
-AnimatorController controllerFromJson(std::string name, const nlohmann::json& j, const SpriteLookup& sprites);
 
 }  // namespace engine

@@ -4,11 +4,9 @@
 #include <cmath>
 #include <stdexcept>
 
-#include <nlohmann/json.hpp>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
-#include "engine/io/JsonNumber.h"
 
 namespace engine {
 namespace {
@@ -148,110 +146,6 @@ void ParticleSystem::submit(SpriteBatch& batch) const {
             batch.drawRect(corners, c, s.sortingOrder);
         }
     }
-}
-
-namespace {
-[[noreturn]] void fail(const std::string& what) { throw std::runtime_error("particles: " + what); }
-
-float number(const nlohmann::json& j, const char* key, float fallback) {
-    if (!j.contains(key)) return fallback;
-    const auto f = JsonNumber::toFloat(j.at(key));
-    if (!f) fail(std::string("\"") + key + "\" must be a number");
-    return *f;
-}
-/// A whole number from lo to hi: checked before the conversion, which is undefined beyond an int.
-int whole(const nlohmann::json& j, const char* key, int fallback, int lo, int hi) {
-    if (!j.contains(key)) return fallback;
-    const auto n = JsonNumber::toWhole(j.at(key), lo, hi);
-    if (!n) fail(std::string("\"") + key + "\" must be a whole number from " + std::to_string(lo) + " to " + std::to_string(hi));
-    return static_cast<int>(*n);
-}
-void range(const nlohmann::json& j, const char* key, float& lo, float& hi) {
-    if (!j.contains(key)) return;
-    const auto& v = j.at(key);
-    if (v.is_number()) {
-        lo = hi = number(j, key, lo);
-    } else if (v.is_array() && v.size() == 2 && JsonNumber::toFloat(v[0]) && JsonNumber::toFloat(v[1])) {
-        lo = *JsonNumber::toFloat(v[0]);
-        hi = *JsonNumber::toFloat(v[1]);
-    } else {
-        fail(std::string("\"") + key + "\" must be a number or [min, max]");
-    }
-    if (!std::isfinite(lo) || !std::isfinite(hi) || lo > hi) fail(std::string("\"") + key + "\" must have min <= max");
-}
-Color color(const nlohmann::json& j, const char* key, Color fallback) {
-    if (!j.contains(key)) return fallback;
-    const auto& v = j.at(key);
-    if (!v.is_array() || (v.size() != 3 && v.size() != 4)) fail(std::string("\"") + key + "\" must be [r, g, b] or [r, g, b, a]");
-    float c[4] = {1, 1, 1, 1};
-    for (std::size_t i = 0; i < v.size(); ++i) {
-        const auto f = JsonNumber::toFloat(v[i]);
-        if (!f) fail(std::string("\"") + key + "\" must hold numbers from 0 to 1");
-        c[i] = std::clamp(*f, 0.0f, 1.0f);
-    }
-    return {c[0], c[1], c[2], c[3]};
-}
-bool flag(const nlohmann::json& j, const char* key, bool fallback) {
-    if (!j.contains(key)) return fallback;
-    if (!j.at(key).is_boolean()) fail(std::string("\"") + key + "\" must be true or false");
-    return j.at(key).get<bool>();
-}
-}  // namespace
-
-ParticleSettings particleSettingsFromJson(const nlohmann::json& j, const SpriteLookup& sprites) {
-    static const std::initializer_list<std::string_view> keys = {
-        "capacity", "duration", "looping", "playOnAwake", "rate", "bursts", "lifetime", "speed", "direction",
-        "spread", "radius", "size", "sizeEnd", "colorStart", "colorEnd", "gravity", "sprite", "order", "stopAction"};
-    if (!j.is_object()) fail("expected a JSON object");
-    for (auto it = j.begin(); it != j.end(); ++it)
-        if (std::find(keys.begin(), keys.end(), it.key()) == keys.end()) fail("unknown key \"" + it.key() + "\"");
-    ParticleSettings s;
-    s.capacity = whole(j, "capacity", s.capacity, 1, 1000000);
-    s.duration = number(j, "duration", s.duration);
-    if (s.duration <= 0) fail("\"duration\" must be above 0");
-    s.looping = flag(j, "looping", s.looping);
-    s.playOnAwake = flag(j, "playOnAwake", s.playOnAwake);
-    s.emissionRate = number(j, "rate", s.emissionRate);
-    if (s.emissionRate < 0) fail("\"rate\" must not be negative");
-    if (j.contains("bursts")) {
-        if (!j.at("bursts").is_array()) fail("\"bursts\" must be a list of {\"time\", \"count\"}");
-        for (const auto& b : j.at("bursts")) {
-            if (!b.is_object()) fail("\"bursts\" must be a list of {\"time\", \"count\"}");
-            ParticleBurst burst{number(b, "time", 0), whole(b, "count", 1, 0, 1000000)};
-            s.bursts.push_back(burst);
-        }
-    }
-    range(j, "lifetime", s.lifetimeMin, s.lifetimeMax);
-    if (s.lifetimeMin <= 0) fail("\"lifetime\" must be above 0");
-    range(j, "speed", s.speedMin, s.speedMax);
-    s.directionDegrees = number(j, "direction", s.directionDegrees);
-    s.spreadDegrees = number(j, "spread", s.spreadDegrees);
-    s.shapeRadius = std::max(number(j, "radius", s.shapeRadius), 0.0f);
-    range(j, "size", s.sizeMin, s.sizeMax);
-    s.sizeEndFactor = number(j, "sizeEnd", s.sizeEndFactor);
-    s.colorStart = color(j, "colorStart", s.colorStart);
-    s.colorEnd = color(j, "colorEnd", s.colorEnd);
-    if (j.contains("gravity")) {
-        const auto& g = j.at("gravity");
-        const bool pair = g.is_array() && g.size() == 2;
-        const auto x = pair ? JsonNumber::toFloat(g[0]) : std::nullopt, y = pair ? JsonNumber::toFloat(g[1]) : std::nullopt;
-        if (!x || !y) fail("\"gravity\" must be [x, y]");
-        s.gravity = {*x, *y};
-    }
-    if (j.contains("sprite")) {
-        if (!j.at("sprite").is_string()) fail("\"sprite\" must be a sprite name");
-        const std::string name = j.at("sprite").get<std::string>();
-        s.sprite = sprites ? sprites(name) : nullptr;
-        if (!s.sprite) fail("no sprite named \"" + name + "\"");
-    }
-    s.sortingOrder = whole(j, "order", 0, -32768, 32767);
-    if (j.contains("stopAction")) {
-        const auto& a = j.at("stopAction");
-        if (a == "none") s.stopAction = ParticleStopAction::None;
-        else if (a == "deactivate") s.stopAction = ParticleStopAction::Deactivate;
-        else fail("\"stopAction\" must be \"none\" or \"deactivate\"");
-    }
-    return s;
 }
 
 }  // namespace engine

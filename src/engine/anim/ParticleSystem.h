@@ -8,9 +8,6 @@
 /// object moves on (a trail).
 #include <vector>
 
-#include <nlohmann/json_fwd.hpp>
-
-#include "engine/anim/AnimatorController.h"   // SpriteLookup
 #include "engine/render/SpriteBatch.h"
 
 namespace engine {
@@ -88,8 +85,5 @@ private:
     double cycleTime_ = 0;      // seconds into the current cycle
     double emitDebt_ = 0;       // fractional particles owed by the rate
 };
-
-/// Throws std::runtime_error with a one-line message on bad input.
-ParticleSettings particleSettingsFromJson(const nlohmann::json& j, const SpriteLookup& sprites);
 
 }  // namespace engine

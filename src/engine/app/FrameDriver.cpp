@@ -15,16 +15,20 @@ void FrameDriver::installSignalHandlers() {
 }
 
 std::uint64_t FrameDriver::run() {
-    std::uint64_t frames = 0;
-    while (!stop_ && !gInterrupted) {
-        if (limit_ && world_.time().time + kSlack >= *limit_) break;
-        auto dt = source_.nextFrame();
-        if (!dt) break;
-        world_.runFrame(*dt);
-        ++frames;
-        if (done_ && done_()) break;
+    const std::uint64_t before = frames_;
+    while (step()) {
     }
-    return frames;
+    return frames_ - before;
+}
+
+bool FrameDriver::step() {
+    if (stop_ || gInterrupted) return false;
+    if (limit_ && world_.time().time + kSlack >= *limit_) return false;
+    auto dt = source_.nextFrame();
+    if (!dt) return false;
+    world_.runFrame(*dt);
+    ++frames_;
+    return !(done_ && done_());
 }
 
 }  // namespace engine

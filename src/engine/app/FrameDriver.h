@@ -4,7 +4,7 @@
 //   HeadlessFrames frames;                 // 1/60 s of game time per frame, as fast as possible
 //   FrameDriver driver(world, frames);
 //   driver.setTimeLimit(seconds);
-//   driver.run();
+//   driver.run();                          // or, one frame per call: while (driver.step()) {}
 #include <atomic>
 #include <functional>
 #include <optional>
@@ -37,6 +37,10 @@ public:
     /// Runs frames; returns how many ran. Ends at the limit (the first frame whose game time
     /// reached it), on a stop request, on SIGINT/SIGTERM, or when the source ends.
     std::uint64_t run();
+    /// Runs at most one frame: false, and no frame, once run() would have ended; false too after
+    /// a frame that ended the run (the stop condition held). A browser calls it once per refresh.
+    bool step();
+    std::uint64_t frames() const { return frames_; }                          // frames run so far
 
     static void installSignalHandlers();   // SIGINT and SIGTERM end run() cleanly, so dumps are written
 
@@ -46,6 +50,7 @@ private:
     std::optional<double> limit_;
     bool stop_ = false;
     std::function<bool()> done_;
+    std::uint64_t frames_ = 0;
 };
 
 }  // namespace engine

@@ -2,14 +2,17 @@
 
 #include <charconv>
 #include <cmath>
-#include <functional>
+
+#include "engine/io/DataFolder.h"
+
+#include "engine/compat/CharConv.h"
 
 namespace engine {
 namespace {
 
 std::optional<double> parseSeconds(std::string_view v) {
     double d = 0;
-    auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), d);
+    auto [p, ec] = charconv::parse(v.data(), v.data() + v.size(), d);
     if (ec != std::errc() || p != v.data() + v.size() || !std::isfinite(d) || d < 0) return std::nullopt;
     return d;
 }
@@ -21,50 +24,10 @@ std::optional<std::uint64_t> parseSeed(std::string_view v) {
     return n;
 }
 
-struct Flag {
-    std::string_view name;
-    bool takesValue;
-    // Returns an error text for a bad value, empty when taken.
-    std::function<std::string(Options&, std::string_view)> apply;
-};
-
 std::string text(std::string& field, std::string_view v) {
     if (v.empty()) return "needs a value";
     field = std::string(v);
     return {};
-}
-
-const std::vector<Flag>& flags() {
-    static const std::vector<Flag> all = {
-        {"--headless", false, [](Options& o, std::string_view) { o.headless = true; return std::string(); }},
-        {"--windowed", false, [](Options& o, std::string_view) { o.windowed = true; return std::string(); }},
-        {"--autoplay", false, [](Options& o, std::string_view) { o.autoplay = true; return std::string(); }},
-        {"--help", false, [](Options& o, std::string_view) { o.help = true; return std::string(); }},
-        {"--seconds", true,
-         [](Options& o, std::string_view v) {
-             o.seconds = parseSeconds(v);
-             return o.seconds ? std::string() : "wants a number of seconds, 0 or more";
-         }},
-        {"--screenshot-at", true,
-         [](Options& o, std::string_view v) {
-             o.screenshotAt = parseSeconds(v);
-             return o.screenshotAt ? std::string() : "wants a number of seconds, 0 or more";
-         }},
-        {"--seed", true,
-         [](Options& o, std::string_view v) {
-             auto s = parseSeed(v);
-             if (!s) return std::string("wants a whole number, 0 or more");
-             o.seed = *s;
-             return std::string();
-         }},
-        {"--data-dir", true, [](Options& o, std::string_view v) { return text(o.dataDir, v); }},
-        {"--script", true, [](Options& o, std::string_view v) { return text(o.script, v); }},
-        {"--dump", true, [](Options& o, std::string_view v) { return text(o.dump, v); }},
-        {"--screenshot", true, [](Options& o, std::string_view v) { return text(o.screenshot, v); }},
-        {"--hero", true, [](Options& o, std::string_view v) { return text(o.hero, v); }},
-        {"--assets", true, [](Options& o, std::string_view v) { return text(o.assets, v); }},
-    };
-    return all;
 }
 
 std::string quoted(std::string_view s) {
@@ -72,10 +35,63 @@ std::string quoted(std::string_view s) {
     return q.append(s).append(1, '\'');
 }
 
+constexpr std::size_t kHelpColumn = 22;   // where the help text starts, after "  "
+
 }  // namespace
 
-Options::Result Options::parse(const std::vector<std::string_view>& args) {
-    Result r;
+CommandLine::CommandLine() {
+    auto flag = [this](const char* name, const char* valueName, std::string help,
+                       std::function<std::string(Options&, std::string_view)> apply) {
+        flags_.push_back({name, valueName, std::move(help), std::move(apply)});
+    };
+    auto on = [](bool Options::*field) {
+        return [field](Options& o, std::string_view) {
+            o.*field = true;
+            return std::string();
+        };
+    };
+    auto file = [](std::string Options::*field) {
+        return [field](Options& o, std::string_view v) { return text(o.*field, v); };
+    };
+    flag("--headless", "", "no window and no sound; frames of 1/60 s as fast as possible", on(&Options::headless));
+    flag("--windowed", "", "play in a window instead of full screen", on(&Options::windowed));
+    flag("--seconds", "S", "run S game seconds, then exit", [](Options& o, std::string_view v) {
+        o.seconds = parseSeconds(v);
+        return o.seconds ? std::string() : "wants a number of seconds, 0 or more";
+    });
+    flag("--seed", "N", "seed of the game's random source (default 1)", [](Options& o, std::string_view v) {
+        auto s = parseSeed(v);
+        if (!s) return std::string("wants a whole number, 0 or more");
+        o.seed = *s;
+        return std::string();
+    });
+    flag("--data-dir", "DIR", "folder for the save file (default $XDG_DATA_HOME/" + DataFolder::application() + ")",
+         file(&Options::dataDir));
+    flag("--script", "FILE", "timed input and calls, one 'at SECONDS ACTION' per line", file(&Options::script));
+    flag("--dump", "FILE", "write a JSON snapshot of the game state at exit", file(&Options::dump));
+    flag("--screenshot", "FILE", "write a PNG of one frame", file(&Options::screenshot));
+    flag("--screenshot-at", "S", "game time of that frame", [](Options& o, std::string_view v) {
+        o.screenshotAt = parseSeconds(v);
+        return o.screenshotAt ? std::string() : "wants a number of seconds, 0 or more";
+    });
+    flag("--help", "", "this text", on(&Options::help));
+    engineCount_ = flags_.size();
+}
+
+void CommandLine::addSwitch(std::string name, std::string help, std::function<void()> on) {
+    flags_.push_back({std::move(name), "", std::move(help), [on = std::move(on)](Options&, std::string_view) {
+                          on();
+                          return std::string();
+                      }});
+}
+
+void CommandLine::addValue(std::string name, std::string valueName, std::string help, Take take) {
+    flags_.push_back({std::move(name), std::move(valueName), std::move(help),
+                      [take = std::move(take)](Options&, std::string_view v) { return take(v); }});
+}
+
+Options::Result CommandLine::parse(const std::vector<std::string_view>& args) const {
+    Options::Result r;
     for (std::size_t i = 0; i < args.size(); ++i) {
         std::string_view arg = args[i];
         std::string_view name = arg;
@@ -85,14 +101,14 @@ Options::Result Options::parse(const std::vector<std::string_view>& args) {
             inlineValue = arg.substr(eq + 1);
         }
         const Flag* flag = nullptr;
-        for (const auto& f : flags())
+        for (const auto& f : flags_)
             if (f.name == name) flag = &f;
         if (!flag) {
             r.error = "unknown option " + quoted(arg) + " (see --help)";
             return r;
         }
         std::string_view value;
-        if (flag->takesValue) {
+        if (!flag->valueName.empty()) {
             if (inlineValue) {
                 value = *inlineValue;
             } else if (i + 1 < args.size()) {
@@ -115,27 +131,25 @@ Options::Result Options::parse(const std::vector<std::string_view>& args) {
     return r;
 }
 
-Options::Result Options::parse(int argc, const char* const* argv) {
+Options::Result CommandLine::parse(int argc, const char* const* argv) const {
     std::vector<std::string_view> args;
     for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
     return parse(args);
 }
 
-const char* Options::usage() {
-    return "options:\n"
-           "  --headless            no window and no sound; frames of 1/60 s as fast as possible\n"
-           "  --windowed            play in a window instead of full screen\n"
-           "  --seconds S           run S game seconds, then exit\n"
-           "  --seed N              seed of the game's random source (default 1)\n"
-           "  --data-dir DIR        folder for the save file (default $XDG_DATA_HOME/Hordeline)\n"
-           "  --script FILE         timed input and calls, one 'at SECONDS ACTION' per line\n"
-           "  --dump FILE           write a JSON snapshot of the game state at exit\n"
-           "  --screenshot FILE     write a PNG of one frame\n"
-           "  --screenshot-at S     game time of that frame\n"
-           "  --hero NAME           the hero to play\n"
-           "  --autoplay            the game plays itself\n"
-           "  --assets DIR          content folder\n"
-           "  --help                this text\n";
+std::string CommandLine::usage() const {
+    std::string out = "options:\n";
+    auto line = [&out](const Flag& f) {
+        std::string left = f.name + (f.valueName.empty() ? "" : " " + f.valueName);
+        if (left.size() < kHelpColumn) left.resize(kHelpColumn, ' ');
+        else left += ' ';
+        out += "  " + left + f.help + "\n";
+    };
+    // The engine's (but --help), the game's, then --help.
+    for (std::size_t i = 0; i + 1 < engineCount_; ++i) line(flags_[i]);
+    for (std::size_t i = engineCount_; i < flags_.size(); ++i) line(flags_[i]);
+    line(flags_[engineCount_ - 1]);
+    return out;
 }
 
 }  // namespace engine

@@ -1,7 +1,15 @@
 #pragma once
-// The command line of the game executable. Every option is parsed here, so modules only read
-// the fields they serve; a bad command line is one error line and exit status 2.
+// The command line of the executable. The engine's own options fill `Options`; the game adds
+// its own to the same CommandLine, parsed by the same rules and listed by --help after the
+// engine's. A bad command line is one error line (the caller prints it) and exit status 2.
+//
+//   CommandLine cl;
+//   cl.addSwitch("--fast", "skip the intro", [&] { fast = true; });
+//   cl.addValue("--level", "N", "the level to start", [&](std::string_view v) { level = v; return ""; });
+//   auto parsed = cl.parse(argc, argv);       // parsed.options: the engine's; parsed.error: one line
+//   std::fputs(cl.usage().c_str(), stdout);   // --help
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,22 +27,42 @@ struct Options {
     std::string dump;                         // --dump FILE: JSON snapshot of the state at exit
     std::string screenshot;                   // --screenshot FILE: PNG of one frame
     std::optional<double> screenshotAt;       // --screenshot-at S: game time of that frame (default: the last)
-    std::string hero;                         // --hero NAME: the hero to play
-    bool autoplay = false;                    // --autoplay: the game plays itself
-    std::string assets;                       // --assets DIR: content folder (default: the built-in one)
     bool help = false;                        // --help
 
     struct Result;
-    /// Accepts "--name value" and "--name=value". `args` excludes the program name.
-    static Result parse(const std::vector<std::string_view>& args);
-    static Result parse(int argc, const char* const* argv);
-    static const char* usage();               // the --help text
 };
 
 struct Options::Result {
     Options options;
     std::string error;                        // empty when the command line is good
     bool ok() const { return error.empty(); }
+};
+
+class CommandLine {
+public:
+    /// A value's check: an error text for a bad value ("wants a number"), empty when taken.
+    using Take = std::function<std::string(std::string_view value)>;
+
+    CommandLine();                            // knows the engine's options
+
+    // The game's options, listed by --help in the order added
+    void addSwitch(std::string name, std::string help, std::function<void()> on);        // "--name"
+    void addValue(std::string name, std::string valueName, std::string help, Take take); // "--name VALUE", "--name=VALUE"
+
+    /// Accepts "--name value" and "--name=value". `args` excludes the program name.
+    Options::Result parse(const std::vector<std::string_view>& args) const;
+    Options::Result parse(int argc, const char* const* argv) const;
+    std::string usage() const;                // the --help text: the engine's options, the game's, --help
+
+private:
+    struct Flag {
+        std::string name;
+        std::string valueName;                // empty: a switch that takes no value
+        std::string help;
+        std::function<std::string(Options&, std::string_view)> apply;   // an error text, or empty
+    };
+    std::vector<Flag> flags_;
+    std::size_t engineCount_ = 0;             // the engine's come first; --help is listed last
 };
 
 }  // namespace engine

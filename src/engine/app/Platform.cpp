@@ -3,6 +3,7 @@
 #include <chrono>
 #include <thread>
 
+#include "engine/app/MainLoop.h"
 #include "engine/automation/Script.h"
 
 namespace engine {
@@ -14,7 +15,8 @@ public:
     explicit WindowFrames(const Window& window) : window_(window), last_(Clock::now()) {}
     std::optional<float> nextFrame() override {
         if (window_.quitRequested()) return std::nullopt;
-        std::this_thread::sleep_until(last_ + std::chrono::microseconds(16667));
+        // A browser calls each frame at its display's refresh; sleeping there would only stall it.
+        if (!MainLoop::browserPaced()) std::this_thread::sleep_until(last_ + std::chrono::microseconds(16667));
         const auto now = Clock::now();
         const float dt = std::chrono::duration<float>(now - last_).count();
         last_ = now;
@@ -29,11 +31,11 @@ private:
 
 }  // namespace
 
-Platform::Platform(World& world, const Options& options)
+Platform::Platform(World& world, const Options& options, const std::string& title)
     : world_(world), options_(options), input_(world.time()), physics_(world), ui_(world, input_) {
     if (!options.headless) {
         try {
-            window_ = std::make_unique<Window>(input_, options.windowed);
+            window_ = std::make_unique<Window>(input_, options.windowed, title.c_str());
         } catch (const std::runtime_error& e) {
             throw PlatformError(e.what());
         }

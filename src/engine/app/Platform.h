@@ -1,12 +1,13 @@
 #pragma once
 // Every platform service of one World, made from the command line and added in frame order:
 //
-//   window (events) · input · script · physics · UI · animation · mixer · screen · dump
-//   · renderer · screenshot
+//   window (events) · input · physics · UI · animation · mixer · screen · dump · renderer
+//   · screenshot · script (added by startScript, once the scene exists)
 //
-/// The UI must come after the input (it routes the frame's pointer events), the script runner
-/// last among the update-phase systems so its dumps see the whole frame. Headless runs have no
-/// window, renderer or audio device; everything else behaves the same.
+/// The UI must come after the input (it routes the frame's pointer events); the script runner
+/// comes last of all, so the dumps it writes after a frame follow every other system's
+/// afterFrame work (where it stands makes no difference to the input it feeds). Headless runs
+/// have no window, renderer or audio device; everything else behaves the same.
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -36,7 +37,7 @@ public:
 
 class Platform {
 public:
-    Platform(World& world, const Options& options);   // throws PlatformError
+    Platform(World& world, const Options& options, const std::string& title);   // the window's title; throws PlatformError
     ~Platform();
     Platform(const Platform&) = delete;
     Platform& operator=(const Platform&) = delete;

@@ -8,6 +8,8 @@
 #include <sstream>
 #include <utility>
 
+#include "engine/compat/CharConv.h"
+#include "engine/core/CanvasSize.h"
 #include "engine/io/Files.h"
 
 namespace engine {
@@ -60,7 +62,7 @@ std::string located(const std::string& file, int line, const std::string& messag
 
 bool parseNumber(std::string_view word, double& out) {
     const char* end = word.data() + word.size();
-    auto [ptr, ec] = std::from_chars(word.data(), end, out);
+    auto [ptr, ec] = charconv::parse(word.data(), end, out);
     return ec == std::errc() && ptr == end && std::isfinite(out);
 }
 
@@ -109,7 +111,7 @@ public:
                    : action == "drag" ? ScriptAction::Type::Drag
                                       : ScriptAction::Type::Up;
             expectArgs(action, 2, 2, "X Y");
-            a.position = {coordinate("X", w_[3], kScriptWindowWidth), coordinate("Y", w_[4], kScriptWindowHeight)};
+            a.position = {coordinate("X", w_[3], kCanvasWidth), coordinate("Y", w_[4], kCanvasHeight)};
         } else if (action == "key") {
             a.type = ScriptAction::Type::Key;
             expectArgs(action, 1, 1, "a key name");
@@ -151,7 +153,7 @@ private:
         if (!parseNumber(word, v)) fail(std::string("bad ") + axis + " " + quoted(word) + " (window pixels)");
         if (v < 0 || v > limit) {
             std::ostringstream s;
-            s << axis << " " << word << " is outside the " << kScriptWindowWidth << "x" << kScriptWindowHeight
+            s << axis << " " << word << " is outside the " << kCanvasWidth << "x" << kCanvasHeight
               << " window";
             fail(s.str());
         }

@@ -1,14 +1,14 @@
 #pragma once
 // Input scripts for headless runs: one action per line, `at SECONDS ACTION`.
 //
-//   at 0.5 tap 960 540            down and up at a window pixel (origin bottom left, 1920x1080)
+//   at 0.5 tap 960 540            down and up at a window pixel (origin bottom left, on the canvas)
 //   at 1   down 300 300           the pointer goes down ...
 //   at 1.2 drag 420 300           ... moves while held ...
 //   at 2   up 420 300             ... and is released
 //   at 3   key space              a key goes down and up (space left right up down w a s d
 //                                 escape enter f11)
-//   at 4   call InGameManager.sellectCard 1         a published operation, with an integer
-//   at 4   call MenuManager.select MenuManager.startCard   ... or the object a field references
+//   at 4   call Shop.buy 1            a published operation, with an integer
+//   at 4   call Menu.select Menu.startButton   ... or the object a field references
 //   at 9   dump out/state.json    the application writes a state dump there
 //
 // Blank lines and `#` comments (whole lines, or from a word that starts with `#`) are skipped;
@@ -50,12 +50,12 @@ struct ScriptAction {
     Type type = Type::Tap;
     Vector2 position{};            // Tap, Down, Drag, Up: window pixels, origin bottom left
     Key key = Key::Space;          // Key
-    std::string component;         // Call: "InGameManager"
-    std::string operation;         // Call: "sellectCard"
+    std::string component;         // Call: "Shop"
+    std::string operation;         // Call: "buy"
     Arg arg = Arg::None;           // Call
     int intArg = 0;                // Arg::Int
-    std::string refComponent;      // Arg::Ref: "MenuManager"
-    std::string refField;          // Arg::Ref: "startCard"
+    std::string refComponent;      // Arg::Ref: "Menu"
+    std::string refField;          // Arg::Ref: "startButton"
     std::string file;              // Dump
 };
 
@@ -63,10 +63,6 @@ struct Script {
     std::string file;                      // as named to the parser, for messages
     std::vector<ScriptAction> actions;     // in time order
 };
-
-// The window a script's pixels refer to: the logical canvas of every run.
-constexpr float kScriptWindowWidth = 1920;
-constexpr float kScriptWindowHeight = 1080;
 
 constexpr std::size_t kMaxScriptBytes = 64u << 20;                    // hours of recorded play
 Script parseScript(std::string_view text, const std::string& file);   // throws ScriptError

@@ -1,16 +1,17 @@
 #pragma once
 // The "ui" section of a state dump: every scene object that a component references through a
-// field, keyed "Component.field" ("InGameManager.scoreText"), with its state:
+// field, keyed "Component.field" ("ScoreBoard.timeText"), with its state:
 //
 //   { "active": true, "text": "00:42" }          an object with a Text
 //   { "active": false, "color": [1,0,0,0.5], "fillAmount": 0.3 }   an object with an image
 //   null                                          the field references nothing
 //
 /// Only the first component of each type is listed, the one a script's `call` reaches.
-/// What an object adds besides "active" comes from describers registered per component type, so
-/// this module needs no UI type but Text; the application registers the rest (images):
+/// What an object adds besides "active" comes from describers registered per component type. The
+/// engine's own UI types are known from the start (Text: "text"; Image: "color", "fillAmount");
+/// an application adds describers for its own components:
 ///
-///   ui.describe<Image>([](const Image& im, nlohmann::json& out) { out["fillAmount"] = im.fillAmount; });
+///   ui.describe<Gauge>([](const Gauge& g, nlohmann::json& out) { out["level"] = g.level; });
 #include <functional>
 #include <vector>
 

@@ -1,5 +1,8 @@
 #include "engine/core/Component.h"
 
+#include <algorithm>
+
+#include "engine/core/Log.h"
 #include "engine/core/World.h"
 
 namespace engine {
@@ -36,8 +39,13 @@ RoutineHandle Component::startRoutine(Routine routine) { return scheduler().star
 void Component::stopRoutine(RoutineHandle handle) { scheduler().stop(handle); }
 void Component::stopAllRoutines() { scheduler().stopAll(*this); }
 
-void Component::invoke(std::string_view op, float delay) { scheduler().invoke(*this, op, delay, 0); }
+// Still scheduled when the name is unknown, so isInvoking and cancelInvoke answer as ever.
+void Component::invoke(std::string_view op, float delay) {
+    if (!hasOperation(op)) reportUnknownOperation("invoke on \"" + gameObject().name() + "\"", op);
+    scheduler().invoke(*this, op, delay, 0);
+}
 void Component::invokeRepeating(std::string_view op, float delay, float rate) {
+    if (!hasOperation(op)) reportUnknownOperation("invokeRepeating on \"" + gameObject().name() + "\"", op);
     scheduler().invoke(*this, op, delay, rate);
 }
 void Component::cancelInvoke(std::string_view op) { scheduler().cancelInvoke(*this, op); }
@@ -62,6 +70,12 @@ bool Component::hasOperation(std::string_view name) const {
     for (auto& entry : operations_)
         if (entry.first == name) return true;
     return false;
+}
+
+void Component::reportUnknownOperation(std::string_view who, std::string_view name) const {
+    if (std::find(reportedUnknown_.begin(), reportedUnknown_.end(), name) != reportedUnknown_.end()) return;
+    reportedUnknown_.emplace_back(name);
+    Log::fault(std::string(who) + ": " + typeName() + " has no operation \"" + std::string(name) + "\"");
 }
 
 void Component::exposeField(std::string name, std::function<GameObject*()> get) {

@@ -9,6 +9,29 @@
 //   lateUpdate   every frame, after every update (the camera follows here)
 //   onDisable    when it stops being active and enabled; its timed sequences end then
 //   onTriggerEnter / onCollisionStay   physics contacts (see physics/)
+//
+// Across components (the World's phase order is in World.h):
+//   - On one object, components are called in the order they were added, and each runs its
+//     awake and then its onEnable before the next one's awake: a component's onEnable may run
+//     before a sibling's awake, so an onEnable must not rely on a sibling having woken.
+//   - When an object turns on or off, its own components go first, then its children in order,
+//     depth first: parents before children on enable and on disable alike.
+//   - A component added to an active object runs awake and onEnable inside addComponent.
+//   - start runs at the component's first phase call, in the order components went live.
+//
+// What a callback may do to the tree, and when it shows:
+//   - Contact callbacks (physics step, stage 5) may add components and colliders, switch
+//     colliders on or off, activate, deactivate and re-parent objects. A collider that comes
+//     into play, and every move or re-parenting, counts from the next physics step: shapes are
+//     gathered at the start of a step. An object or collider that leaves play is told nothing
+//     more in that step.
+//   - Pointer callbacks (update phase, in UISystem::beginUpdate) may do the same. The UI is laid
+//     out again before each pointer event is routed, so a later event of the same frame already
+//     finds an element that an earlier one turned on or moved; drag and up still go to the
+//     object that took the down, and reach only its components that are still live.
+//   - Every hook may add components to its own object: the World and the systems walk
+//     components by index and take in what was added; a removed component is freed after the
+//     frame, so the caller may remove itself.
 #include <functional>
 #include <string>
 #include <string_view>
@@ -31,7 +54,7 @@ public:
     Component(const Component&) = delete;
     Component& operator=(const Component&) = delete;
 
-    /// The class name that scripts, dumps and delayed calls use ("InGameManager").
+    /// The class name that scripts, dumps and delayed calls use ("ScoreBoard").
     virtual const char* typeName() const = 0;
 
     GameObject& gameObject() const { return *object_; }
@@ -59,7 +82,8 @@ public:
     void stopRoutine(RoutineHandle handle);
     void stopAllRoutines();
 
-    // Delayed and repeating calls of a published operation, by its name
+    // Delayed and repeating calls of a published operation, by its name (a name that names
+    // nothing is reported at the call: reportUnknownOperation)
     void invoke(std::string_view op, float delay);
     void invokeRepeating(std::string_view op, float delay, float rate);
     void cancelInvoke(std::string_view op = {});
@@ -68,6 +92,10 @@ public:
     // Published operations and object references (buttons, scripts, dumps)
     bool callOperation(std::string_view name, const OpArg& arg = {});
     bool hasOperation(std::string_view name) const;
+    /// A call by name that names no operation of this component: one line, `who` first
+    /// ("button \"Start\": Menu has no operation \"strat\""), once per name; a fault (Log::fault),
+    /// so in tests a failure. Delayed calls, buttons and animation events report through here.
+    void reportUnknownOperation(std::string_view who, std::string_view name) const;
     /// Every field that references a scene object, by field name; the getter may return null.
     struct FieldRef {
         std::string name;
@@ -78,6 +106,10 @@ public:
 
 protected:
     Component() = default;
+    /// Once, when added to its object, before awake: where an engine component that a system
+    /// walks joins its World's registry (the constructor has no object yet).
+    virtual void onAttach() {}
+    bool attached() const { return object_ != nullptr; }
     void publish(std::string name, Operation op);
     void publish(std::string name, std::function<void()> op);
     void exposeField(std::string name, std::function<GameObject*()> get);
@@ -97,6 +129,7 @@ private:
     void becomeLive();       // live_ = true, and listed for the frame's phases
     int liveRoutines_ = 0;
     std::vector<std::pair<std::string, Operation>> operations_;
+    mutable std::vector<std::string> reportedUnknown_;   // names already reported
     std::vector<FieldRef> fields_;
 };
 

@@ -7,20 +7,13 @@
 
 namespace engine {
 
-GameObject::GameObject(World& world, std::string name) : world_(world), name_(std::move(name)) {}
+GameObject::GameObject(World& world, std::string name)
+    : world_(world), name_(std::move(name)), tagId_(world.tagId(tag_)) {}
 
 GameObject::~GameObject() = default;
 
-int GameObject::internTag(std::string_view tag) {
-    static std::vector<std::string> tags;
-    for (std::size_t i = 0; i < tags.size(); ++i)
-        if (tags[i] == tag) return static_cast<int>(i);
-    tags.emplace_back(tag);
-    return static_cast<int>(tags.size() - 1);
-}
-
 void GameObject::setTag(std::string tag) {
-    tagId_ = internTag(tag);
+    tagId_ = world_.tagId(tag);
     tag_ = std::move(tag);
 }
 
@@ -93,6 +86,7 @@ void GameObject::attach(std::unique_ptr<Component> owned) {
     c.object_ = this;
     components_.push_back(std::move(owned));
     world_.registerComponent(c);
+    c.onAttach();
     if (activeInHierarchy_) {
         c.awoken_ = true;
         c.awake();

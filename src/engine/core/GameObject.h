@@ -26,8 +26,7 @@ public:
     void setName(std::string name) { name_ = std::move(name); }
     const std::string& tag() const { return tag_; }
     void setTag(std::string tag);
-    int tagId() const { return tagId_; }                     // the tag as a small number, for hot loops
-    static int internTag(std::string_view tag);              // the number of a tag (made on first use)
+    int tagId() const { return tagId_; }                     // the tag as a small number, for hot loops (World::tagId)
     bool compareTag(std::string_view tag) const { return tag_ == tag; }
     World& world() const { return world_; }
 
@@ -69,7 +68,7 @@ private:
     World& world_;
     std::string name_;
     std::string tag_ = "Untagged";
-    int tagId_ = internTag("Untagged");
+    int tagId_;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     GameObject* parent_ = nullptr;

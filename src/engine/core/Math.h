@@ -36,7 +36,7 @@ struct Vector3 {
     }
 };
 
-/// Unit quaternion. The game turns things about z; the UI also turns cards about y.
+/// Unit quaternion. The game turns things about z; the UI also turns panels about y.
 struct Quaternion {
     float x = 0, y = 0, z = 0, w = 1;
     static Quaternion identity() { return {}; }

@@ -10,7 +10,7 @@ float safeInverse(float s) { return s != 0 ? 1.0f / s : 0.0f; }
 /// True when `p` and every ancestor have no turn and a scale of one: then a point moves from
 /// p's space to the world by p's world position alone. The full path would turn it by the
 /// identity and scale it by one, which gives the same numbers (up to the sign of a zero), so
-/// plain trees (the usual case: groups, pools, a spear under its thrower) skip the quaternions.
+/// plain trees (the usual case: groups, pools, a thing carried by another) skip the quaternions.
 bool plainChain(const Transform* p) {
     for (; p; p = p->parent())
         if (!(p->localRotation() == Quaternion{}) || !(p->localScale() == Vector3{1, 1, 1})) return false;

@@ -58,6 +58,13 @@ Component* World::findComponent(std::string_view typeName) const {
     return nullptr;
 }
 
+int World::tagId(std::string_view tag) {
+    for (std::size_t i = 0; i < tags_.size(); ++i)
+        if (tags_[i] == tag) return static_cast<int>(i);
+    tags_.emplace_back(tag);
+    return static_cast<int>(tags_.size() - 1);
+}
+
 void World::addSystem(System& system) {
     systems_.push_back(&system);
     systemCache_.clear();

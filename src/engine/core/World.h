@@ -21,10 +21,15 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
+#include "engine/core/Registry.h"
 #include "engine/core/Time.h"
 #include "engine/sequence/Scheduler.h"
 
 namespace engine {
+
+class Camera;
+class Canvas;
+class Renderable;
 
 /// A platform service that takes part in the frame (input, physics, UI, animation, drawing, audio).
 class System {
@@ -49,7 +54,7 @@ public:
     // Objects
     GameObject& createObject(std::string name, GameObject* parent = nullptr, bool active = true);
     const std::vector<GameObject*>& roots() const { return roots_; }
-    GameObject* find(std::string_view path) const;            // "Canvas/Cards/Card0", from a root
+    GameObject* find(std::string_view path) const;            // "Canvas/Menu/Button0", from a root
     template <class T>
     T* findComponent() const;                                 // first live component of a type
     Component* findComponent(std::string_view typeName) const;
@@ -63,6 +68,14 @@ public:
     void addSystem(System& system);                           // called in the order added
     template <class T>
     T* system() const;
+
+    // Registries: this World's own, so two Worlds in one process never see each other
+    Camera* mainCamera() const { return cameras_.first(); }   // the first enabled camera, or null
+    Registry<Camera>& cameras() { return cameras_; }           // enabled cameras, in the order enabled
+    Registry<Canvas>& canvases() { return canvases_; }         // every canvas, in creation order
+    const Registry<Canvas>& canvases() const { return canvases_; }
+    Registry<Renderable>& renderables() { return renderables_; }   // every drawable, in creation order
+    int tagId(std::string_view tag);                          // a tag as a small number (made on first use)
 
     // Frame loop
     void runFrame(float dt);
@@ -81,6 +94,10 @@ private:
     Time time_;
     Random random_;
     Scheduler scheduler_{time_};
+    Registry<Camera> cameras_;
+    Registry<Canvas> canvases_;
+    Registry<Renderable> renderables_;
+    std::vector<std::string> tags_;
     std::deque<std::unique_ptr<GameObject>> objects_;
     std::vector<GameObject*> roots_;
     std::vector<Component*> components_;

@@ -1,5 +1,7 @@
 #include "engine/input/Input.h"
 
+#include <algorithm>
+
 namespace engine {
 
 bool Input::getMouseButtonDown() const { return frameDown_ && (!time_.inPhysicsStep || step_ == 0); }
@@ -8,24 +10,61 @@ bool Input::getKeyDown(Key k) const {
     return frameKeys_[static_cast<int>(k)] && (!time_.inPhysicsStep || step_ == 0);
 }
 
-void Input::pointerDown(Vector2 p) {
+void Input::pointerDown(Vector2 p, int pointer) {
+    pending_.push_back({PointerEvent::Type::Down, p, pointer});
+    if (held_ && pointer != primary_) {   // another finger: the UI's alone
+        if (Held* h = other(pointer))
+            h->at = p;
+        else
+            others_.push_back({pointer, p});
+        return;
+    }
     held_ = true;
+    primary_ = pointer;
     position_ = p;
     pendingDown_ = true;
-    pending_.push_back({PointerEvent::Type::Down, p});
 }
 
-void Input::pointerMove(Vector2 p) {
-    position_ = p;
-    if (held_) pending_.push_back({PointerEvent::Type::Drag, p});
+void Input::pointerMove(Vector2 p, int pointer) {
+    if (held_ && pointer == primary_) {
+        position_ = p;
+        pending_.push_back({PointerEvent::Type::Drag, p, pointer});
+    } else if (Held* h = other(pointer)) {
+        h->at = p;
+        pending_.push_back({PointerEvent::Type::Drag, p, pointer});
+    } else if (!held_) {
+        position_ = p;   // the mouse hovering
+    }
 }
 
-void Input::pointerUp(Vector2 p) {
-    if (!held_) return;
-    held_ = false;
-    position_ = p;
-    pendingUp_ = true;
-    pending_.push_back({PointerEvent::Type::Up, p});
+void Input::pointerUp(Vector2 p, int pointer) {
+    if (held_ && pointer == primary_) {
+        held_ = false;
+        position_ = p;
+        pendingUp_ = true;
+        pending_.push_back({PointerEvent::Type::Up, p, pointer});
+        return;
+    }
+    Held* h = other(pointer);
+    if (!h) return;
+    others_.erase(others_.begin() + (h - others_.data()));
+    pending_.push_back({PointerEvent::Type::Up, p, pointer});
+}
+
+void Input::releasePointers() {
+    while (!others_.empty()) pointerUp(others_.back().at, others_.back().pointer);
+    if (held_) pointerUp(position_, primary_);
+}
+
+bool Input::isPointerDown(int pointer) const {
+    return (held_ && pointer == primary_) ||
+           std::any_of(others_.begin(), others_.end(), [pointer](const Held& h) { return h.pointer == pointer; });
+}
+
+Input::Held* Input::other(int pointer) {
+    for (Held& h : others_)
+        if (h.pointer == pointer) return &h;
+    return nullptr;
 }
 
 void Input::keyDown(Key k) {

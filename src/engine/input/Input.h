@@ -1,5 +1,9 @@
 #pragma once
-// Pointer (mouse or first touch) and keys, as the game reads them.
+// Pointers (the mouse, every finger) and keys, as the game reads them.
+//
+/// The game reads one pointer, the primary: the mouse, or the finger that went down while no
+/// other was held. Every other finger is a pointer of its own for the UI only, so a thumb can
+/// hold the stick while another taps a button; it never moves the primary's position.
 //
 /// A press or key that went down is held until a frame that runs a physics step: that frame's
 /// first step sees it (and only that step), then its update phase sees it too, and the UI routes
@@ -18,6 +22,7 @@ enum class Key { Space, Left, Right, Up, Down, W, A, S, D, Escape, Enter, F11, C
 struct PointerEvent {
     enum class Type { Down, Drag, Up } type;
     Vector2 position;   // window pixels, origin bottom left
+    int pointer = 0;    // which pointer: 0 the mouse (and scripts), fingers their own ids
 };
 
 class Input : public System {
@@ -34,9 +39,11 @@ public:
     const std::vector<PointerEvent>& pointerEvents() const { return routed_; }   // this frame's, for the UI
 
     // What back ends and scripts feed in
-    void pointerDown(Vector2 position);
-    void pointerMove(Vector2 position);         // a drag while held; only moves the position otherwise
-    void pointerUp(Vector2 position);
+    void pointerDown(Vector2 position, int pointer = 0);
+    void pointerMove(Vector2 position, int pointer = 0);   // a drag while held; the primary's moves its position
+    void pointerUp(Vector2 position, int pointer = 0);
+    void releasePointers();                     // every held pointer goes up (focus lost)
+    bool isPointerDown(int pointer) const;      // held now (the primary or another finger)
     void keyDown(Key k);
     void keyUp(Key k);
 
@@ -48,7 +55,14 @@ public:
 private:
     const Time& time_;
     bool held_ = false;
+    int primary_ = 0;                           // the pointer the game reads, while held_
     Vector2 position_{};
+    struct Held {
+        int pointer;
+        Vector2 at;
+    };
+    std::vector<Held> others_;                  // other pointers held now, where they are
+    Held* other(int pointer);
     std::array<bool, static_cast<int>(Key::Count)> keys_{};
 
     // Waiting for a frame with a physics step

@@ -40,6 +40,7 @@ std::string defaultPath() {
 }  // namespace
 
 void setApplication(std::string name) { settings().application = std::move(name); }
+const std::string& application() { return settings().application; }
 void setOverride(std::string p) { settings().override = std::move(p); }
 
 std::string path() {

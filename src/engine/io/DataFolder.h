@@ -6,7 +6,8 @@
 
 namespace engine::DataFolder {
 
-void setApplication(std::string name);     // the folder's name under the data home ("Hordeline")
+void setApplication(std::string name);     // the folder's name under the data home, given by the game
+const std::string& application();          // that name ("Application" until set)
 void setOverride(std::string path);        // --data-dir; empty: back to the default
 std::string path();                        // the folder's path text; the folder is created on first use
 /// Holds the folder for this process until it exits (an advisory lock on the folder itself), so

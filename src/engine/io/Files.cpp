@@ -113,32 +113,32 @@ std::string followLinks(std::string path) {
     return path;
 }
 
-/// A new file beside `path` that no one else has: "<path>.tmp-XXXXXX", made with the mode a
-/// new file gets (0666 less the umask), unlike mkstemp's 0600.
-int createTemporary(const std::string& path, std::string& tmp) {
+/// A new file beside `path` that no one else has: "<path>.tmp-XXXXXX", made with `mode` less the
+/// umask, as any new file (mkstemp's would always be 0600).
+int createTemporary(const std::string& path, std::string& tmp, mode_t mode) {
     static const char kChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
     std::random_device rd;
     for (int attempt = 0; attempt < 100; ++attempt) {
         tmp = path + std::string(kTemporaryInfix);
         for (int i = 0; i < 6; ++i) tmp += kChars[rd() % (sizeof kChars - 1)];
-        const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
         if (fd >= 0 || errno != EEXIST) return fd;
     }
     return -1;
 }
 }  // namespace
 
-bool writeAtomic(const std::string& requested, std::string_view text, std::string* why) {
+bool writeAtomic(const std::string& requested, std::string_view text, std::string* why, unsigned mode) {
     const std::string path = followLinks(requested);
     // The temporary lies in the same folder, so the rename never crosses file systems.
     std::string tmp;
-    const int fd = createTemporary(path, tmp);
+    const int fd = createTemporary(path, tmp, static_cast<mode_t>(mode & 0777));
     if (fd < 0) return fail(why, "cannot create a file beside " + path);
     bool ok = writeAll(fd, text) || fail(why, "cannot write " + tmp);
-    // The file it replaces keeps its mode: a save made private stays private.
+    // The file it replaces keeps its mode, never widened past `mode`: a save made private stays private.
     struct stat old {};
     if (ok && ::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode))
-        ok = ::fchmod(fd, old.st_mode & 07777) == 0 || fail(why, "cannot set the mode of " + tmp);
+        ok = ::fchmod(fd, old.st_mode & (07000 | (mode & 0777))) == 0 || fail(why, "cannot set the mode of " + tmp);
     ok = ok && (::fsync(fd) == 0 || fail(why, "cannot sync " + tmp));
     ok = (::close(fd) == 0 || fail(why, "cannot close " + tmp)) && ok;
     ok = ok && (::rename(tmp.c_str(), path.c_str()) == 0 || fail(why, "cannot rename over " + path));

@@ -17,9 +17,10 @@ std::optional<std::string> readText(const std::string& path,
 /// Writes a temporary file beside `path` ("<path>.tmp-XXXXXX"), flushes it to disk, renames it over
 /// `path` and syncs the folder, so readers see the old content or the new one, never a truncated
 /// mix. A symbolic link is followed: its target is replaced and the link stays. The file keeps the
-/// mode of the one it replaces; a new one gets 0666 less the umask. False (and `path` untouched,
-/// unless only the folder's sync failed) on failure, with the reason in `why` when given.
-bool writeAtomic(const std::string& path, std::string_view text, std::string* why = nullptr);
+/// mode of the one it replaces, narrowed to `mode` (0600: the user's only); a new one gets `mode`
+/// less the umask. False (and `path` untouched, unless only the folder's sync failed) on failure,
+/// with the reason in `why` when given.
+bool writeAtomic(const std::string& path, std::string_view text, std::string* why = nullptr, unsigned mode = 0666);
 /// Removes the temporaries an interrupted writeAtomic(path) left; returns how many. Only while no
 /// one else may be writing `path`.
 int removeStaleTemporaries(const std::string& path);

@@ -1,7 +1,8 @@
 #include "engine/io/NumberFormat.h"
 
+#include "engine/compat/CharConv.h"
+
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -74,9 +75,8 @@ const char* special(float v) {
 
 std::string roundTrip(float value) {
     if (const char* s = special(value)) return s;
-    char buf[64];
-    auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific);
-    Decimal d = fromScientific(std::string_view(buf, static_cast<std::size_t>(res.ptr - buf)));
+    char buf[charconv::kShortestMax];
+    Decimal d = fromScientific(charconv::shortestScientific(buf, value));
     return layout(d, std::max(static_cast<int>(d.digits.size()), 9));
 }
 

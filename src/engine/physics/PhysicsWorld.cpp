@@ -399,8 +399,10 @@ void PhysicsWorld::findPairs() {
             for (const Entry* o = chunk; o != chunkEnd; ++o) {
                 const float dx = o->cx - me.cx, dy = o->cy - me.cy, r = me.ex + o->ex;
                 const bool circles = (me.flags & o->flags & kCircleFlag) != 0;
+                // Both box tests always run, without a branch: an & of ints (clang flags one of bools).
                 const bool touch = circles ? dx * dx + dy * dy < r * r
-                                           : (std::abs(dx) < r) & (std::abs(dy) < me.ey + o->ey);
+                                           : (static_cast<int>(std::abs(dx) < r) &
+                                              static_cast<int>(std::abs(dy) < me.ey + o->ey)) != 0;
                 near[nearCount] = o;
                 nearCount += touch;
             }
@@ -556,7 +558,7 @@ void PhysicsWorld::deliver() {
 }
 
 void PhysicsWorld::ignoreContacts(std::string tagA, std::string tagB) {
-    quiet_.emplace_back(GameObject::internTag(tagA), GameObject::internTag(tagB));
+    quiet_.emplace_back(world_.tagId(tagA), world_.tagId(tagB));
 }
 
 bool PhysicsWorld::quiet(const GameObject& a, const GameObject& b) const {

@@ -3,7 +3,7 @@
 // sprites still draws in one run.
 //
 //   Palette palette{{'k', Rgba8{0, 0, 0, 255}}, {'r', parseHexColor("#d03030")}};
-//   Atlas atlas("monsters");
+//   Atlas atlas("creatures");
 //   atlas.addPixelMap("slime", "..kk..\n.krrk.\nkrrrrk\n", palette);
 //   atlas.build();
 //   const Sprite& slime = atlas.sprite("slime");

@@ -1,26 +1,15 @@
 #include "engine/render/Camera.h"
 
-#include <algorithm>
-#include <vector>
-
 #include "engine/core/World.h"
 
 namespace engine {
-namespace {
-std::vector<Camera*>& enabledCameras() {
-    static std::vector<Camera*> cams;
-    return cams;
-}
-}  // namespace
 
-Camera* Camera::main() {
-    auto& cams = enabledCameras();
-    return cams.empty() ? nullptr : cams.front();
+// Live means enabled on an active object: exactly the time it spends in the World's list.
+Camera::~Camera() {
+    if (isActiveAndEnabled()) world().cameras().remove(this);
 }
-
-Camera::~Camera() { std::erase(enabledCameras(), this); }
-void Camera::onEnable() { enabledCameras().push_back(this); }
-void Camera::onDisable() { std::erase(enabledCameras(), this); }
+void Camera::onEnable() { world().cameras().add(this); }
+void Camera::onDisable() { world().cameras().remove(this); }
 
 Vector3 Camera::screenToWorldPoint(Vector3 screen) const {
     Vector3 c = transform().position();

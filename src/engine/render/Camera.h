@@ -1,6 +1,7 @@
 #pragma once
 // The orthographic camera. Its object's position is the centre of the view; half the view's
 // height is `orthographicSize` world units, the width follows the screen's aspect.
+#include "engine/core/CanvasSize.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 
@@ -12,10 +13,10 @@ public:
 
     float orthographicSize = 5;                 // half-height of the view, world units
     Color backgroundColor{0.1f, 0.1f, 0.12f, 1};
-    int pixelWidth = 1920;                      // the screen the camera draws to, pixels
-    int pixelHeight = 1080;
+    int pixelWidth = kCanvasWidth;              // the screen the camera draws to, pixels
+    int pixelHeight = kCanvasHeight;
 
-    static Camera* main();                      // the first enabled camera, or null
+    // The main camera is its World's: world().mainCamera(), the first enabled one.
 
     /// Screen positions are pixels with the origin at the bottom left.
     Vector3 screenToWorldPoint(Vector3 screen) const;

@@ -6,7 +6,7 @@ Renderer::Renderer(World& world, SDL_Renderer* target) : world_(world), canvas_(
 
 void Renderer::draw() {
     Renderable::collect(world_, worldBatch_, screenBatch_);
-    canvas_.drawFrame(Camera::main(), worldBatch_, screenBatch_);
+    canvas_.drawFrame(world_.mainCamera(), worldBatch_, screenBatch_);
 }
 
 void Renderer::render() {

@@ -1,6 +1,8 @@
 #include "engine/render/Screenshot.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -24,9 +26,9 @@ struct SurfaceRenderer {
     }
 };
 
-}  // namespace
-
-Picture renderOffscreen(const World& world) {
+/// Makes the surface and its renderer, lets `draw` fill it through an SdlCanvas, reads it back.
+template <class Draw>
+Picture drawOffscreen(Draw&& draw) {
     SurfaceRenderer sr;
     sr.surface = SDL_CreateRGBSurfaceWithFormat(0, kCanvasWidth, kCanvasHeight, 32, SDL_PIXELFORMAT_RGBA32);
     if (!sr.surface) throw std::runtime_error(std::string("cannot make an offscreen surface: ") + SDL_GetError());
@@ -35,9 +37,7 @@ Picture renderOffscreen(const World& world) {
 
     {
         SdlCanvas canvas(sr.renderer);   // its textures go before the renderer
-        SpriteBatch worldBatch, screenBatch;
-        Renderable::collect(world, worldBatch, screenBatch);
-        canvas.drawFrame(Camera::main(), worldBatch, screenBatch);
+        draw(canvas);
         SDL_RenderFlush(sr.renderer);
     }
 
@@ -54,13 +54,52 @@ Picture renderOffscreen(const World& world) {
     return image;
 }
 
+std::uint8_t toByte(float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+
+}  // namespace
+
+Picture renderOffscreen(World& world) {
+    return drawOffscreen([&world](SdlCanvas& canvas) {
+        SpriteBatch worldBatch, screenBatch;
+        Renderable::collect(world, worldBatch, screenBatch);
+        canvas.drawFrame(world.mainCamera(), worldBatch, screenBatch);
+    });
+}
+
+Picture renderOffscreen(SpriteBatch& screenBatch, Color background) {
+    return drawOffscreen([&](SdlCanvas& canvas) {
+        SDL_SetRenderDrawColor(canvas.sdl(), toByte(background.r), toByte(background.g), toByte(background.b),
+                               toByte(background.a));
+        SDL_RenderClear(canvas.sdl());
+        screenBatch.sort();
+        canvas.drawBatch(screenBatch, CanvasView::screen());
+    });
+}
+
+Color Picture::pixel(int x, int yFromBottom) const {
+    if (x < 0 || yFromBottom < 0 || x >= width || yFromBottom >= height) return Color::clear();
+    const std::uint8_t* p = at(x, height - 1 - yFromBottom);
+    return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
+}
+
+int Picture::countDifferent(Color bg, int x0, int y0, int x1, int y1, float tolerance) const {
+    int n = 0;
+    for (int y = std::max(0, y0); y < std::min(height, y1); ++y)
+        for (int x = std::max(0, x0); x < std::min(width, x1); ++x) {
+            const Color c = pixel(x, y);
+            const float d = std::max({std::abs(c.r - bg.r), std::abs(c.g - bg.g), std::abs(c.b - bg.b)});
+            n += d > tolerance;
+        }
+    return n;
+}
+
 void savePng(const Picture& image, const std::string& path) {
     std::string error;
     if (!Png::write(path, image.width, image.height, image.rgba, error))
         throw std::runtime_error("cannot write screenshot " + path + ": " + error);
 }
 
-Screenshot::Screenshot(const World& world, std::string path, double atSeconds)
+Screenshot::Screenshot(World& world, std::string path, double atSeconds)
     : world_(world), path_(std::move(path)), at_(atSeconds) {}
 
 void Screenshot::render() {

@@ -9,13 +9,11 @@
 
 #include <SDL.h>
 
+#include "engine/core/CanvasSize.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteBatch.h"
 
 namespace engine {
-
-constexpr int kCanvasWidth = 1920;    // the logical canvas every position is measured on
-constexpr int kCanvasHeight = 1080;
 
 /// From batch coordinates to SDL's canvas pixels (top-left origin): x' = x*scale + originX,
 /// y' = originY - y*scale.

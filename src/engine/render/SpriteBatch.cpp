@@ -66,50 +66,22 @@ void SpriteBatch::sort() {
     std::sort(quads_.begin(), quads_.end(), before);
 }
 
-namespace {
-/// Every Renderable ever made and not yet destroyed; a destroyed one leaves a null that the
-/// next collection compacts away, so teardown of thousands stays linear.
-struct RenderableList {
-    std::vector<Renderable*> items;
-    std::size_t holes = 0;
-};
-RenderableList& renderables() {
-    static RenderableList list;
-    return list;
-}
-}  // namespace
-
-Renderable::Renderable() {
-    auto& list = renderables();
-    slot_ = list.items.size();
-    list.items.push_back(this);
-}
+void Renderable::onAttach() { slot_ = world().renderables().add(this); }
 
 Renderable::~Renderable() {
-    auto& list = renderables();
-    list.items[slot_] = nullptr;
-    ++list.holes;
+    if (attached()) world().renderables().removeAt(slot_);
 }
 
-void Renderable::collect(const World& world, SpriteBatch& worldBatch, SpriteBatch& screenBatch) {
+void Renderable::collect(World& world, SpriteBatch& worldBatch, SpriteBatch& screenBatch) {
     worldBatch.clear();
     screenBatch.clear();
-    auto& list = renderables();
-    if (list.holes > 0) {
-        std::size_t out = 0;
-        for (Renderable* r : list.items)
-            if (r) {
-                r->slot_ = out;
-                list.items[out++] = r;
-            }
-        list.items.resize(out);
-        list.holes = 0;
-    }
+    auto& list = world.renderables();
+    list.compact([](Renderable& r, std::size_t slot) { r.slot_ = slot; });
     // By index: a Renderable made while submitting joins the list without invalidating the walk.
-    for (std::size_t i = 0; i < list.items.size(); ++i) {
-        Renderable* r = list.items[i];
+    for (std::size_t i = 0; i < list.items().size(); ++i) {
+        Renderable* r = list.items()[i];
         // Live means attached, active in the hierarchy and enabled.
-        if (!r || !r->isActiveAndEnabled() || &r->world() != &world) continue;
+        if (!r || !r->isActiveAndEnabled()) continue;
         r->submit(r->isScreenSpace() ? screenBatch : worldBatch);
     }
 }

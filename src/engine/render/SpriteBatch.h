@@ -41,10 +41,10 @@ private:
 
 /// A component that draws into a batch every frame (sprites, particles, UI graphics).
 ///
-/// Every Renderable joins one list when it is made and leaves it when destroyed, so a frame
-/// walks only the drawables, never every component. The list keeps creation order, which is
-/// the submission order that breaks ties between equal sorting orders. (Registering on enable
-/// would break as soon as a subclass overrides onEnable without calling up.)
+/// Every Renderable joins its World's list when it is added to an object and leaves it when
+/// destroyed, so a frame walks only the drawables, never every component. The list keeps
+/// creation order, which is the submission order that breaks ties between equal sorting orders.
+/// (Registering on enable would break as soon as a subclass overrides onEnable without calling up.)
 class Renderable : public Component {
 public:
     virtual void submit(SpriteBatch& batch) const = 0;
@@ -52,15 +52,16 @@ public:
 
     /// Live Renderables of `world`, in creation order: world-space ones into `worldBatch`,
     /// screen-space ones into `screenBatch`. Both batches are cleared first, not sorted.
-    static void collect(const World& world, SpriteBatch& worldBatch, SpriteBatch& screenBatch);
+    static void collect(World& world, SpriteBatch& worldBatch, SpriteBatch& screenBatch);
 
     ~Renderable() override;
 
 protected:
-    Renderable();
+    Renderable() = default;
+    void onAttach() override;   // a subclass that overrides it calls up
 
 private:
-    std::size_t slot_ = 0;   // index in the list
+    std::size_t slot_ = 0;   // index in the World's list
 };
 
 }  // namespace engine

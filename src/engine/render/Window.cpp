@@ -51,7 +51,7 @@ Window::Window(Input& input, bool windowed, const char* title) : input_(input) {
     int w = kCanvasWidth, h = kCanvasHeight;
     Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI;
     if (windowed) {
-        // The largest 16:9 window up to 1920x1080 that fits the desktop with room to spare.
+        // The largest 16:9 window up to the canvas size that fits the desktop with room to spare.
         flags |= SDL_WINDOW_RESIZABLE;
         SDL_Rect usable;
         if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
@@ -103,8 +103,19 @@ void Window::pollEvents() {
 void Window::releaseAll() {
     for (int k = 0; k < static_cast<int>(Key::Count); ++k)
         if (input_.getKey(static_cast<Key>(k))) input_.keyUp(static_cast<Key>(k));
-    if (input_.getMouseButton()) input_.pointerUp(input_.mousePosition());
-    fingerActive_ = false;
+    input_.releasePointers();
+    fingers_.clear();
+}
+
+int Window::fingerPointer(SDL_FingerID finger, bool down) {
+    for (const auto& [id, pointer] : fingers_)
+        if (id == finger) return pointer;
+    if (!down) return 0;
+    int pointer = 1;   // the lowest id no finger holds; 0 is the mouse's
+    while (std::any_of(fingers_.begin(), fingers_.end(), [pointer](const auto& f) { return f.second == pointer; }))
+        ++pointer;
+    fingers_.emplace_back(finger, pointer);
+    return pointer;
 }
 
 void Window::handleEvent(const SDL_Event& e) {
@@ -135,16 +146,13 @@ void Window::handleEvent(const SDL_Event& e) {
             if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) break;   // made from the mouse, already seen
             const Vector2 p{e.tfinger.x * static_cast<float>(kCanvasWidth), (1.0f - e.tfinger.y) * canvasH};
             if (e.type == SDL_FINGERDOWN) {
-                if (fingerActive_) break;   // the pointer follows the first finger only
-                fingerActive_ = true;
-                finger_ = e.tfinger.fingerId;
-                input_.pointerDown(p);
-            } else if (fingerActive_ && e.tfinger.fingerId == finger_) {
+                input_.pointerDown(p, fingerPointer(e.tfinger.fingerId, true));
+            } else if (const int pointer = fingerPointer(e.tfinger.fingerId, false)) {
                 if (e.type == SDL_FINGERMOTION) {
-                    input_.pointerMove(p);
+                    input_.pointerMove(p, pointer);
                 } else {
-                    fingerActive_ = false;
-                    input_.pointerUp(p);
+                    input_.pointerUp(p, pointer);
+                    std::erase_if(fingers_, [&](const auto& f) { return f.first == e.tfinger.fingerId; });
                 }
             }
             break;

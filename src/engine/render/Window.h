@@ -1,11 +1,14 @@
 #pragma once
-// The game's window on SDL2: desktop full screen (or a resizable window), a 1920x1080 logical
+// The game's window on SDL2: desktop full screen (or a resizable window), the logical
 // canvas letterboxed into it, and the platform's events turned into engine::Input.
 //
-/// Mouse and the first finger both drive the one pointer. SDL also makes mouse events out of
-/// touches (which == SDL_TOUCH_MOUSEID); those are dropped so a tap is one press, not two.
+/// The mouse is pointer 0, every finger a pointer of its own (1, 2, ... while it is down). SDL also
+/// makes mouse events out of touches (which == SDL_TOUCH_MOUSEID); those are dropped so a tap is
+/// one press, not two.
 /// Every position handed to Input is in canvas pixels, origin bottom left.
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <SDL.h>
 
@@ -16,8 +19,9 @@ namespace engine {
 
 class Window : public System {
 public:
-    /// Opens the window and its renderer. Throws std::runtime_error ("cannot open the window: ...").
-    Window(Input& input, bool windowed, const char* title = "Hordeline");
+    /// Opens the window and its renderer, titled by the game. Throws std::runtime_error
+    /// ("cannot open the window: ...").
+    Window(Input& input, bool windowed, const char* title);
     ~Window() override;
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
@@ -44,8 +48,9 @@ private:
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     bool quit_ = false;
-    bool fingerActive_ = false;
-    SDL_FingerID finger_ = 0;
+    std::vector<std::pair<SDL_FingerID, int>> fingers_;   // fingers down now and their pointers
+
+    int fingerPointer(SDL_FingerID finger, bool down);  // its pointer; a new one when it goes down; 0 unknown
 };
 
 /// The engine key for an SDL key position (WASD stays WASD on any layout), or Key::Count for keys the game does not use.

@@ -12,7 +12,11 @@
 /// first frame whose game time reached the wait's start plus its seconds — never in the frame
 /// the wait began, so a wait of 0 or less lasts exactly one frame. Awaiting another Routine
 /// runs it inline and resumes when it ends. Deactivating the owner's object ends the routine.
-#include <coroutine>
+///
+/// Awaiters never hand over by returning a handle (symmetric transfer): clang turns that into
+/// tail calls, which older browsers cannot load. They name the next coroutine in the chain's
+/// entry instead, and the Scheduler resumes it at once (Scheduler::drive), in the same order.
+#include "engine/compat/Coroutine.h"
 #include <cstdint>
 #include <utility>
 
@@ -39,17 +43,17 @@ struct NextFrame {};
 class Routine {
 public:
     struct promise_type;
-    using Handle = std::coroutine_handle<promise_type>;
+    using Handle = co::coroutine_handle<promise_type>;
 
     struct promise_type {
         RoutineEntry* entry = nullptr;               // the running chain this coroutine belongs to
-        std::coroutine_handle<> continuation;        // the routine that awaits this one, if any
+        co::coroutine_handle<> continuation;        // the routine that awaits this one, if any
 
         Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
-        std::suspend_always initial_suspend() noexcept { return {}; }
+        co::suspend_always initial_suspend() noexcept { return {}; }
         struct FinalAwaiter {
             bool await_ready() noexcept { return false; }
-            std::coroutine_handle<> await_suspend(Handle h) noexcept;
+            void await_suspend(Handle h) noexcept;
             void await_resume() noexcept {}
         };
         FinalAwaiter final_suspend() noexcept { return {}; }
@@ -80,7 +84,7 @@ public:
                 if (child) child.destroy();
             }
             bool await_ready() noexcept { return !child; }
-            std::coroutine_handle<> await_suspend(Handle parent) noexcept;
+            void await_suspend(Handle parent) noexcept;
             void await_resume() noexcept {}
         };
         ChildAwaiter await_transform(Routine&& child) noexcept;

@@ -54,27 +54,29 @@ void Routine::promise_type::unhandled_exception() noexcept {
     std::abort();
 }
 
-std::coroutine_handle<> Routine::promise_type::FinalAwaiter::await_suspend(Handle h) noexcept {
+void Routine::promise_type::FinalAwaiter::await_suspend(Handle h) noexcept {
     auto& p = h.promise();
+    if (!p.entry) return;
     if (p.continuation) {
-        if (p.entry) p.entry->current = p.continuation;
-        return p.continuation;
+        p.entry->current = p.continuation;   // the awaiting routine goes on (it destroys this frame)
+        p.entry->handOver = true;
+        return;
     }
-    if (p.entry) p.entry->finished = true;
-    return std::noop_coroutine();
+    p.entry->finished = true;
 }
 
 void Routine::promise_type::SecondsAwaiter::await_suspend(Handle) noexcept {
     if (self->entry && self->entry->owner) self->entry->owner->scheduler().beginWait(*self->entry, seconds);
 }
 
-std::coroutine_handle<> Routine::promise_type::ChildAwaiter::await_suspend(Handle parent) noexcept {
+void Routine::promise_type::ChildAwaiter::await_suspend(Handle parent) noexcept {
     Handle h = child;
     auto& cp = h.promise();
     cp.entry = self->entry;
     cp.continuation = parent;
-    if (self->entry) self->entry->current = h;
-    return h;
+    if (!self->entry) return;
+    self->entry->current = h;   // the child runs next, up to its first wait
+    self->entry->handOver = true;
 }
 
 Scheduler::Scheduler(const Time& time) : time_(time) {}
@@ -106,11 +108,20 @@ RoutineHandle Scheduler::start(Component& owner, Routine routine) {
     ++owner.liveRoutines_;
 
     RoutineHandle handle{e, e->id};
-    e->running = true;
-    e->top.resume();
-    e->running = false;
+    drive(*e);
     if (e->finished || e->stopped) release(*e);
     return handle;
+}
+
+/// One resume at a time: a child started or ended hands over here instead of inside resume().
+/// A stop requested meanwhile ends the chain once it waits or ends.
+void Scheduler::drive(RoutineEntry& e) {
+    e.running = true;
+    do {
+        e.handOver = false;
+        e.current.resume();
+    } while (e.handOver);
+    e.running = false;
 }
 
 void Scheduler::release(RoutineEntry& e) {
@@ -160,9 +171,7 @@ void Scheduler::resumeDue() {
         RoutineEntry* e = live_[i];
         if (e->id == 0 || e->stopped) continue;
         if (time_.frameCount <= e->beganFrame || time_.time + kTimeSlack < e->resumeAt) continue;
-        e->running = true;
-        e->current.resume();
-        e->running = false;
+        drive(*e);
         if (e->finished || e->stopped) release(*e);
     }
     // Sweep released entries; only now may they be reused.

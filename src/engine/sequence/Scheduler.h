@@ -17,7 +17,8 @@ struct RoutineEntry {
     std::uint64_t id = 0;                 // 0 when free
     Component* owner = nullptr;
     Routine::Handle top{};                // owns the chain
-    std::coroutine_handle<> current{};    // innermost coroutine, the one that waits
+    co::coroutine_handle<> current{};     // innermost coroutine, the one that waits
+    bool handOver = false;                // current changed inside resume(): resume it next
     double resumeAt = 0;                  // game time at which the wait ends
     std::uint64_t beganFrame = 0;         // never resumed in this frame
     bool running = false;                 // inside resume(): stopping must be deferred
@@ -52,6 +53,7 @@ public:
     void beginWait(RoutineEntry& entry, float seconds);
 
 private:
+    void drive(RoutineEntry& entry);     // resumes the chain until it waits or ends
     void release(RoutineEntry& entry);
 
     struct Invocation {

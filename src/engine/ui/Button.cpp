@@ -1,13 +1,14 @@
 #include "engine/ui/Button.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
 
 namespace engine {
 
 void Button::addListener(std::function<void()> fn) { bindings_.push_back({std::move(fn), nullptr, {}, {}}); }
 
 void Button::bind(Component& target, std::string operation, OpArg arg) {
+    if (!target.hasOperation(operation))
+        target.reportUnknownOperation("button \"" + gameObject().name() + "\"", operation);
     bindings_.push_back({nullptr, &target, std::move(operation), arg});
 }
 
@@ -20,9 +21,8 @@ void Button::click() {
     for (const Binding& b : bindings) {
         if (b.fn) {
             b.fn();
-        } else if (b.target && !b.target->callOperation(b.operation, b.arg)) {
-            Log::info("button \"" + gameObject().name() + "\": " + b.target->typeName() + " has no operation \"" +
-                      b.operation + "\"");
+        } else if (b.target) {
+            b.target->callOperation(b.operation, b.arg);   // an unknown name was reported at bind
         }
     }
 }

@@ -1,6 +1,7 @@
 #include "engine/ui/Canvas.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/World.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/UILookup.h"
 #include "engine/ui/UIRect.h"
@@ -18,16 +19,14 @@ void drawTree(const GameObject& o, SpriteBatch& batch, int order) {
 }
 }  // namespace
 
-namespace {
-std::vector<Canvas*>& registry() {
-    static std::vector<Canvas*> canvases;
-    return canvases;
+void Canvas::onAttach() {
+    Renderable::onAttach();
+    world().canvases().add(this);
 }
-}  // namespace
 
-Canvas::Canvas() { registry().push_back(this); }
-Canvas::~Canvas() { std::erase(registry(), this); }
-const std::vector<Canvas*>& Canvas::all() { return registry(); }
+Canvas::~Canvas() {
+    if (attached()) world().canvases().remove(this);
+}
 
 Canvas* Canvas::rootOf(const GameObject& o) {
     Canvas* found = nullptr;
@@ -38,7 +37,7 @@ Canvas* Canvas::rootOf(const GameObject& o) {
 
 const Camera* Canvas::eventCamera() const {
     if (renderMode != CanvasMode::ScreenSpaceCamera) return nullptr;
-    return worldCamera ? worldCamera : Camera::main();
+    return worldCamera ? worldCamera : world().mainCamera();
 }
 
 void Canvas::fitToScreen() {

@@ -2,7 +2,7 @@
 #include <vector>
 // The root of a UI tree, in one of three modes:
 //
-//   ScreenSpaceOverlay  the tree is laid out in canvas pixels (1920 by 1080, origin bottom left;
+//   ScreenSpaceOverlay  the tree is laid out in canvas pixels (kCanvasWidth by kCanvasHeight, origin bottom left;
 //                       the window back end letterboxes to exactly this space): an element's
 //                       world position is its screen position
 //   ScreenSpaceCamera   the same picture, but the canvas stands in front of a camera and follows
@@ -14,6 +14,7 @@
 //                       in the world pass, in tree order, at its sortingOrder
 //
 /// A canvas nested inside another canvas is part of the outer one: the outermost decides.
+#include "engine/core/CanvasSize.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteBatch.h"
 
@@ -25,21 +26,20 @@ class Canvas : public Renderable {
 public:
     const char* typeName() const override { return "Canvas"; }
 
-    static constexpr float kWidth = 1920;    // canvas pixels
-    static constexpr float kHeight = 1080;
+    static constexpr float kWidth = kCanvasWidth;    // canvas pixels, as floats for layout
+    static constexpr float kHeight = kCanvasHeight;
 
     CanvasMode renderMode = CanvasMode::ScreenSpaceOverlay;
     int sortingOrder = 0;                    // screen canvases: higher draws over lower; world: the quads' order
     const Camera* worldCamera = nullptr;     // ScreenSpaceCamera: the camera to stand before (null: the main one)
     float planeDistance = 100;               // ScreenSpaceCamera: world units in front of the camera
 
-    Canvas();
+    Canvas() = default;
     ~Canvas() override;
     Canvas(const Canvas&) = delete;
     Canvas& operator=(const Canvas&) = delete;
-    /// Every canvas in the process, in creation order, so the UI finds them without a scan of
-    /// every component (filter by world).
-    static const std::vector<Canvas*>& all();
+    // Every canvas of a World is in world().canvases(), so the UI finds them without a scan of
+    // every component.
 
     static Canvas* rootOf(const GameObject& o);   // the outermost canvas over an object (itself included), or null
     bool isScreenCanvas() const { return renderMode != CanvasMode::WorldSpace; }
@@ -52,6 +52,9 @@ public:
     /// World space: draws every active graphic below it, parents first. Screen canvases: nothing
     /// (their graphics draw themselves with the orders the UISystem gives them).
     void submit(SpriteBatch& batch) const override;
+
+protected:
+    void onAttach() override;
 };
 
 }  // namespace engine

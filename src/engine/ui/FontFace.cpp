@@ -6,25 +6,15 @@
 #include <fstream>
 
 #include "engine/io/Files.h"
+#include "engine/io/StbInclude.h"
 #include "engine/ui/TrueType.h"
 
 // stb_truetype is private to this file (static functions), so another module may use it too.
 #define STB_TRUETYPE_IMPLEMENTATION
 #define STBTT_STATIC
-#if defined(__GNUC__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wold-style-cast"
-#pragma GCC diagnostic ignored "-Wcast-align"
-#pragma GCC diagnostic ignored "-Wshadow"
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wsign-compare"
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#pragma GCC diagnostic ignored "-Wimplicit-fallthrough"
-#endif
+ENGINE_STB_BEGIN
 #include <stb_truetype.h>
-#if defined(__GNUC__)
-#pragma GCC diagnostic pop
-#endif
+ENGINE_STB_END
 
 namespace engine {
 

@@ -1,10 +1,10 @@
 #pragma once
 // The rectangle of a UI element, laid out inside its parent's rectangle on the canvas.
 //
-// Units are canvas pixels (1920 by 1080, origin at the bottom left, the same space as pointer
+// Units are canvas pixels (kCanvasWidth by kCanvasHeight, origin at the bottom left, the same space as pointer
 // positions). The rectangle's size is the part of the parent between the anchors plus
 // `sizeDelta`; its pivot sits `anchoredPosition` away from the anchor reference point (the anchors
-// blended by the pivot). Turning is the object's Transform rotation: a card turned about its
+// blended by the pivot). Turning is the object's Transform rotation: a panel turned about its
 // vertical axis (y) is drawn narrowed by the cosine of that angle.
 //
 /// The Transform's local position stays the truth for where the pivot is, so game code that moves
@@ -59,7 +59,7 @@ public:
     Vector2 localToCanvas(Vector2 local) const;       // a local point (pivot origin) to world space
     RectMapping mapping() const;                      // local pixels to world space, laid out now
     /// A screen point to this rectangle's local space (pivot origin, before scale), looking down
-    /// the z axis onto the rectangle's plane. False when the plane is seen edge on (a card turned
+    /// the z axis onto the rectangle's plane. False when the plane is seen edge on (a panel turned
     /// by 90 degrees); `local` is then (0, 0).
     /// The camera is the one of the rectangle's canvas (none for an overlay); the overload takes
     /// it from the caller.

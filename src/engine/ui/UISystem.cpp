@@ -40,8 +40,8 @@ void UISystem::walk(GameObject& o, bool screen, int worldOrder, int& next, std::
 
 void UISystem::refresh() {
     canvases_.clear();
-    for (Canvas* canvas : Canvas::all())
-        if (&canvas->world() == &world_ && !underAnotherCanvas(canvas->gameObject())) canvases_.push_back(canvas);
+    for (Canvas* canvas : world_.canvases().items())
+        if (canvas && !underAnotherCanvas(canvas->gameObject())) canvases_.push_back(canvas);
     // Stable by order; an insertion sort, as stable_sort would allocate every frame for a handful.
     for (std::size_t i = 1; i < canvases_.size(); ++i)
         for (std::size_t j = i; j > 0 && canvases_[j]->sortingOrder < canvases_[j - 1]->sortingOrder; --j)
@@ -95,20 +95,37 @@ void UISystem::deliver(GameObject* target, Fn&& fn) {
     }
 }
 
+GameObject* UISystem::pressedObject(int pointer) const {
+    for (const Press& p : pressed_)
+        if (p.pointer == pointer) return p.object;
+    return nullptr;
+}
+
+GameObject* UISystem::takePress(int pointer) {
+    for (std::size_t i = 0; i < pressed_.size(); ++i) {
+        if (pressed_[i].pointer != pointer) continue;
+        GameObject* held = pressed_[i].object;
+        pressed_.erase(pressed_.begin() + static_cast<std::ptrdiff_t>(i));
+        return held;
+    }
+    return nullptr;
+}
+
 void UISystem::route(const PointerEvent& e) {
     switch (e.type) {
         case PointerEvent::Type::Down: {
             // A down without an up in between (a script, a lost release): close the old press.
-            if (pressed_) deliver(std::exchange(pressed_, nullptr), [&](PointerHandler& h) { h.onPointerUp(e); });
-            pressed_ = handlerFor(raycast(e.position));
-            deliver(pressed_, [&](PointerHandler& h) { h.onPointerDown(e); });
+            if (GameObject* old = takePress(e.pointer)) deliver(old, [&](PointerHandler& h) { h.onPointerUp(e); });
+            GameObject* target = handlerFor(raycast(e.position));
+            if (target) pressed_.push_back({e.pointer, target});
+            deliver(target, [&](PointerHandler& h) { h.onPointerDown(e); });
             break;
         }
         case PointerEvent::Type::Drag:
-            deliver(pressed_, [&](PointerHandler& h) { h.onDrag(e); });
+            deliver(pressedObject(e.pointer), [&](PointerHandler& h) { h.onDrag(e); });
             break;
         case PointerEvent::Type::Up: {
-            GameObject* target = std::exchange(pressed_, nullptr);
+            GameObject* target = takePress(e.pointer);
             if (!target) break;
             deliver(target, [&](PointerHandler& h) { h.onPointerUp(e); });
             if (handlerFor(raycast(e.position)) == target)

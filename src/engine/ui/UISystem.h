@@ -31,7 +31,7 @@ public:
     Graphic* raycast(Vector2 screen);                     // topmost raycast target under a point, or null
     const std::vector<Graphic*>& screenGraphics();        // every drawn screen-canvas graphic, in draw order
     void submitScreen(SpriteBatch& batch);                // the UI pass in canvas pixels, for offscreen drawing
-    GameObject* pressedObject() const { return pressed_; }   // the object holding the pointer, or null
+    GameObject* pressedObject(int pointer = 0) const;     // the object a pointer holds, or null
 
     // Frame hooks
     void beginUpdate(int stepsThisFrame) override;        // routes this frame's pointer events
@@ -48,7 +48,12 @@ private:
     Input& input_;
     std::vector<Graphic*> screen_;                       // valid until the end of the frame
     std::vector<Canvas*> canvases_;
-    GameObject* pressed_ = nullptr;
+    struct Press {
+        int pointer;
+        GameObject* object;
+    };
+    std::vector<Press> pressed_;                         // one per pointer that holds an object
+    GameObject* takePress(int pointer);                  // ends a pointer's press: what it held, or null
 };
 
 }  // namespace engine

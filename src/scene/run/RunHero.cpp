@@ -12,6 +12,7 @@
 #include "scene/Content.h"
 #include "scene/GroundTiling.h"
 #include "scene/RunArt.h"
+#include "scene/run/EffectsFile.h"
 #include "scene/run/RunBuild.h"
 #include "scene/run/FieldParts.h"
 
@@ -32,15 +33,8 @@ Effects loadEffects(const std::string& file, const RunArt& art) {
     engine::JsonReader r(j, file);
     Effects out;
     out.file = file;
-    const engine::SpriteLookup sprites = [&art](std::string_view name) { return art.sprite(name); };
-    for (const std::string& key : r.keys()) {
-        const engine::JsonValue v = r.field(key.c_str());
-        try {
-            out.byName.emplace(key, engine::particleSettingsFromJson(v.j, sprites));
-        } catch (const std::runtime_error& e) {
-            v.fail(e.what());
-        }
-    }
+    const SpriteByName sprites = [&art](std::string_view name) { return art.sprite(name); };
+    for (const std::string& key : r.keys()) out.byName.emplace(key, readParticleSettings(r.field(key.c_str()), sprites));
     return out;
 }
 

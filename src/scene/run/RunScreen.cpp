@@ -80,13 +80,8 @@ GameObject& tutorial(kit::SceneKit& k, GameObject& canvas, InGameManager& ig) {
     return panel;
 }
 
-GameObject& gameOver(kit::SceneKit& k, GameObject& canvas, InGameManager& ig) {
-    GameObject& panel = k.panel(canvas, "GameOver", "gameOverShade");
-    k.words(k.placed("Text", panel, "gameOverText"), "gameOver", "gameOver");
-    k.words(k.placed("Again", panel, "again"), "again", "again");
-    k.bind(panel, ig, "GameStart");
-    return panel;
-}
+/// The results panel: the results screen fills it (scene/menu/ResultsPanel.cpp); its shade keeps presses off the field.
+GameObject& gameOver(kit::SceneKit& k, GameObject& canvas) { return k.panel(canvas, "GameOver", "gameOverShade"); }
 
 /// Pausing: a button at the top right, the panel over everything, Escape on a keyboard.
 GameObject& pause(kit::SceneKit& k, GameObject& canvas, InGameManager& ig) {
@@ -109,7 +104,7 @@ Panels panels(kit::SceneKit& k, GameObject& canvas, InGameManager& ig) {
     Panels p{};
     p.missions = &missions(k, canvas);
     p.tutorial = &tutorial(k, canvas, ig);
-    p.gameOver = &gameOver(k, canvas, ig);
+    p.gameOver = &gameOver(k, canvas);
     p.pause = &pause(k, canvas, ig);
     return p;
 }

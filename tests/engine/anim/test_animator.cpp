@@ -1,10 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <nlohmann/json.hpp>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "../../support/Faults.h"
 #include "engine/anim/AnimationSystem.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Log.h"
@@ -292,64 +293,62 @@ TEST(Animator, AdvancesItselfWithoutTheSystemAndSurvivesEitherTeardownOrder) {
     EXPECT_FALSE(a2.isActiveAndEnabled());
 }
 
-TEST(AnimatorController, LoadsFromJsonAndNamesWhatIsWrong) {
+TEST(AnimatorController, BuildsStatesAndTransitionsAndNamesWhatIsWrong) {
     std::vector<Sprite> sprites(3);
-    sprites[0].name = "a0";
-    sprites[1].name = "a1";
-    sprites[2].name = "b0";
-    SpriteLookup lookup = [&](std::string_view n) -> const Sprite* {
-        for (auto& s : sprites)
-            if (s.name == n) return &s;
-        return nullptr;
-    };
-    const auto j = nlohmann::json::parse(R"({
-      "states": [
-        {"name": "idle", "frames": ["a0", "a1"], "fps": 4},
-        {"name": "attack", "frames": ["b0"], "loop": false, "next": "idle",
-         "events": [{"time": 0.2, "call": "colliderOff"}, {"time": 0.1, "call": "colliderOn"}]},
-        {"name": "circle", "duration": 2, "orbit": {"radius": 1.5, "degreesPerSecond": -180, "phase": 45,
-         "center": [0, 1]}, "spin": {"degreesPerSecond": 30}}],
-      "transitions": [{"trigger": "attack", "to": "attack"}, {"trigger": "idle", "from": "attack", "to": "idle"}]})");
-    const AnimatorController c = controllerFromJson("hero", j, lookup);
-    ASSERT_EQ(c.stateCount(), 3);
-    EXPECT_EQ(c.state(0).clip.frames[1], &sprites[1]);
+    AnimatorController c;
+    c.name = "walker";
+    AnimationClip idle;
+    idle.frames = {&sprites[0], &sprites[1]};
+    idle.frameRate = 4;
+    c.addState({"idle", idle, ""});
+    AnimationClip attack;
+    attack.frames = {&sprites[2]};
+    attack.loop = false;
+    attack.events = {{0.2f, "colliderOff"}, {0.1f, "colliderOn"}};
+    c.addState({"attack", attack, "idle"});
+    c.addTransition("attack", "", "attack");
+    c.addTransition("idle", "attack", "idle");
+    EXPECT_NO_THROW(c.check());
+    ASSERT_EQ(c.stateCount(), 2);
     EXPECT_FLOAT_EQ(c.state(0).clip.length(), 0.5f);
     EXPECT_EQ(c.state(1).clip.events[0].operation, "colliderOn") << "events kept in time order";
-    EXPECT_EQ(c.state(1).next, "idle");
-    ASSERT_TRUE(c.state(2).clip.orbit.has_value());
-    EXPECT_FLOAT_EQ(c.state(2).clip.orbit->center.y, 1.0f);
-    EXPECT_FLOAT_EQ(c.state(2).clip.spin->degreesPerSecond, 30.0f);
     ASSERT_EQ(c.transitions().size(), 2u);
     EXPECT_EQ(c.transitions()[0].from, -1);
     EXPECT_EQ(c.transitions()[1].from, 1);
     EXPECT_EQ(c.triggerId("attack"), 0);
     EXPECT_EQ(c.triggerId("run"), -1);
 
-    struct Bad { const char* json; const char* message; };
-    for (const Bad b : {
-             Bad{R"({"states": []})", "\"states\" must be a list of at least one state"},
-             Bad{R"({"states": [{"name": "a", "frames": ["zz"]}]})", "state \"a\": no sprite named \"zz\""},
-             Bad{R"({"states": [{"name": "a", "fps": 0}]})", "\"fps\" must be above 0"},
-             Bad{R"({"states": [{"name": "a", "loops": true}]})", "unknown key \"loops\""},
-             Bad{R"({"states": [{"name": "a", "next": "b"}]})", "goes on to unknown state \"b\""},
-             Bad{R"({"states": [{"name": "a"}, {"name": "a"}]})", "state \"a\" appears twice"},
-             Bad{R"({"states": [{"name": "a"}], "transitions": [{"trigger": "t", "to": "b"}]})",
-                 "transition to unknown state \"b\""},
-             Bad{R"({"states": [{"name": "a", "events": [{"time": 1}]}]})", "\"call\" is missing"}}) {
+    struct Bad {
+        std::function<void(AnimatorController&)> build;
+        const char* message;
+    };
+    for (const Bad& b : std::vector<Bad>{
+             {[](AnimatorController& k) { k.addState({"idle", {}, ""}); }, "state \"idle\" appears twice"},
+             {[](AnimatorController& k) { k.addTransition("t", "", "run"); }, "transition to unknown state \"run\""},
+             {[](AnimatorController& k) { k.addTransition("t", "run", "idle"); }, "transition from unknown state \"run\""},
+             {[](AnimatorController& k) {
+                  k.addState({"jump", {}, "land"});
+                  k.check();
+              },
+              "state \"jump\" goes on to unknown state \"land\""}}) {
+        AnimatorController k;
+        k.name = "walker";
+        k.addState({"idle", {}, ""});
         std::string msg = "(no error)";
         try {
-            controllerFromJson("hero", nlohmann::json::parse(b.json), lookup);
+            b.build(k);
         } catch (const std::runtime_error& e) {
             msg = e.what();
         }
-        EXPECT_NE(msg.find(b.message), std::string::npos) << b.json << " gave: " << msg;
-        EXPECT_NE(msg.find("animation \"hero\""), std::string::npos) << msg;
+        EXPECT_NE(msg.find(b.message), std::string::npos) << msg;
+        EXPECT_NE(msg.find("animation \"walker\""), std::string::npos) << msg;
     }
 }
 
 TEST(Animator, EventWithNoOperationIsReportedOnce) {
     Log::setEcho(false);
     Log::clear();
+    testsupport::ExpectFaults faults;
     Rig r;
     AnimationClip clip = r.frames({0}, 10, true);
     clip.events = {{0.0f, "nobodyHasThis"}};
@@ -359,6 +358,7 @@ TEST(Animator, EventWithNoOperationIsReportedOnce) {
     int said = 0;
     for (auto& l : Log::lines()) said += l.find("no component publishes \"nobodyHasThis\"") != std::string::npos;
     EXPECT_EQ(said, 1);
+    EXPECT_EQ(faults.lines.size(), 1u) << "a fault, so a test that does not expect it fails";
     Log::setEcho(true);
 }
 

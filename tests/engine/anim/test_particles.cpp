@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <nlohmann/json.hpp>
 #include <vector>
 
 #include "engine/anim/ParticleSystem.h"
@@ -232,52 +231,4 @@ TEST(ParticleSystem, DrawsEachParticleWithItsSizeAndColourOverLife) {
     ASSERT_EQ(sprites.quads().size(), 2u);
     EXPECT_EQ(sprites.quads()[0].texture, &tex);
     EXPECT_NEAR(sprites.quads()[0].corners[2].x - sprites.quads()[0].corners[0].x, 0.2f, 0.005f);
-}
-
-TEST(ParticleSystem, SettingsFromJson) {
-    Sprite spark;
-    spark.name = "spark";
-    SpriteLookup lookup = [&](std::string_view n) -> const Sprite* { return n == "spark" ? &spark : nullptr; };
-    const auto j = nlohmann::json::parse(R"({"capacity": 128, "rate": 40, "lifetime": [0.2, 0.6], "speed": 3,
-        "direction": 45, "spread": 30, "size": [0.1, 0.2], "sizeEnd": 0, "colorStart": [1, 0.5, 0],
-        "colorEnd": [1, 0, 0, 0], "gravity": [0, -9.8], "sprite": "spark", "looping": false, "duration": 0.4,
-        "bursts": [{"time": 0, "count": 12}], "stopAction": "deactivate", "order": 5})");
-    const ParticleSettings s = particleSettingsFromJson(j, lookup);
-    EXPECT_EQ(s.capacity, 128);
-    EXPECT_FLOAT_EQ(s.emissionRate, 40);
-    EXPECT_FLOAT_EQ(s.lifetimeMax, 0.6f);
-    EXPECT_FLOAT_EQ(s.speedMin, 3);
-    EXPECT_FLOAT_EQ(s.speedMax, 3);
-    EXPECT_FLOAT_EQ(s.colorStart.a, 1);
-    EXPECT_FLOAT_EQ(s.colorEnd.a, 0);
-    EXPECT_FLOAT_EQ(s.gravity.y, -9.8f);
-    EXPECT_EQ(s.sprite, &spark);
-    ASSERT_EQ(s.bursts.size(), 1u);
-    EXPECT_EQ(s.bursts[0].count, 12);
-    EXPECT_EQ(s.stopAction, ParticleStopAction::Deactivate);
-    EXPECT_EQ(s.sortingOrder, 5);
-
-    struct Bad { const char* json; const char* message; };
-    for (const Bad b : {Bad{R"({"capacity": 0})", "\"capacity\" must be a whole number"},
-                        Bad{R"({"capacity": 2.5})", "\"capacity\" must be a whole number"},
-                        Bad{R"({"lifetime": [2, 1]})", "\"lifetime\" must have min <= max"},
-                        Bad{R"({"sprite": "smoke"})", "no sprite named \"smoke\""},
-                        Bad{R"({"rates": 3})", "unknown key \"rates\""},
-                        Bad{R"({"stopAction": "destroy"})", "\"stopAction\" must be"},
-                        Bad{R"({"gravity": 9})", "\"gravity\" must be [x, y]"},
-                        // Numbers beyond their type: refused before a conversion that is undefined.
-                        Bad{R"({"rate": 1e39})", "\"rate\" must be a number"},
-                        Bad{R"({"speed": [0, 1e39]})", "\"speed\" must be a number or [min, max]"},
-                        Bad{R"({"gravity": [0, -1e39]})", "\"gravity\" must be [x, y]"},
-                        Bad{R"({"colorStart": [1e39, 1, 1]})", "\"colorStart\" must hold numbers"},
-                        Bad{R"({"bursts": [{"count": 1e30}]})", "\"count\" must be a whole number"},
-                        Bad{R"({"order": 99999999999})", "\"order\" must be a whole number"}}) {
-        std::string msg = "(no error)";
-        try {
-            particleSettingsFromJson(nlohmann::json::parse(b.json), lookup);
-        } catch (const std::runtime_error& e) {
-            msg = e.what();
-        }
-        EXPECT_NE(msg.find(b.message), std::string::npos) << b.json << " gave: " << msg;
-    }
 }

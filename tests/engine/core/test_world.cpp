@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/World.h"
@@ -10,12 +11,14 @@ using namespace engine;
 namespace {
 struct Recorder : Component {
     std::vector<std::string>* log;
-    explicit Recorder(std::vector<std::string>& l) : log(&l) {}
+    std::string who;   // empty: its object's name
+    explicit Recorder(std::vector<std::string>& l, std::string w = {}) : log(&l), who(std::move(w)) {}
     const char* typeName() const override { return "Recorder"; }
-    void awake() override { log->push_back(gameObject().name() + ".awake"); }
-    void onEnable() override { log->push_back(gameObject().name() + ".enable"); }
-    void start() override { log->push_back(gameObject().name() + ".start"); }
-    void onDisable() override { log->push_back(gameObject().name() + ".disable"); }
+    std::string label() const { return who.empty() ? gameObject().name() : who; }
+    void awake() override { log->push_back(label() + ".awake"); }
+    void onEnable() override { log->push_back(label() + ".enable"); }
+    void start() override { log->push_back(label() + ".start"); }
+    void onDisable() override { log->push_back(label() + ".disable"); }
     void fixedUpdate() override { ++steps; }
     int steps = 0;
 };
@@ -40,6 +43,32 @@ TEST(World, LifecycleFollowsActivationInTheHierarchy) {
     parent.setActive(true);
     EXPECT_EQ(log.back(), "C.enable") << "creation runs once, enable each time";
     EXPECT_EQ(std::count(log.begin(), log.end(), "C.awake"), 1);
+}
+
+TEST(World, HooksAcrossComponentsRunInTheDocumentedOrder) {
+    World w;
+    std::vector<std::string> log;
+    auto& parent = w.createObject("P", nullptr, false);
+    auto& child = w.createObject("C", &parent);
+    parent.addComponent<Recorder>(log, "P1");
+    parent.addComponent<Recorder>(log, "P2");
+    child.addComponent<Recorder>(log, "C1");
+    parent.setActive(true);
+    EXPECT_EQ(log, (std::vector<std::string>{"P1.awake", "P1.enable", "P2.awake", "P2.enable", "C1.awake",
+                                             "C1.enable"}))
+        << "a component's enable before its sibling's awake; parents first";
+    log.clear();
+    w.runFrame(1.0f / 60);
+    EXPECT_EQ(log, (std::vector<std::string>{"P1.start", "P2.start", "C1.start"})) << "in the order they went live";
+    log.clear();
+    parent.setActive(false);
+    EXPECT_EQ(log, (std::vector<std::string>{"P1.disable", "P2.disable", "C1.disable"})) << "parents first too";
+    log.clear();
+    // Added to an active object: its awake and enable run at once, before addComponent returns.
+    parent.setActive(true);
+    log.clear();
+    parent.addComponent<Recorder>(log, "P3");
+    EXPECT_EQ(log, (std::vector<std::string>{"P3.awake", "P3.enable"}));
 }
 
 TEST(World, PhysicsStepsAreCountedNotAccumulated) {

@@ -11,20 +11,15 @@
 #include "engine/render/Screenshot.h"
 #include "engine/render/SdlCanvas.h"
 #include "engine/core/Log.h"
+#include "engine/io/StbInclude.h"
 #include <unistd.h>
 #include "engine/render/SpriteRenderer.h"
 
 #define STB_IMAGE_STATIC
 #define STB_IMAGE_IMPLEMENTATION
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wold-style-cast"
-#pragma GCC diagnostic ignored "-Wcast-align"
-#pragma GCC diagnostic ignored "-Wshadow"
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#pragma GCC diagnostic ignored "-Wsign-compare"
+ENGINE_STB_BEGIN
 #include <stb_image.h>
-#pragma GCC diagnostic pop
+ENGINE_STB_END
 
 using namespace engine;
 
@@ -192,13 +187,13 @@ TEST(Screenshot, BrokenTextureIsLeftOutNotACrash) {
             SpriteBatch wb, sb;
             for (int frame = 0; frame < 3; ++frame) {
                 Renderable::collect(world, wb, sb);
-                canvas.drawFrame(Camera::main(), wb, sb);
+                canvas.drawFrame(world.mainCamera(), wb, sb);
             }
             EXPECT_EQ(canvas.drawCallsLastFrame(), 0);
             broken = rendertest::solidTexture("broken", 64, 64, 255, 255, 255);
             broken.version = 2;
             Renderable::collect(world, wb, sb);
-            canvas.drawFrame(Camera::main(), wb, sb);
+            canvas.drawFrame(world.mainCamera(), wb, sb);
             EXPECT_EQ(canvas.drawCallsLastFrame(), 1);
         }
         SDL_DestroyRenderer(r);

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 #include "RenderTestScene.h"
@@ -30,7 +31,7 @@ struct WindowTest : ::testing::Test {
 
     void SetUp() override {
         try {
-            window = std::make_unique<Window>(input, true);
+            window = std::make_unique<Window>(input, true, "Window test");
         } catch (const std::runtime_error& e) {
             if (std::getenv("HORDELINE_REQUIRE_WINDOW")) FAIL() << "the window must open here: " << e.what();
             if (std::getenv("HORDELINE_REQUIRE_WINDOW")) FAIL() << "the window must open here: " << e.what();
@@ -89,7 +90,7 @@ struct WindowTest : ::testing::Test {
 }  // namespace
 
 TEST_F(WindowTest, DrawsSpritesAndUiLetterboxedIntoTheRealWindow) {
-    EXPECT_STREQ(SDL_GetWindowTitle(window->sdlWindow()), "Hordeline");
+    EXPECT_STREQ(SDL_GetWindowTitle(window->sdlWindow()), "Window test") << "the title is the one given";
     EXPECT_FALSE(window->isFullscreen());
     EXPECT_TRUE(SDL_GetWindowFlags(window->sdlWindow()) & SDL_WINDOW_RESIZABLE);
     ASSERT_EQ(outW, 800);
@@ -129,7 +130,7 @@ TEST_F(WindowTest, DrawsSpritesAndUiLetterboxedIntoTheRealWindow) {
     EXPECT_GE(renderer->drawCallsLastFrame(), 2);
 }
 
-TEST_F(WindowTest, MouseAndFirstFingerDriveThePointerInCanvasPixels) {
+TEST_F(WindowTest, MouseAndEveryFingerArePointersInCanvasPixels) {
     // 800x800 window: the canvas is 800x450 at rows 175..625, 0.41667 output pixels a canvas pixel.
     auto push = [](SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); };
     const Uint32 id = SDL_GetWindowID(window->sdlWindow());
@@ -169,7 +170,7 @@ TEST_F(WindowTest, MouseAndFirstFingerDriveThePointerInCanvasPixels) {
     synthetic.button.x = 10;
     synthetic.button.y = 10;
     push(synthetic);
-    // A second finger is ignored while the first is down.
+    // A second finger is a pointer of its own: it leaves the game's pointer where the first is.
     SDL_Event second = finger;
     second.tfinger.fingerId = 8;
     second.tfinger.x = 0.9f;
@@ -191,11 +192,16 @@ TEST_F(WindowTest, MouseAndFirstFingerDriveThePointerInCanvasPixels) {
     EXPECT_FALSE(input.getMouseButton());
     EXPECT_NEAR(input.mousePosition().x, 1440, 3);
 
-    // Mouse press and release, then the finger's: four events, no more, in the next frame with a step.
+    // Mouse press and release, then both fingers': six events, no more, in the next frame with a step.
     world.runFrame(0.02f);
-    ASSERT_EQ(input.pointerEvents().size(), 4u);
-    EXPECT_EQ(input.pointerEvents()[0].type, PointerEvent::Type::Down);
-    EXPECT_EQ(input.pointerEvents()[2].type, PointerEvent::Type::Down);
+    using T = PointerEvent::Type;
+    const std::vector<std::pair<T, int>> want = {{T::Down, 0}, {T::Up, 0}, {T::Down, 1}, {T::Down, 2}, {T::Up, 2}, {T::Up, 1}};
+    ASSERT_EQ(input.pointerEvents().size(), want.size());
+    for (std::size_t i = 0; i < want.size(); ++i) {
+        EXPECT_EQ(input.pointerEvents()[i].type, want[i].first) << i;
+        EXPECT_EQ(input.pointerEvents()[i].pointer, want[i].second) << i;
+    }
+    EXPECT_NEAR(input.pointerEvents()[3].position.x, 0.9f * 1920, 3) << "the second finger's own place";
 }
 
 TEST_F(WindowTest, KeysReachInputAndClosingTheWindowAsksToQuit) {
@@ -279,7 +285,7 @@ TEST(WindowFullScreen, TheGameOpensDesktopFullScreenWithTheCanvasLetterboxed) {
     Input input(world.time());
     std::unique_ptr<Window> window;
     try {
-        window = std::make_unique<Window>(input, false);
+        window = std::make_unique<Window>(input, false, "Window test");
     } catch (const std::runtime_error& e) {
         if (std::getenv("HORDELINE_REQUIRE_WINDOW")) FAIL() << "the window must open here: " << e.what();
         GTEST_SKIP() << "no display to open a window on (" << e.what() << ")";

@@ -1,7 +1,9 @@
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <vector>
 
+#include "../../support/Faults.h"
 #include "engine/core/World.h"
 
 using namespace engine;
@@ -59,6 +61,54 @@ TEST(Routine, AwaitingAnotherRoutineResumesWhenItEnds) {
     EXPECT_EQ(w.scheduler().runningCount(), 0u);
 }
 
+namespace {
+struct Chain : Component {
+    const char* typeName() const override { return "Chain"; }
+    std::vector<int> log;
+    Routine leaf(int id, bool wait) {
+        log.push_back(id);
+        if (wait) co_await NextFrame{};
+        log.push_back(-id);
+    }
+    Routine mid() {
+        log.push_back(10);
+        co_await leaf(1, false);
+        log.push_back(11);
+        co_await leaf(2, true);
+        log.push_back(12);
+    }
+    Routine top() {
+        log.push_back(100);
+        co_await mid();
+        log.push_back(101);
+    }
+    Routine deep(int depth) {
+        if (depth > 0) co_await deep(depth - 1);
+        ++log.back();
+    }
+};
+}  // namespace
+
+// A child that starts or ends hands over to the next coroutine at once, with nothing between.
+TEST(Routine, NestedRoutinesRunInOrderAcrossStartsAndEnds) {
+    World w;
+    auto& c = w.createObject("C").addComponent<Chain>();
+    auto& other = w.createObject("O").addComponent<Seq>();
+    c.startRoutine(c.top());
+    EXPECT_EQ(c.log, (std::vector<int>{100, 10, 1, -1, 11, 2})) << "up to the first wait, through a child that never waits";
+    other.startRoutine(other.waits(0.0f, 1));
+    frames(w, 1);
+    EXPECT_EQ(c.log, (std::vector<int>{100, 10, 1, -1, 11, 2, -2, 12, 101}));
+    EXPECT_EQ(other.marks.size(), 1u);
+    EXPECT_EQ(w.scheduler().runningCount(), 0u);
+
+    // Hand-overs do not nest on the stack: a deep chain without waits ends in one start.
+    c.log = {0};
+    c.startRoutine(c.deep(20000));
+    EXPECT_EQ(c.log.back(), 20001);
+    EXPECT_EQ(w.scheduler().runningCount(), 0u);
+}
+
 TEST(Routine, DeactivatingTheObjectEndsItsRoutinesButDisablingDoesNot) {
     World w;
     auto& o = w.createObject("S");
@@ -85,6 +135,34 @@ TEST(Routine, StopRoutineEndsOnlyThatOne) {
     frames(w, 20);
     ASSERT_EQ(s.marks.size(), 1u);
     EXPECT_NEAR(s.marks[0], 0.2, 1e-6);
+}
+
+TEST(Invoke, ANameThatNamesNothingIsReportedOnceAtTheCall) {
+    World w;
+    auto& s = w.createObject("Manager").addComponent<Seq>();
+    testsupport::ExpectFaults faults;
+    s.invoke("tikc", 1.0f);
+    ASSERT_EQ(faults.lines.size(), 1u) << "at the call, before any frame";
+    EXPECT_EQ(faults.lines[0], "invoke on \"Manager\": Seq has no operation \"tikc\"");
+    s.invokeRepeating("tikc", 0, 0.1f);
+    s.invoke("tikc", 2.0f);
+    frames(w, 60);
+    EXPECT_EQ(faults.lines.size(), 1u) << "once per name, and nothing more when it comes due";
+    EXPECT_EQ(s.calls, 0);
+    EXPECT_TRUE(s.isInvoking("tikc")) << "still scheduled, so cancelling works as for any name";
+    s.cancelInvoke("tikc");
+    EXPECT_FALSE(s.isInvoking("tikc"));
+    s.invokeRepeating("tock", 0, 1);
+    ASSERT_EQ(faults.lines.size(), 2u);
+    EXPECT_EQ(faults.lines[1], "invokeRepeating on \"Manager\": Seq has no operation \"tock\"");
+    s.invoke("tick", 0);
+    EXPECT_EQ(faults.lines.size(), 2u) << "a published name is no fault";
+}
+
+TEST(Invoke, AFaultOutsideAnExpectationFailsTheTest) {
+    World w;
+    auto& s = w.createObject("Manager").addComponent<Seq>();
+    EXPECT_NONFATAL_FAILURE(s.invoke("nothing", 1.0f), "Seq has no operation \"nothing\"");
 }
 
 TEST(Invoke, DelayedAndRepeatingCallsByNameAndCancel) {

@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "UiScene.h"
-#include "engine/ui/SoftwareCanvas.h"
+#include "engine/render/Screenshot.h"
 #include "engine/ui/Text.h"
 #include "engine/automation/UiDump.h"
 
@@ -78,9 +78,7 @@ TEST(Image, ChildrenDrawOverParentsAndLaterSiblingsOverEarlierOnes) {
     for (Component* c : s.world.components())
         if (auto* r = dynamic_cast<Renderable*>(c); r && r->isScreenSpace()) r->submit(batch);
     batch.sort();
-    SoftwareCanvas px(200, 200);
-    px.clear({0, 0, 0, 1});
-    px.draw(batch);
+    const Picture px = renderOffscreen(batch, {0, 0, 0, 1});
     EXPECT_EQ(px.pixel(5, 5), Color::red());
     EXPECT_EQ(px.pixel(30, 30), (Color{0, 1, 0, 1})) << "child over parent";
     EXPECT_EQ(px.pixel(60, 60), (Color{0, 0, 1, 1})) << "later sibling over the earlier one and its child";
@@ -146,18 +144,15 @@ TEST(Image, HigherCanvasesDrawOverLowerOnesAndTurnedCardsDrawNarrowed) {
     card.rectTransform()->setAnchoredPosition({600, 150});
     card.transform().setLocalEulerAngles({0, 60, 0});
 
-    SoftwareCanvas px(800, 300);
-    px.clear({1, 1, 1, 1});
     SpriteBatch batch;
     s.ui.submitScreen(batch);
-    batch.sort();
-    px.draw(batch);
+    const Picture px = renderOffscreen(batch, {1, 1, 1, 1});
     EXPECT_EQ(px.pixel(10, 10), (Color{0, 0, 0, 1})) << "the higher canvas covers the lower one";
     EXPECT_EQ(px.pixel(80, 80), Color::red());
     EXPECT_GT(cover.drawOrder(), 0);
 
     int row = 0;
-    for (int x = 0; x < px.width(); ++x) row += px.pixel(x, 150) == Color{0, 1, 0, 1};
+    for (int x = 0; x < px.width; ++x) row += px.pixel(x, 150) == Color{0, 1, 0, 1};
     EXPECT_NEAR(row, 100, 1) << "200 pixels wide, turned 60 degrees: cos 60 of it";
     EXPECT_EQ(px.pixel(600, 150), (Color{0, 1, 0, 1}));
     EXPECT_EQ(px.pixel(540, 150), (Color{1, 1, 1, 1})) << "left of the narrowed card";

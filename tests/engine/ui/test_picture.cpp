@@ -7,7 +7,7 @@
 #include "UiScene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/FontLibrary.h"
-#include "engine/ui/SoftwareCanvas.h"
+#include "engine/render/Screenshot.h"
 #include "engine/ui/Text.h"
 
 using namespace engine;
@@ -81,13 +81,10 @@ TEST(UIPicture, ALevelUpScreenDrawsItsCardsBarAndTexts) {
 
     SpriteBatch batch;
     s.ui.submitScreen(batch);
-    batch.sort();
-    SoftwareCanvas px(1920, 1080);
-    px.draw(batch);
+    const Picture px = renderOffscreen(batch, Color::clear());
     const auto out = std::filesystem::path(HORDELINE_ASSETS_DIR).parent_path() / "build";
     std::filesystem::create_directories(out);
-    std::string error;
-    ASSERT_TRUE(px.writePng((out / "ui-level-up.png").string(), error)) << error;
+    ASSERT_NO_THROW(savePng(px, (out / "ui-level-up.png").string()));
 
     // The bar is gold up to 40% of its 1840 pixels and grey after.
     const int barY = 1080 - 30 - 20, cut = 40 + static_cast<int>(1840 * 0.4f);

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "../../support/Faults.h"
 #include "UiScene.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Button.h"
@@ -158,12 +159,17 @@ TEST(Button, AClickCallsItsBindingsAndAPressShowsTheTint) {
     EXPECT_EQ(target.calls, 1);
     EXPECT_EQ(img.tint, button.disabledColor);
 
-    // A binding to an operation that does not exist is reported, not fatal.
+    // A binding to an operation that does not exist is reported once, when bound; not fatal.
     button.interactable = true;
     button.removeAllListeners();
+    testsupport::ExpectFaults faults;
     button.bind(target, "nope");
+    ASSERT_EQ(faults.lines.size(), 1u);
+    EXPECT_EQ(faults.lines[0], "button \"Card0\": Target has no operation \"nope\"");
     s.tap({50, 50});
-    EXPECT_TRUE(Log::contains("button \"Card0\": Target has no operation \"nope\""));
+    s.tap({50, 50});
+    EXPECT_EQ(faults.lines.size(), 1u) << "clicks say nothing more";
+    EXPECT_EQ(target.calls, 1);
 }
 
 TEST(UIRouting, ACameraCanvasFollowsItsCameraAndElementsMovedToWorldPointsLandUnderTheFinger) {
@@ -244,4 +250,41 @@ TEST(UIRouting, APressThatAPhysicsStepAnswersByMovingAnElementLandsOnItInTheSame
     ASSERT_TRUE(stickRect.screenPointToLocalPoint({800, 600}, local));
     EXPECT_NEAR(local.x, 0, 1e-3f);
     EXPECT_NEAR(local.y, 0, 1e-3f);
+}
+
+// A thumb holds the stick while another finger taps a button: each finger keeps its own press,
+// and only the first one moves the pointer the game reads.
+TEST(UIRouting, EveryFingerHoldsItsOwnPress) {
+    UiScene s;
+    auto& stick = s.image("Stick", nullptr, {0, 0}, {400, 400}).gameObject().addComponent<Recorder>();
+    auto& button = s.image("Pause", nullptr, {1500, 800}, {200, 200}).gameObject().addComponent<Recorder>();
+
+    s.input.pointerDown({100, 100}, 1);
+    s.frame();
+    EXPECT_TRUE(s.input.getMouseButton());
+    s.input.pointerMove({150, 120}, 1);
+    s.input.pointerDown({1550, 850}, 2);   // the second finger, while the first steers
+    s.input.pointerMove({160, 130}, 1);
+    s.frame();
+    EXPECT_EQ(s.input.mousePosition().x, 160) << "the second finger leaves the game's pointer alone";
+    s.input.pointerMove({1560, 860}, 2);
+    s.input.pointerUp({1560, 860}, 2);
+    s.input.pointerMove({170, 140}, 1);
+    s.frame();
+    EXPECT_EQ(stick.events, (Events{"down 100", "drag 150", "drag 160", "drag 170"}));
+    EXPECT_EQ(button.events, (Events{"down 1550", "drag 1560", "up 1560", "click 1560"}));
+    EXPECT_EQ(s.ui.pressedObject(1), &stick.gameObject());
+    EXPECT_EQ(s.ui.pressedObject(2), nullptr);
+
+    // The first finger lifts while a third is down: the third stays the UI's, no press for the game.
+    s.input.pointerDown({1550, 850}, 3);
+    s.input.pointerUp({170, 140}, 1);
+    s.frame();
+    EXPECT_FALSE(s.input.getMouseButton());
+    EXPECT_EQ(stick.events, (Events{"down 100", "drag 150", "drag 160", "drag 170", "up 170", "click 170"}));
+    EXPECT_TRUE(s.input.isPointerDown(3));
+    s.input.releasePointers();   // focus lost: every finger goes up where it is
+    s.frame();
+    EXPECT_FALSE(s.input.isPointerDown(3));
+    EXPECT_EQ(button.events.back(), "click 1550");
 }

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "../../support/CaseNames.h"
 #include "UiScene.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/Image.h"
@@ -12,7 +13,7 @@ using namespace engine;
 namespace {
 
 struct SliceCase {
-    const char* what;
+    const char* label;
     UIRect::Rect area;
     SliceBorder border;
     float pixelSize;
@@ -20,6 +21,7 @@ struct SliceCase {
     float left, right, bottom, top;   // canvas pixels the corners take
     float uLeft, uRight;              // where the left corner's picture ends and the right one's starts
 };
+void PrintTo(const SliceCase& c, std::ostream* os) { *os << c.label; }
 
 class Slices : public ::testing::TestWithParam<SliceCase> {};
 
@@ -27,23 +29,23 @@ TEST_P(Slices, CornersKeepTheirSizeAndThePiecesTileTheArea) {
     const SliceCase& c = GetParam();
     SlicePiece p[9];
     const int n = slicePieces(c.area, 16, 12, c.border, c.pixelSize, p);
-    ASSERT_EQ(n, c.pieces) << c.what;
+    ASSERT_EQ(n, c.pieces) << c.label;
     float covered = 0;
     for (int i = 0; i < n; ++i) covered += p[i].area.width * p[i].area.height;
-    EXPECT_NEAR(covered, c.area.width * c.area.height, 1e-2f) << c.what << ": pieces tile without gaps or overlaps";
+    EXPECT_NEAR(covered, c.area.width * c.area.height, 1e-2f) << c.label << ": pieces tile without gaps or overlaps";
     // The first piece is the bottom-left corner, the last the top-right one.
-    EXPECT_FLOAT_EQ(p[0].area.x, c.area.x) << c.what;
-    EXPECT_FLOAT_EQ(p[0].area.y, c.area.y) << c.what;
-    EXPECT_FLOAT_EQ(p[n - 1].area.xMax(), c.area.xMax()) << c.what;
-    EXPECT_FLOAT_EQ(p[n - 1].area.yMax(), c.area.yMax()) << c.what;
+    EXPECT_FLOAT_EQ(p[0].area.x, c.area.x) << c.label;
+    EXPECT_FLOAT_EQ(p[0].area.y, c.area.y) << c.label;
+    EXPECT_FLOAT_EQ(p[n - 1].area.xMax(), c.area.xMax()) << c.label;
+    EXPECT_FLOAT_EQ(p[n - 1].area.yMax(), c.area.yMax()) << c.label;
     if (n > 1) {
-        EXPECT_FLOAT_EQ(p[0].area.width, c.left) << c.what;
-        EXPECT_FLOAT_EQ(p[0].area.height, c.bottom) << c.what;
-        EXPECT_FLOAT_EQ(p[n - 1].area.width, c.right) << c.what;
-        EXPECT_FLOAT_EQ(p[n - 1].area.height, c.top) << c.what;
+        EXPECT_FLOAT_EQ(p[0].area.width, c.left) << c.label;
+        EXPECT_FLOAT_EQ(p[0].area.height, c.bottom) << c.label;
+        EXPECT_FLOAT_EQ(p[n - 1].area.width, c.right) << c.label;
+        EXPECT_FLOAT_EQ(p[n - 1].area.height, c.top) << c.label;
         // The corner shows exactly its border of the sprite, however large the area.
-        EXPECT_FLOAT_EQ(p[0].u1, c.uLeft) << c.what;
-        EXPECT_FLOAT_EQ(p[n - 1].u0, c.uRight) << c.what;
+        EXPECT_FLOAT_EQ(p[0].u1, c.uLeft) << c.label;
+        EXPECT_FLOAT_EQ(p[n - 1].u0, c.uRight) << c.label;
     }
 }
 

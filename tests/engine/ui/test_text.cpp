@@ -9,7 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/ui/FontFace.h"
 #include "engine/ui/FontLibrary.h"
-#include "engine/ui/SoftwareCanvas.h"
+#include "engine/render/Screenshot.h"
 #include "engine/ui/Text.h"
 
 using namespace engine;
@@ -76,13 +76,10 @@ TEST_F(TextTest, EnglishJapaneseAndKoreanAllDraw) {
 
     SpriteBatch batch;
     scene.ui.submitScreen(batch);
-    SoftwareCanvas px(800, 380);
-    px.clear(paper);
-    px.draw(batch);
+    const Picture px = renderOffscreen(batch, paper);
     std::filesystem::path out = std::filesystem::path(HORDELINE_ASSETS_DIR).parent_path() / "build";
     std::filesystem::create_directories(out);
-    std::string error;
-    ASSERT_TRUE(px.writePng((out / "ui-three-languages.png").string(), error)) << error;
+    ASSERT_NO_THROW(savePng(px, (out / "ui-three-languages.png").string()));
 
     for (int i = 0; i < 3; ++i) {
         const TextLayoutResult& l = texts[static_cast<std::size_t>(i)]->layout();
@@ -96,8 +93,8 @@ TEST_F(TextTest, EnglishJapaneseAndKoreanAllDraw) {
     }
     // The drawn colour is the text's colour where a glyph is solid.
     int solid = 0;
-    for (int y = 0; y < px.height(); ++y)
-        for (int x = 0; x < px.width(); ++x) {
+    for (int y = 0; y < px.height; ++y)
+        for (int x = 0; x < px.width; ++x) {
             const Color c = px.pixel(x, y);
             solid += std::abs(c.r - ink.r) < 0.01f && std::abs(c.g - ink.g) < 0.01f && std::abs(c.b - ink.b) < 0.01f;
         }

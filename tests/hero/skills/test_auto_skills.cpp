@@ -1,6 +1,7 @@
 // Slash, sting and fire explosion firing on their clocks in the real run scene.
 #include <cmath>
 
+#include "../../support/CaseNames.h"
 #include "hero/skills/FireExplosion.h"
 #include "hero/HeroParts.h"
 #include "hero/skills/SlashController.h"
@@ -104,12 +105,13 @@ TEST_F(AutoSkills, ASlashReusedFromAFullPoolGetsAWholeLife) {
 }
 
 struct StingCase {
-    const char* what;
+    const char* label;
     int number;             // stabs per burst
     Vector3 stick;          // where the stick points
     float pivotDegrees;     // the sting's turn
     Vector3 monsterAt;      // a monster in reach of that turn
 };
+void PrintTo(const StingCase& c, std::ostream* os) { *os << c.label; }
 
 class StingBurst : public SkillRun, public ::testing::WithParamInterface<StingCase> {};
 
@@ -137,7 +139,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(StingCase{"OneStabAtRestGoesRight", 1, {0, 0, 0}, 0, {1, 0, 0}},
                       StingCase{"ThreeStabsUp", 3, {0, 1, 0}, 90, {0, 1.1f, 0}},
                       StingCase{"TwoStabsLeft", 2, {-1, 0, 0}, 180, {-1.2f, 0, 0}}),
-    [](const ::testing::TestParamInfo<StingCase>& i) { return i.param.what; });
+    testsupport::ByLabel());
 
 TEST_F(AutoSkills, AStingOfNoStabsGoesAwayAtOnceButSounds) {
     start({autoSkill(Name::Sting, 50, 0, 1)});

@@ -2,6 +2,7 @@
 #include <cmath>
 #include <limits>
 
+#include "../../support/CaseNames.h"
 #include "SkillRun.h"
 #include "hero/HeroParts.h"
 
@@ -13,10 +14,11 @@ constexpr float kNever = std::numeric_limits<float>::infinity();
 constexpr float kFrame = 1.0f / 60.0f;
 
 struct ScheduleCase {
-    const char* what;
+    const char* label;
     int number;                     // blades asked for
     std::vector<float> comesOut;    // seconds after the pick, per blade of the ring's eight
 };
+void PrintTo(const ScheduleCase& c, std::ostream* os) { *os << c.label; }
 
 class BladeSchedule : public SkillRun, public ::testing::WithParamInterface<ScheduleCase> {};
 
@@ -62,7 +64,7 @@ INSTANTIATE_TEST_SUITE_P(
         ScheduleCase{"ZeroStayAway", 0, {kN, kN, kN, kN, kN, kN, kN, kN}},
         ScheduleCase{"MoreThanTheRingHolds", 10,
                      {0, 0.8f / 9, 1.6f / 9, 2.4f / 9, 3.2f / 9, 4.0f / 9, 4.8f / 9, 5.6f / 9}}),
-    [](const ::testing::TestParamInfo<ScheduleCase>& i) { return i.param.what; });
+    testsupport::ByLabel());
 
 TEST_F(BladeSchedule, TakingTheCardAgainPutsTheBladesAwayAndLaysOneMoreOut) {
     start({}, {upgrade(UName::BladeCircle, 2)});

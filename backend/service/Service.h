@@ -1,0 +1,70 @@
+#pragma once
+// The back end's operations, as the game uses them: e-mail login and registration, the player's
+// own statistics, and the leaderboard from a place or around the player. Each takes the request's
+// JSON (already parsed) and gives the status and JSON to answer; the HTTP layer only routes.
+//
+//   POST /v1/login               {email, password}                      -> {playerId, token, expiresIn}
+//   POST /v1/register            {email, password, userName, displayName} -> 201 {playerId}
+//   POST /v1/statistics/get      {names: ["score"]}                     -> {statistics: [{name, value}]}
+//   POST /v1/statistics/update   {statistics: [{name, value}]}          -> {}
+//   GET  /v1/leaderboard         ?statistic=score&start=0&max=16         -> {entries: [{position, displayName, value}]}
+//   GET  /v1/leaderboard/around  ?statistic=score&max=1
+//
+/// Every call but login and registration needs "Authorization: Bearer <token>" from a login; the
+/// token names the player, so no call can reach another player's statistics. Errors are
+/// {error: "why"} with 400 (bad input), 401 (no or bad login), 409 (e-mail taken), 429 (too many
+/// failed logins, with how long to wait) or 503 (the store failed).
+/// Nothing here logs a password, a token or a hash.
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "Crypto.h"
+#include "Store.h"
+
+namespace backend {
+
+struct Reply {
+    int status = 200;
+    nlohmann::json body = nlohmann::json::object();
+    int retryAfterSeconds = 0;   // sent as Retry-After when not 0
+};
+
+struct ServiceConfig {
+    Crypto::HashCost hashCost = Crypto::HashCost::Interactive;
+    std::int64_t sessionSeconds = 24 * 3600;
+    int freeFailedLogins = 5;           // then each failure doubles the wait: 1 s, 2 s, 4 s ... 300 s
+    std::int64_t maxLoginWaitSeconds = 300;
+    std::function<std::int64_t()> clockMs;   // milliseconds since the epoch; the system clock when empty
+};
+
+class Service {
+public:
+    Service(Store& store, ServiceConfig config);
+
+    Reply login(const nlohmann::json& body);
+    Reply registerUser(const nlohmann::json& body);
+    Reply getStatistics(const std::string& authorization, const nlohmann::json& body);
+    Reply updateStatistics(const std::string& authorization, const nlohmann::json& body);
+    Reply leaderboard(const std::string& authorization, const std::map<std::string, std::string>& query);
+    Reply leaderboardAround(const std::string& authorization, const std::map<std::string, std::string>& query);
+
+    static Reply error(int status, const std::string& why);
+
+private:
+    std::int64_t now() const;
+    /// The player a "Bearer" header names, or the 401 to answer.
+    std::int64_t player(const std::string& authorization, Reply& refusal);
+    Reply loginRefused(const AccountRow& account);
+
+    Store& store_;
+    ServiceConfig config_;
+    std::string dummyHash_;   // checked for unknown e-mails, so they cost what known ones do
+    std::atomic<std::int64_t> lastSweepMs_{0};
+};
+
+}  // namespace backend

@@ -1,0 +1,203 @@
+#include "menus/GameOverController.h"
+
+#include "data/DB.h"
+#include "data/Data.h"
+#include "data/EnumNames.h"
+#include "data/YieldInstructionCache.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/io/NumberFormat.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "hero/PlayerController.h"
+#include "menus/OutGameManager.h"
+#include "menus/ScreenManager.h"
+#include "online/OnlineServices.h"
+#include "online/ScoreSubmission.h"
+#include "run/InGameManager.h"
+
+using engine::GameObject;
+
+namespace {
+
+const engine::WaitForSeconds& wait(float s) { return YieldInstructionCache::WaitForSeconds(s); }
+
+HeroSaver* saverOf(UserData& u, HeroData::Name name) {
+    for (HeroSaver& s : u.heroSavers)
+        if (s.heroName == name) return &s;
+    return nullptr;
+}
+
+void setText(engine::Text* t, const std::string& s) {
+    if (t) t->text = s;
+}
+
+void setActive(GameObject* o, bool on) {
+    if (o) o->setActive(on);
+}
+
+GameObject* objectOf(engine::Text* t) { return t ? &t->gameObject() : nullptr; }
+
+GameObject* row(const std::vector<GameObject*>& rows, std::size_t i) { return i < rows.size() ? rows[i] : nullptr; }
+
+}  // namespace
+
+std::optional<GameOverController::Rank> GameOverController::rankOf(float t) {
+    constexpr engine::Color red{1, 0, 0, 1};
+    if (t < 60) return Rank{"Rank F", {0.5f, 0.5f, 0.5f, 1}};
+    if (t < 120) return Rank{"Rank E", {0, 0, 0, 1}};
+    if (t < 240) return Rank{"Rank D", {0, 1, 0, 1}};
+    if (t < 360) return Rank{"Rank C", {0, 1, 1, 1}};
+    if (t < 480) return Rank{"Rank B", {0, 0, 1, 1}};
+    if (t < 600) return Rank{"Rank A", {1, 235 / 255.0f, 4 / 255.0f, 1}};
+    if (t < 720) return Rank{"Rank S", red};
+    if (t < 840) return Rank{"MASTER ! ! ! ! ! ! (even developer cant reach here.)", red};
+    return std::nullopt;
+}
+
+GameOverController::GameOverController() {
+    publish("Comfirm", [this](const engine::OpArg& a) { Comfirm(a.ref); });
+    exposeField("stayTime", &stayTime);
+    exposeField("heroType", &heroType);
+    exposeField("proficiencyBar", &proficiencyBar);
+    exposeField("proficiency", &proficiency);
+    exposeField("gold", &gold);
+    exposeField("estimate", &estimate);
+    exposeField("bestScore", &bestScore);
+    exposeField("comfirmBtn", &comfirmBtn);
+    for (std::size_t i = 0; i < 4; ++i)
+        exposeField("sloats[" + std::to_string(i) + "]", [this, i] { return row(sloats, i); });
+    exposeField("proficiencyBundle", &proficiencyBundle);
+    exposeField("goldBundle", &goldBundle);
+    exposeField("kill", &kill);
+    exposeField("gp", &gp);
+}
+
+void GameOverController::gameOver(InGameManager& ig) {
+    engine::Log::info(engine::NumberFormat::general(ig.score.time));
+    if (services) online::submitScore(services->backend(), ig.score.time);
+    startRoutine(showOver(ig));
+}
+
+engine::Routine GameOverController::showOver(InGameManager& ig) {
+    UserData& u = *DB::ins->userData;
+    // 1. The menu's tune again.
+    if (og && og->As) {
+        og->As->clip = og->outGameAc;
+        og->As->volume = 0.2f;
+        if (u.isBGMOn) og->As->play();
+        else og->As->stop();
+    }
+    // 2-8. Book the run, clear the lines.
+    setText(estimate, "");
+    setText(heroType, "");
+    u.gold += ig.obtainGold;
+    if (og) og->updateGold();
+    if (ig.score.time > static_cast<float>(u.bestScore)) u.bestScore = static_cast<int>(ig.score.time);
+    setText(gold, engine::NumberFormat::general(ig.obtainGold));
+    isStop = true;
+    setActive(objectOf(bestScore), false);
+    for (GameObject* r : sloats) setActive(r, false);
+    setText(stayTime, engine::NumberFormat::general(ig.score.time));
+
+    // 9-10. The backdrop darkens.
+    engine::Image* back = gp ? gp->getComponent<engine::Image>() : nullptr;
+    engine::Color c{0, 0, 0, 0};
+    if (back) back->color = c;
+    for (int i = 0; i < 10; ++i) {
+        c.a += 0.08f;
+        if (back) back->color = c;
+        co_await wait(0.1f);
+    }
+    co_await wait(0.3f);
+
+    // 11. The time, and the run's gauges back to a fresh run's.
+    setActive(row(sloats, 0), true);
+    if (ig.pc && ig.pc->hpBar) ig.pc->hpBar->setFillAmount(1);
+    ig.targetExp = 0;
+    ig.curExp = 0;
+    ig.getExp(0);
+    co_await sizeDown(objectOf(stayTime));
+
+    // 12. The rank, typed out.
+    if (const auto rank = rankOf(ig.score.time); rank && estimate) {
+        estimate->color = rank->colour;
+        for (std::size_t n = 1; n <= rank->text.size(); ++n) {
+            estimate->text = rank->text.substr(0, n);
+            co_await wait(0.08f);
+        }
+    }
+
+    // 13-15. Best time; the next lines wait in row 1.
+    setText(bestScore, u.getBestScoreText());
+    if (sm) sm->appear(objectOf(bestScore));
+    co_await wait(0.3f);
+    co_await wait(0.3f);
+    setActive(proficiencyBundle, false);
+    setActive(objectOf(kill), false);
+    setActive(goldBundle, false);
+    setActive(row(sloats, 1), true);
+    co_await wait(1.0f);
+
+    // 16-18. The hero and its proficiency, +100. A hero played without being owned (only the
+    // command line can do that) has no saver: it shows none and gains none.
+    const HeroData::Name played = ig.pc ? ig.pc->curHd.name : u.curHeroName;
+    HeroSaver* saver = saverOf(u, played);
+    setText(heroType, std::string(enumName(played)));
+    if (sm) sm->appear(objectOf(heroType));
+    curProficiency = saver ? saver->proficiency : 0;
+    showProficiency();
+    co_await wait(0.3f);
+    if (sm) sm->appear(proficiencyBundle);
+    co_await wait(0.5f);
+    if (saver) saver->proficiency += 100;
+    targetProficiency = saver ? saver->proficiency : curProficiency;
+    isStop = false;
+    co_await wait(1.0f);
+
+    // 19-21. Kills, gold, then the save and the way out.
+    if (sm) sm->appear(objectOf(kill));
+    if (kill)
+        if (auto* t = kill->gameObject().getComponentInChildren<engine::Text>(true)) t->text = ig.score.getKillText();
+    co_await wait(0.3f);
+    if (sm) sm->appear(goldBundle);
+    co_await wait(0.5f);
+    setActive(comfirmBtn, true);
+    Data::save(u, Data::What::UserData);
+    setActive(row(sloats, 3), true);
+}
+
+engine::Routine GameOverController::sizeDown(GameObject* target) {
+    if (!target) co_return;
+    target->setActive(true);
+    for (int k = 0; k < 14; ++k) {
+        const float s = static_cast<float>(14 - k);
+        target->transform().setLocalScale({s, s, 0});
+        co_await wait(0.03f);
+    }
+}
+
+void GameOverController::Comfirm(GameObject*) {
+    // The fade belongs to the screen manager: its midpoint switches this panel off with the
+    // run's screen, which would end a sequence of this component half way, under an opaque cover.
+    if (sm && og) sm->startRoutine(fadeInE(og->inGamePanel, og->outGamePanel));
+}
+
+engine::Routine GameOverController::fadeInE(GameObject* fadePanel, GameObject* showPanel) {
+    if (!sm) co_return;
+    co_await sm->fadeInE(fadePanel, showPanel, [this] {
+        if (og) og->showPanel(og->MenuPanel);
+    });
+}
+
+void GameOverController::update() {
+    if (isStop) return;
+    curProficiency = engine::Mathf::lerp(curProficiency, targetProficiency, 0.05f);
+    showProficiency();
+}
+
+void GameOverController::showProficiency() {
+    setText(proficiency, std::to_string(static_cast<int>(curProficiency)) + "/1000");
+    if (proficiencyBar) proficiencyBar->setFillAmount(curProficiency / 1000.0f);
+}

@@ -1,0 +1,39 @@
+#pragma once
+// The menu side's builders, one job each, called by MenuScene::build: the screen cover and the
+// touch dots, the menu's panels (main, roster, leaderboard, settings, loading) and the results
+// panel's contents. Each places from its own section of the layout file through its own kit.
+#include <string>
+
+#include "scene/kit/SceneKit.h"
+
+class DB;
+class GameOverController;
+class InGameManager;
+class OutGameManager;
+class ScreenManager;
+namespace online {
+class OnlineServices;
+}
+
+namespace MenuScene::build_ {
+
+using engine::GameObject;
+
+/// A kit button with its label: placed, dressed in the kit's button, bound, and a label of the
+/// section's text `words` that follows the language. Child 0 is the label.
+GameObject& labelled(kit::SceneKit& k, GameObject& parent, const std::string& name, std::string_view element,
+                     engine::Component& target, const char* operation, engine::OpArg arg, std::string_view words);
+
+ScreenManager& screen(kit::SceneKit& k, InGameManager& ig);                              // "screen"
+GameObject& mainPanel(kit::SceneKit& k, GameObject& canvas, OutGameManager& og);          // "menu"
+GameObject& currency(kit::SceneKit& k, GameObject& canvas, const char* name, const char* sprite, float amount);
+GameObject& loadingPanel(kit::SceneKit& k, GameObject& canvas);                           // "menu"
+GameObject& rosterPanel(kit::SceneKit& k, GameObject& canvas, OutGameManager& og);        // "roster"
+GameObject& rankingPanel(kit::SceneKit& k, GameObject& canvas, OutGameManager& og,
+                         online::OnlineServices& services);                                // "ranking"
+GameObject& settingsPanel(kit::SceneKit& k, GameObject& canvas, OutGameManager& og);      // "settings"
+/// The results into the run's results panel, with the controller on it ("results").
+GameOverController& results(kit::SceneKit& k, InGameManager& ig, OutGameManager& og, ScreenManager& sm,
+                            online::OnlineServices& services);
+
+}  // namespace MenuScene::build_

@@ -1,0 +1,72 @@
+// The hero roster: a slot per hero (frame, portrait, name), the marker over the slot shown, and
+// the hero info with its stats, proficiency bar and select button.
+#include "data/EnumNames.h"
+#include "engine/ui/Image.h"
+#include "menus/OutGameManager.h"
+#include "scene/menu/MenuBuild.h"
+
+namespace MenuScene::build_ {
+namespace {
+
+void slots(kit::SceneKit& k, GameObject& panel, OutGameManager& og) {
+    k.rows(panel, "Slot", "slot", enumCount<HeroData::Name>(), [&](GameObject& slot, int i) {
+        k.image(slot, k.colour("white"), "panel", true);   // the frame: white, green when chosen
+        k.bind(slot, og, "getHeroInfo", engine::OpArg::integer(i));
+        k.image(k.placed("Portrait", slot, "portrait"), k.colour("white"));   // child 0
+        k.text(k.placed("Name", slot, "slotName"), "slotName", std::string(enumName(static_cast<HeroData::Name>(i))));
+        og.heroSloats.push_back(&slot);
+    });
+    og.sellectedLineOb = &k.placed("Marker", panel, "marker");
+    k.image(*og.sellectedLineOb, k.colour("marker"), "marker");
+}
+
+/// One stat line: its label and the value getHeroInfo writes.
+engine::Text* statLine(kit::SceneKit& k, GameObject& info, int i, std::string_view words) {
+    GameObject& row = k.placed("Stat" + std::to_string(i), info, "stat" + std::to_string(i));
+    engine::Text& label = k.words(k.placed("Label", row, "statLabel"), "infoLine", words);
+    label.alignment = engine::TextAlign::MiddleLeft;
+    label.color = k.colour("menuDim");
+    return &k.text(k.placed("Value", row, "statValue"), "infoLine", "0", engine::TextAlign::MiddleRight);
+}
+
+/// Stat entry 5 anchors the bar: its parent's child 1 is the bar's fill.
+engine::Text* proficiencyRow(kit::SceneKit& k, GameObject& info) {
+    GameObject& row = k.placed("Proficiency", info, "proficiencyRow");
+    k.image(row, k.colour("barBack"), "barBack");
+    engine::Text& label = k.words(k.placed("Label", row, "proficiencyLabel"), "infoLine", "proficiency");
+    label.alignment = engine::TextAlign::MiddleLeft;
+    label.color = k.colour("menuDim");
+    engine::Image& fill = k.image(k.placed("Fill", row, "barFill"), k.colour("proficiencyFill"), "barFill");
+    fill.type = engine::ImageType::Filled;
+    fill.setFillAmount(0);
+    return &label;
+}
+
+void heroInfo(kit::SceneKit& k, GameObject& panel, OutGameManager& og) {
+    GameObject& info = k.placed("Info", panel, "info");
+    k.image(info, k.colour("infoBox"), "panel");
+    og.infoBundle = &info;
+    og.HeroNameText = &k.text(k.placed("HeroName", info, "heroName"), "heroName", "", engine::TextAlign::MiddleLeft);
+    og.skillNameText = &k.text(k.placed("SkillName", info, "skillName"), "skillName", "", engine::TextAlign::MiddleLeft);
+    og.skillNameText->color = k.colour("menuTitle");
+    og.explainText = &k.text(k.placed("Explain", info, "explain"), "explain", "", engine::TextAlign::UpperLeft);
+    og.statTexts = {statLine(k, info, 0, "attack"), statLine(k, info, 1, "reload"), statLine(k, info, 2, "armor"),
+                    statLine(k, info, 3, "hp"), statLine(k, info, 4, "speed"), proficiencyRow(k, info)};
+    // The select button: child 0 its label, child 1 the price icon.
+    og.sellectBtn = &labelled(k, info, "Select", "select", og, "sellectCharactor", {}, "select");
+    k.image(k.placed("PriceIcon", *og.sellectBtn, "priceIcon", false), k.colour("white"), "gold");
+}
+
+}  // namespace
+
+GameObject& rosterPanel(kit::SceneKit& k, GameObject& canvas, OutGameManager& og) {
+    GameObject& p = k.placed("CharactorPanel", canvas, "fullScreen", false);
+    k.image(p, k.colour("menuBack"), {}, true);
+    k.words(k.placed("Title", p, "title"), "menuHeading", "heroes").color = k.colour("menuTitle");
+    labelled(k, p, "Back", "back", og, "showPanel", engine::OpArg::object(og.MenuPanel), "back");
+    slots(k, p, og);
+    heroInfo(k, p, og);
+    return p;
+}
+
+}  // namespace MenuScene::build_

@@ -1,0 +1,237 @@
+// The page in headless Chromium (Debian's), as a phone in landscape: it loads, frames run, a touch
+// dismisses the tutorial, a drag on the stick walks the hero, a second finger taps pause while the
+// first steers, a card is picked by a tap, and the save survives a reload. The state comes from the
+// page's own dump (Module.dump()). Screenshots go to docs/screenshots/web-*.png.
+//
+//   node web/test/browser-test.js build/web/site [--figures]
+'use strict';
+const assert = require('assert');
+const fs = require('fs');
+const os = require('os');
+const path = require('path');
+const puppeteer = require('puppeteer-core');
+const { serve } = require('./serve');
+
+const kSite = path.resolve(process.argv[2] || 'build/web/site');
+const kShots = path.resolve(__dirname, '../../docs/screenshots');
+const kPhone = { width: 844, height: 390, deviceScaleFactor: 3, isMobile: true, hasTouch: true, isLandscape: true };
+const kCanvas = { w: 1920, h: 1080 };
+
+// Canvas pixels (origin bottom left) to page points, through the letterbox of the 1920x1080 canvas.
+function toPage(gx, gy) {
+  const s = Math.min(kPhone.width / kCanvas.w, kPhone.height / kCanvas.h);
+  const ox = (kPhone.width - kCanvas.w * s) / 2, oy = (kPhone.height - kCanvas.h * s) / 2;
+  return { x: ox + gx * s, y: oy + (kCanvas.h - gy) * s };
+}
+const kPause = toPage(1842, 972);            // the pause button, top right
+const kStick = toPage(300, 300);             // where the stick rests
+const kCard1 = toPage(1018.8, 500.9);        // the middle card of an offer
+const kTutorialTap = toPage(960, 700);
+
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+async function dump(page) {
+  return page.evaluate(() => (window.Module && Module.dump ? Module.dump() : null));
+}
+
+async function waitFor(page, what, test, timeoutMs = 30000) {
+  const until = Date.now() + timeoutMs;
+  let last = null;
+  while (Date.now() < until) {
+    last = await dump(page);
+    if (last && test(last)) return last;
+    await sleep(100);
+  }
+  throw new Error(`timed out waiting for ${what}; last state: ${JSON.stringify(last && last.run && {
+    time: last.time, isStop: last.run.isStop, offerOpen: last.run.offerOpen, level: last.run.level })}`);
+}
+
+/// Touches through the DevTools protocol: every finger with its own id, as a phone reports them.
+class Fingers {
+  constructor(client) { this.client = client; this.down = new Map(); }
+  points() { return [...this.down].map(([id, p]) => ({ x: p.x, y: p.y, id })); }
+  async send(type, touchPoints) { await this.client.send('Input.dispatchTouchEvent', { type, touchPoints }); }
+  async start(id, p) { this.down.set(id, p); await this.send('touchStart', this.points()); }
+  async move(id, p) { this.down.set(id, p); await this.send('touchMove', this.points()); }
+  async end(id) {   // Chromium lifts the fingers a touchEnd lists, the others stay down
+    const p = this.down.get(id);
+    this.down.delete(id);
+    await this.send('touchEnd', [{ x: p.x, y: p.y, id }]);
+  }
+  async tap(id, p) { await this.start(id, p); await sleep(60); await this.end(id); }
+}
+
+async function openPage(browser) {
+  const page = await browser.newPage();
+  await page.emulate({ viewport: kPhone, userAgent: 'Mozilla/5.0 (Linux; Android 14; Pixel 8) Mobile' });
+  const errors = [];
+  page.on('pageerror', (e) => errors.push(String(e)));
+  page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
+  return { page, errors };
+}
+
+async function frameRate(page, ms) {
+  return page.evaluate((ms) => new Promise((resolve) => {
+    let frames = 0;
+    const t0 = performance.now();
+    function tick() { frames++; if (performance.now() - t0 < ms) requestAnimationFrame(tick); else resolve(frames * 1000 / (performance.now() - t0)); }
+    requestAnimationFrame(tick);
+  }), ms);
+}
+
+/// From navigation to the first frame of the game on a phone's link, in a fresh profile-less page.
+async function firstFrameThrottled(browser, url) {
+  const context = await browser.createBrowserContext();
+  const { page } = await openPage(context);
+  const client = await page.target().createCDPSession();
+  await client.send('Network.enable');
+  await client.send('Network.setCacheDisabled', { cacheDisabled: true });
+  await client.send('Network.emulateNetworkConditions',
+                    { offline: false, latency: 60, downloadThroughput: 10e6 / 8, uploadThroughput: 10e6 / 8 });
+  const t0 = Date.now();
+  await page.goto(url, { waitUntil: 'domcontentloaded' });
+  await waitFor(page, 'the first frame', (d) => d.time > 0, 60000);
+  const ms = Date.now() - t0;
+  await context.close();
+  return ms;
+}
+
+async function main() {
+  const figures = process.argv.includes('--figures');
+  const { server, stats, port } = await serve(kSite);
+  const url = `http://127.0.0.1:${port}/`;
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'hordeline-chromium-'));
+  const browser = await puppeteer.launch({
+    executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
+    headless: true,
+    userDataDir: profile,
+    args: ['--no-sandbox', '--enable-unsafe-swiftshader', '--use-angle=swiftshader', '--autoplay-policy=no-user-gesture-required'],
+  });
+  const results = [];
+  const check = async (name, fn) => {
+    const t0 = Date.now();
+    await fn();
+    results.push(name);
+    console.log(`ok   ${name} (${((Date.now() - t0) / 1000).toFixed(1)} s)`);
+  };
+  try {
+    const { page, errors } = await openPage(browser);
+    const client = await page.target().createCDPSession();
+    const fingers = new Fingers(client);
+    fs.mkdirSync(kShots, { recursive: true });
+
+    await check('the page loads and frames run', async () => {
+      await page.goto(url, { waitUntil: 'load' });
+      const first = await waitFor(page, 'the first frames', (d) => d.time > 0.5);
+      await sleep(500);
+      const later = await dump(page);
+      assert.ok(later.time > first.time, 'game time advances');
+      const size = await page.evaluate(() => {
+        const c = document.getElementById('canvas');
+        return { w: c.width, h: c.height, cssW: c.clientWidth, cssH: c.clientHeight,
+                 scrollW: document.documentElement.scrollWidth, scrollH: document.documentElement.scrollHeight };
+      });
+      assert.deepStrictEqual([size.cssW, size.cssH], [kPhone.width, kPhone.height], 'the canvas fills the screen');
+      assert.ok(size.scrollW <= kPhone.width && size.scrollH <= kPhone.height, 'nothing to scroll');
+      assert.ok(size.w <= kPhone.width * 2 + 1, `the drawing surface is capped at a ratio of 2 (${size.w}x${size.h})`);
+    });
+
+    await check('a touch dismisses the tutorial', async () => {
+      await waitFor(page, 'the tutorial', (d) => d.ui['InGameManager.tutorialPanel'].active && d.time > 2.6);
+      await page.screenshot({ path: path.join(kShots, 'web-tutorial.png') });
+      await fingers.tap(1, kTutorialTap);
+      await waitFor(page, 'the tutorial to close', (d) => !d.ui['InGameManager.tutorialPanel'].active && !d.run.isStop, 5000);
+    });
+
+    await check('a drag on the stick walks the hero', async () => {
+      const before = (await dump(page)).run.hero.position;
+      await fingers.start(1, kStick);
+      for (let i = 1; i <= 8; i++) await fingers.move(1, { x: kStick.x + 6 * i, y: kStick.y });
+      await sleep(800);
+      const after = (await dump(page)).run.hero.position;
+      assert.ok(after[0] - before[0] > 0.5, `the hero walks right: ${before[0]} -> ${after[0]}`);
+      assert.ok(Math.abs(after[1] - before[1]) < Math.abs(after[0] - before[0]) / 2, 'and mostly right');
+    });
+
+    await check('a second finger taps pause while the first steers', async () => {
+      await fingers.tap(2, kPause);
+      const paused = await waitFor(page, 'the pause', (d) => d.run.isStop, 3000);
+      await page.screenshot({ path: path.join(kShots, 'web-paused.png') });
+      const x = paused.run.hero.position[0];
+      await sleep(400);
+      assert.strictEqual((await dump(page)).run.hero.position[0], x, 'paused: the hero stands');
+      await fingers.move(1, { x: kStick.x + 50, y: kStick.y });   // the first finger still steers
+      await fingers.tap(2, kPause);
+      await waitFor(page, 'the run to go on', (d) => !d.run.isStop, 3000);
+      await sleep(400);
+      assert.ok((await dump(page)).run.hero.position[0] > x, 'the first finger walks the hero again');
+      await fingers.end(1);
+    });
+
+    await check('a card is picked by a tap', async () => {
+      const offer = await waitFor(page, 'a level-up offer', (d) => d.run.offerOpen, 120000);
+      await sleep(300);
+      await page.screenshot({ path: path.join(kShots, 'web-offer.png') });
+      await fingers.tap(1, kCard1);
+      const picked = await waitFor(page, 'the pick', (d) => !d.run.offerOpen, 3000);
+      assert.ok(picked.run.skills !== undefined, 'the dump holds the skills');
+      assert.notDeepStrictEqual(picked.run, offer.run);
+      await waitFor(page, 'the run to resume', (d) => !d.run.isStop, 3000);
+    });
+
+    if (figures) {
+      console.log(`figure: ${(await frameRate(page, 3000)).toFixed(1)} frames a second at 844x390 in a run`);
+      console.log(`figure: first frame after ${(await firstFrameThrottled(browser, url) / 1000).toFixed(2)} s on 10 Mbit/s, 60 ms`);
+    }
+
+    await check('a save survives a reload', async () => {
+      // The first start wrote the save; a save is a write beside the file and a rename over it, and
+      // the page stores the folder after every rename. Save a changed one the same way.
+      const saved = await page.evaluate(() => new Promise((resolve) => {
+        const d = Module.dump();
+        const file = d.saveFile;
+        const text = new TextDecoder().decode(FS.readFile(file));
+        const data = JSON.parse(new TextDecoder().decode(Uint8Array.from(atob(text), (c) => c.charCodeAt(0))));
+        data.gold = 777;
+        const json = new TextEncoder().encode(JSON.stringify(data));
+        FS.writeFile(file + '.tmp-test', btoa(String.fromCharCode(...json)));
+        Module.onSaveStored = (ok) => resolve({ ok, file });
+        FS.rename(file + '.tmp-test', file);
+      }));
+      assert.ok(saved.ok, 'the folder was stored');
+      assert.ok(saved.file.startsWith('/save/'), saved.file);
+      await page.reload({ waitUntil: 'load' });
+      const d = await waitFor(page, 'the game after the reload', (s) => s.time > 0.2);
+      assert.strictEqual(d.userData.gold, 777, 'the saved gold is back');
+    });
+
+    await check('a hidden page pauses the run', async () => {
+      await waitFor(page, 'the run after the reload', (d) => d.time > 2.6);
+      await fingers.tap(1, kTutorialTap);
+      await waitFor(page, 'the run', (d) => !d.run.isStop, 5000);
+      await client.send('Emulation.setFocusEmulationEnabled', { enabled: false });
+      await page.evaluate(() => {
+        Object.defineProperty(document, 'hidden', { configurable: true, get: () => true });
+        document.dispatchEvent(new Event('visibilitychange'));
+      });
+      const t = (await dump(page)).time;
+      await sleep(500);
+      const hidden = await dump(page);
+      assert.ok(hidden.run.isStop, 'the run is paused');
+      assert.strictEqual(hidden.time, t, 'no frames while hidden');
+    });
+
+    assert.deepStrictEqual(errors.filter((e) => !/favicon/.test(e)), [], 'no errors on the page');
+    if (figures) console.log(`figure: ${stats.requests} requests, ${(stats.bytes / 1e6).toFixed(2)} MB sent`);
+  } finally {
+    await browser.close();
+    server.close();
+    fs.rmSync(profile, { recursive: true, force: true });
+  }
+  console.log(`browser test: ${results.length} checks passed`);
+}
+
+main().catch((e) => {
+  console.error(`browser test FAILED: ${e.stack || e}`);
+  process.exit(1);
+});
