@@ -23,7 +23,7 @@ test: deps
 	@cmake -S . -B $(TEST_BUILD) -DCMAKE_BUILD_TYPE=Debug -DHORDELINE_SANITIZE=ON -DHORDELINE_WERROR=ON \
 	       -DHORDELINE_BENCH=OFF >/dev/null
 	@cmake --build $(TEST_BUILD) -j $(JOBS)
-	@bash scripts/run-tests $(TEST_BUILD)
+	@bash scripts/run-tests $(TEST_BUILD) $(JOBS)
 	@bash scripts/test-postgres $(TEST_BUILD)
 	@$(MAKE) --no-print-directory fuzzers
 	@bash scripts/fuzz $(FUZZ_BUILD) $(TEST_FUZZ_SECONDS) $(JOBS)

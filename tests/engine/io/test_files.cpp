@@ -71,6 +71,16 @@ TEST(Files, AtomicWriteKeepsTheModeOfTheFileItReplacesAndGivesNewOnesTheUmask) {
     ASSERT_TRUE(Files::writeAtomic(f, "newer"));
     ::stat(f.c_str(), &st);
     EXPECT_EQ(st.st_mode & 07777, 0600u) << "a private file stays private";
+
+    // A file for the user only (an identity) is made so, and an older, wider one is narrowed.
+    const std::string secret = d.path + "/secret";
+    ASSERT_TRUE(Files::writeAtomic(secret, "id", nullptr, 0600));
+    ::stat(secret.c_str(), &st);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
+    ::chmod(secret.c_str(), 0644);
+    ASSERT_TRUE(Files::writeAtomic(secret, "id2", nullptr, 0600));
+    ::stat(secret.c_str(), &st);
+    EXPECT_EQ(st.st_mode & 07777, 0600u) << "never wider than asked";
 }
 
 TEST(Files, AtomicWriteGoesThroughSymbolicLinksToTheirTarget) {
