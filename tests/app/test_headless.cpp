@@ -153,16 +153,38 @@ TEST_F(Headless, HelpListsTheEnginesOptionsAndTheGames) {
     EXPECT_EQ(r.status, 0) << r.err;
     const std::string help = engine::Files::readText(out).value_or("");
     for (const char* line : {"  --headless            ", "  --seed N              ", "(default $XDG_DATA_HOME/Hordeline)",
+                             "  --record FILE         ",
                              "  --hero NAME           ", "  --autoplay            ", "  --assets DIR          ",
                              "  --help                "})
         EXPECT_NE(help.find(line), std::string::npos) << line << " in\n" << help;
 }
 
 TEST_F(Headless, WithoutADisplayTheGameSaysSoAndWritesNothing) {
-    Outcome r = game("--seconds 1 --data-dir '" + data() + "'");   // a wrong start ends, not hangs
+    for (const std::string& more : {std::string(), " --record '" + dir + "/session.txt'"}) {
+        Outcome r = game("--seconds 1 --data-dir '" + data() + "'" + more);   // a wrong start ends, not hangs
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.err, "hordeline: no display found; run with --headless\n");
+        EXPECT_FALSE(fs::exists(save()));
+        EXPECT_FALSE(fs::exists(dir + "/session.txt")) << "no recording begun";
+    }
+}
+
+TEST_F(Headless, ARecordedSessionTakesItsSeedAndEndsAfterItsLastFrame) {
+    const std::string script = dir + "/session.txt";
+    std::ofstream(script) << "seed 7\nat 0.25 frame 0.25\nat 0.5 frame 0.25\nat 0.6 frame 0.1\n";
+    const std::string args = "--headless --data-dir '" + data() + "' --dump '" + dir + "/dump.json' --script '" + script + "'";
+    Outcome r = game(args);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_DOUBLE_EQ(dump()["time"].get<double>(), 0.5 + double(0.1f)) << "three frames, and no more";
+    ASSERT_EQ(game(args + " --seed 7").status, 0) << "the same seed may be given";
+
+    r = game(args + " --seed 8");
     EXPECT_EQ(r.status, 2);
-    EXPECT_EQ(r.err, "hordeline: no display found; run with --headless\n");
-    EXPECT_FALSE(fs::exists(save()));
+    EXPECT_EQ(r.err, "hordeline: --seed 8 differs from the seed 7 the script " + script + " was recorded with\n");
+    std::ofstream(script) << "seed 7\nat 0.25 frame 0.2\n";
+    r = game(args);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, "hordeline: " + script + ":2: frame at 0.25 does not follow the frames before it (they reach 0.2)\n");
 }
 
 TEST_F(Headless, BrokenContentNamesTheFileAndTheField) {
