@@ -27,13 +27,14 @@ Recorder::~Recorder() {
 
 void Recorder::beginFrame() {
     const Time& t = world_.time();
-    pending_ += "at " + timeText(t.time) + " frame " + numberText(t.deltaTime) + "\n";
+    pending_.append("at ").append(timeText(t.time)).append(" frame ").append(numberText(t.deltaTime)).append("\n");
 }
 
 void Recorder::afterFrame() { flush(); }
 
 void Recorder::add(const InputEvent& e) {
-    std::string line = "at " + timeText(world_.time().time) + " ";
+    std::string line = "at ";
+    line.append(timeText(world_.time().time)).append(" ");
     using T = InputEvent::Type;
     switch (e.type) {
     case T::Down: line += "down "; break;
@@ -45,10 +46,11 @@ void Recorder::add(const InputEvent& e) {
     if (e.type == T::KeyDown || e.type == T::KeyUp) {
         line += keyName(e.key);
     } else {
-        line += numberText(e.position.x) + " " + numberText(e.position.y);
-        if (e.pointer != 0) line += " " + std::to_string(e.pointer);
+        // Appended piece by piece: g++ 12 warns falsely (-Wrestrict) on chained operator+ here.
+        line.append(numberText(e.position.x)).append(" ").append(numberText(e.position.y));
+        if (e.pointer != 0) line.append(" ").append(std::to_string(e.pointer));
     }
-    pending_ += line + "\n";
+    pending_.append(line).append("\n");
 }
 
 void Recorder::flush() {
