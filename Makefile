@@ -6,8 +6,10 @@ FUZZ_SECONDS ?= 60
 TEST_FUZZ_SECONDS ?= 20
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 ARGS       ?=
+PORT       ?= 8080
+SCORES     ?= build/web/scores.sqlite
 
-.PHONY: run test build deps bench fuzz fuzzers clean web test-web
+.PHONY: run test build deps bench fuzz fuzzers clean web test-web serve-web
 
 deps:
 	@bash scripts/install-deps
@@ -47,6 +49,10 @@ web:
 
 test-web: web build
 	@bash scripts/web-test
+
+# The page and its API from one origin: hordeline-backend serves the site beside the API.
+serve-web: web build
+	$(BUILD)/backend/hordeline-backend --port $(PORT) --db $(SCORES) --site build/web/site $(ARGS)
 
 clean:
 	rm -rf build

@@ -26,6 +26,9 @@ int main(int argc, char** argv) {
         backend::Server server(options.server);
         std::fprintf(stderr, "hordeline-backend: listening on %s:%d (%s)\n", options.server.host.c_str(), server.port(),
                      options.server.postgresUrl.empty() ? "SQLite" : "PostgreSQL");
+        if (!options.server.siteFolder.empty())
+            std::fprintf(stderr, "hordeline-backend: serving the site in %s at http://%s:%d/\n",
+                         options.server.siteFolder.c_str(), options.server.host.c_str(), server.port());
         std::thread waiter([&server, &stopSignals] {
             int signal = 0;
             sigwait(&stopSignals, &signal);

@@ -1,9 +1,12 @@
-// A frame of N sprites of 64x64 pixels on the 1920x1080 canvas: our batched path (gather the
-// Renderables, sort, one SDL_RenderGeometry per atlas run) against a plain SDL2 loop that copies
-// the same sprites one by one, both from the scene's objects and, as a floor, from rectangles
-// worked out beforehand. On two back ends: SDL's software renderer on an offscreen surface, and
-// a hidden window's own renderer (accelerated when the system has it). Every frame ends by
-// reading a pixel back, so work the renderer queued (or a GPU still runs) is counted.
+// A frame of N sprites of 64x64 pixels on the 1920x1080 canvas: our path against a plain SDL2
+// loop that copies the same sprites one by one, both from the scene's objects and, as a floor,
+// from rectangles worked out beforehand. On two back ends: SDL's software renderer on an
+// offscreen surface, where ours blits the art from pre-scaled, run-length-encoded frames
+// (SdlCanvas with its target surface, the screenshot's path), and a hidden window's own
+// renderer (accelerated when the system has it), drawn as engine::Renderer picks: one
+// SDL_RenderGeometry per atlas run on a GPU, frames blitted on the CPU and shown as one texture
+// on a software rasterizer. Every frame ends by reading a pixel back, so work the renderer
+// queued (or a GPU still runs) is counted.
 // The window rows need a display: xvfb-run -a -s "-screen 0 1920x1080x24" bench_render
 #include <benchmark/benchmark.h>
 
@@ -24,6 +27,7 @@
 #include "engine/core/World.h"
 #include "engine/render/Atlas.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/SdlCanvas.h"
 #include "engine/render/SpriteRenderer.h"
 
@@ -88,18 +92,8 @@ struct Target {
                 return;
             }
         }
-        SDL_RendererInfo info;
-        if (SDL_GetRendererInfo(renderer, &info) == 0) name = info.name;
-        if (name == "opengl") name += " (" + glRenderer() + ")";   // a GPU, or Mesa drawing on the CPU
+        name = Renderer::describe(renderer);   // for OpenGL, a GPU or Mesa drawing on the CPU
         if (window) name += std::string(" on ") + SDL_GetCurrentVideoDriver();
-    }
-    /// The OpenGL driver's own name for what draws, from the context SDL's renderer made current.
-    static std::string glRenderer() {
-        using GetString = const unsigned char* (*)(unsigned int);
-        constexpr unsigned int kGlRenderer = 0x1F01;
-        auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
-        const unsigned char* text = get ? get(kGlRenderer) : nullptr;
-        return text ? reinterpret_cast<const char*>(text) : "unknown";
     }
     ~Target() {
         if (renderer) SDL_DestroyRenderer(renderer);
@@ -186,13 +180,21 @@ void BatchedFrame(benchmark::State& state, Backend backend) {
         const Vector3 w = camera.screenToWorldPoint({scene.canvasPositions[i].x, scene.canvasPositions[i].y, 0});
         r.transform().setPosition({w.x, w.y, 0});
     }
-    SdlCanvas canvas(target->renderer);
-    SpriteBatch worldBatch, screenBatch;
-    timeFrames(state, backend, "batched", *target, [&] {
-        Renderable::collect(world, worldBatch, screenBatch);
-        canvas.drawFrame(&camera, worldBatch, screenBatch);
-    });
-    state.counters["draw_calls"] = canvas.drawCallsLastFrame();
+    if (backend == Backend::Software) {
+        SdlCanvas canvas(target->renderer, target->surface);
+        SpriteBatch worldBatch, screenBatch;
+        timeFrames(state, backend, "batched", *target, [&] {
+            Renderable::collect(world, worldBatch, screenBatch);
+            canvas.drawFrame(&camera, worldBatch, screenBatch);
+        });
+        state.counters["blits"] = canvas.blitsLastFrame();
+        state.counters["draw_calls"] = canvas.drawCallsLastFrame();
+    } else {
+        Renderer renderer(world, target->renderer);
+        timeFrames(state, backend, "batched", *target, [&] { renderer.draw(); });
+        state.counters["draw_calls"] = renderer.drawCallsLastFrame();
+        state.SetLabel(target->name + (renderer.path() == Renderer::Path::Frames ? ", frames" : ", geometry"));
+    }
 }
 
 /// Our own share of a frame: gathering, sorting and building the triangles, without SDL.

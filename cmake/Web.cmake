@@ -28,7 +28,7 @@ endif()
 
 # libc++ 13 has the coroutine library only as the Technical Specification's (engine/compat/Coroutine.h).
 add_compile_options(-fexceptions -fcoroutines-ts -Wno-deprecated-experimental-coroutine)
-add_link_options(-fexceptions -sALLOW_MEMORY_GROWTH=1 "SHELL:--js-library ${CMAKE_SOURCE_DIR}/web/library.js")
+add_link_options(-fexceptions -sALLOW_MEMORY_GROWTH=1 -sFETCH=1 "SHELL:--js-library ${CMAKE_SOURCE_DIR}/web/library.js")
 
 file(GLOB_RECURSE web_sources CONFIGURE_DEPENDS src/engine/web/*.cpp)
 list(REMOVE_ITEM ENGINE_SOURCES "${CMAKE_SOURCE_DIR}/src/engine/app/MainLoop.cpp")

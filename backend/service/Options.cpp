@@ -21,7 +21,8 @@ Options Options::parse(const std::vector<std::string>& args) {
             o.help = true;
             continue;
         }
-        const bool known = a == "--port" || a == "--db" || a == "--postgres" || a == "--host" || a == "--threads";
+        const bool known = a == "--port" || a == "--db" || a == "--postgres" || a == "--host" || a == "--threads" ||
+                           a == "--site";
         if (!known) {
             o.error = "unknown option '" + a + "' (see --help)";
             break;
@@ -36,6 +37,7 @@ Options Options::parse(const std::vector<std::string>& args) {
         else if (a == "--db") o.server.sqlitePath = v;
         else if (a == "--postgres") o.server.postgresUrl = v;
         else if (a == "--host") o.server.host = v;
+        else if (a == "--site") o.server.siteFolder = v;
     }
     if (!o.error.empty() || o.help) return o;
     if (o.server.port < 0) o.error = "--port P is needed";
@@ -51,6 +53,7 @@ const char* Options::usage() {
            "  --postgres URL    keep everything in PostgreSQL, e.g. postgresql://user@host:5432/hordeline\n"
            "  --host H          address to listen on (default 127.0.0.1; 0.0.0.0 for every interface)\n"
            "  --threads N       request threads and store connections (default 8)\n"
+           "  --site DIR        also serve the web site in DIR (build/web/site) on the same port\n"
            "  --help            this text\n"
            "SIGTERM or SIGINT: stops taking requests, lets those in progress finish, and exits 0.\n";
 }

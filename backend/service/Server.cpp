@@ -6,7 +6,12 @@
 #include <sys/socket.h>
 
 #include <cstdio>
+#include <fstream>
+#include <optional>
+#include <sstream>
 #include <stdexcept>
+
+#include "SiteFiles.h"
 
 #include "Validation.h"
 
@@ -20,6 +25,7 @@ struct Server::Impl {
     Store store;
     Service service;
     httplib::Server http;
+    std::optional<SiteFiles> site;
 
     explicit Impl(ServerConfig c)
         : config(std::move(c)),
@@ -54,6 +60,33 @@ void guarded(const ServerConfig& config, const httplib::Request& req, httplib::R
     answer(res, Service::error(503, "the store is not available; try again later"));
 }
 
+/// One file of the site, its compressed copy when the browser takes it; 404 when there is none.
+void serveFile(const SiteFiles& site, const httplib::Request& req, httplib::Response& res) {
+    const auto file = site.find(req.path, req.get_header_value("Accept-Encoding"));
+    std::ifstream in;
+    if (file) in.open(file->path, std::ios::binary);
+    if (!file || !in) {
+        res.status = 404;
+        res.set_content("not found\n", "text/plain; charset=utf-8");
+        return;
+    }
+    if (file->hasCopies) res.set_header("Vary", "Accept-Encoding");
+    res.set_header("Cache-Control", "no-cache");   // always asked again, answered 304 while unchanged
+    res.set_header("ETag", file->etag);
+    res.set_header("X-Content-Type-Options", "nosniff");
+    if (req.get_header_value("If-None-Match") == file->etag) {
+        res.status = 304;
+        return;
+    }
+    std::ostringstream body;
+    body << in.rdbuf();
+    // The file chosen is already in the coding the browser takes; httplib would compress a text
+    // type once more on its own. The request is httplib's own non-const object.
+    const_cast<httplib::Request&>(req).headers.erase("Accept-Encoding");
+    if (!file->encoding.empty()) res.set_header("Content-Encoding", file->encoding);
+    res.set_content(body.str(), file->contentType);
+}
+
 std::map<std::string, std::string> params(const httplib::Request& req) {
     std::map<std::string, std::string> out;
     for (const auto& [k, v] : req.params) out[k] = v;
@@ -66,6 +99,8 @@ Server::Server(ServerConfig config) {
     if (config.sqlitePath.empty() == config.postgresUrl.empty())
         throw std::runtime_error("a store is needed: a SQLite file or a PostgreSQL URL, not both");
     Crypto::init();
+    std::optional<SiteFiles> site;
+    if (!config.siteFolder.empty()) site.emplace(config.siteFolder);
     try {
         impl_ = std::make_unique<Impl>(std::move(config));
         impl_->store.createSchema();
@@ -73,6 +108,7 @@ Server::Server(ServerConfig config) {
         throw std::runtime_error(e.what());
     }
     Impl& m = *impl_;
+    m.site = std::move(site);
     auto& http = m.http;
     const int threads = m.config.threads;
     http.new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<std::size_t>(threads)); };
@@ -110,6 +146,10 @@ Server::Server(ServerConfig config) {
     http.Get("/v1/leaderboard/around", [&, auth](const httplib::Request& req, httplib::Response& res) {
         guarded(c, req, res, [&] { return s.leaderboardAround(auth(req), params(req)); });
     });
+    // Every other GET is a file of the site, when there is one.
+    if (m.site) {
+        http.Get(R"((?!/v1/).*)", [&m](const httplib::Request& req, httplib::Response& res) { serveFile(*m.site, req, res); });
+    }
     // Whatever no route takes (a wrong path, a body over the limit) still answers in JSON.
     http.set_error_handler([](const httplib::Request&, httplib::Response& res) {
         if (!res.body.empty()) return;   // an operation's own error

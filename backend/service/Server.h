@@ -1,7 +1,8 @@
 #pragma once
 // The service on HTTP: one running back end with its store, on a SQLite file or PostgreSQL,
 // listening on a port of its own thread pool. Used by the hordeline-backend executable, by the
-// game when it runs the back end inside itself, and by the tests.
+// game when it runs the back end inside itself, and by the tests. With a site folder it also serves
+// the browser build's page, so the page and the API share one origin.
 //
 //   backend::Server server({.sqlitePath = "scores.db", .port = 0});   // 0: any free port
 //   server.start();  ...  server.stop();   // stop lets the requests in progress finish
@@ -19,6 +20,7 @@ struct ServerConfig {
     std::string host = "127.0.0.1";
     int port = 0;                // 0: any free port, see port()
     int threads = 8;             // request threads, and as many store connections
+    std::string siteFolder;      // when set, the web site's files are served beside the API
     bool logErrors = true;       // one line on stderr per failed request (no bodies, no tokens)
     ServiceConfig service;
 };

@@ -6,6 +6,7 @@
 #include "data/DB.h"
 #include "engine/core/Log.h"
 #include "engine/io/JsonReader.h"
+#include "engine/render/Renderer.h"
 #include "scene/Content.h"
 #include "scene/kit/UiLayout.h"
 
@@ -170,6 +171,8 @@ void RunArt::build(const DB& db, const std::string& artDir) {
     for (const auto& r : db.autoAniSkillDatas) need(r.sprite, "autoAniSkillDatas");
     for (const auto& r : db.upgradeAniSkillDatas) need(r.sprite, "upgradeAniSkillDatas");
     atlas_.build();
+    // A window drawn on the CPU scales the art for the screen now rather than in the first frames.
+    if (auto* renderer = world().system<engine::Renderer>()) renderer->prepare(atlas_);
 
     // Units fire "idle", "run" and "attack"; a drawing without one of them plays its nearest kin,
     // so no trigger ever lands on a missing state.

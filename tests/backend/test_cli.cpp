@@ -57,7 +57,7 @@ struct Cli : ::testing::Test {
 TEST_F(Cli, HelpNamesEveryOption) {
     Outcome o = run("--help");
     EXPECT_EQ(o.status, 0);
-    for (const char* opt : {"--port", "--db", "--postgres", "--host", "--threads", "SIGTERM"})
+    for (const char* opt : {"--port", "--db", "--postgres", "--host", "--threads", "--site", "SIGTERM"})
         EXPECT_NE(o.out.find(opt), std::string::npos) << opt;
 }
 
@@ -69,6 +69,12 @@ TEST_F(Cli, BadCommandLinesAreOneLineAndStatus2) {
         EXPECT_EQ(std::count(o.err.begin(), o.err.end(), '\n'), 1) << args << ": " << o.err;
         EXPECT_EQ(o.err.rfind("hordeline-backend: ", 0), 0u) << o.err;
     }
+}
+
+TEST_F(Cli, AMissingSiteFolderIsOneLineAndAFailure) {
+    Outcome o = run("--port 1 --db '" + dir + "/store.db' --site '" + dir + "/no-site'");
+    EXPECT_EQ(o.status, 1);
+    EXPECT_EQ(o.err, "hordeline-backend: the site folder " + dir + "/no-site is not a folder\n");
 }
 
 TEST_F(Cli, ServesAndStopsCleanlyOnSigterm) {

@@ -106,14 +106,20 @@ TEST_F(ContentFixture, SkillTablesThatCannotFillALevelUpOfferAreRefused) {
 TEST_F(ContentFixture, AFontThatIsCutShortOrNotAFontIsRefused) {
     const std::string real = "/usr/share/fonts/truetype/nanum/NanumSquareRoundR.ttf";
     const std::string bytes = *engine::Files::readText(real);
+    // A real font's header and directory relabelled as CFF outlines ('OTTO'): never handed on.
+    const std::string cff = "OTTO" + bytes.substr(4);
     const struct {
         const char* what;
         std::string content;
+        const char* why;   // the whole reason, where the case has one to tell
     } cases[] = {
-        {"cut to 60 KB", bytes.substr(0, 60 * 1024)},
-        {"cut inside its tables", bytes.substr(0, 300)},
-        {"garbage", std::string(5000, '\x5a')},
-        {"empty", ""},
+        {"cut to 60 KB", bytes.substr(0, 60 * 1024), nullptr},
+        {"cut inside its tables", bytes.substr(0, 300), nullptr},
+        {"garbage", std::string(5000, '\x5a'), nullptr},
+        {"empty", "", nullptr},
+        {"CFF outlines", cff,
+         " is not a usable TrueType font: its outlines are CFF (an 'OTTO' OpenType font); only TrueType (glyf) outlines "
+         "are read"},
     };
     for (const auto& c : cases) {
         fs::remove_all(dir);
@@ -122,7 +128,9 @@ TEST_F(ContentFixture, AFontThatIsCutShortOrNotAFontIsRefused) {
         ASSERT_TRUE(engine::Files::writeAtomic(font, c.content));
         edit("fonts", [&](json& j) { j[0]["path"] = font; });
         const std::string e = error();
-        EXPECT_EQ(e.rfind(dir + "/tables/fonts.json: fonts[0].path: font \"BMJUA_ttf\": " + font, 0), 0u) << c.what << ": " << e;
+        const std::string start = dir + "/tables/fonts.json: fonts[0].path: font \"BMJUA_ttf\": " + font;
+        if (c.why) EXPECT_EQ(e, start + c.why) << c.what;
+        EXPECT_EQ(e.rfind(start, 0), 0u) << c.what << ": " << e;
         EXPECT_EQ(e.find('\n'), std::string::npos) << c.what;
     }
 }

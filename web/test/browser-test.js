@@ -1,9 +1,12 @@
-// The page in headless Chromium (Debian's), as a phone in landscape: it loads, frames run, a touch
-// dismisses the tutorial, a drag on the stick walks the hero, a second finger taps pause while the
-// first steers, a card is picked by a tap, and the save survives a reload. The state comes from the
-// page's own dump (Module.dump()). Screenshots go to docs/screenshots/web-*.png.
+// The page in headless Chromium (Debian's), as a phone in landscape, served with its API by
+// hordeline-backend --site: it loads, frames run, it signs in and its ranking panel shows the back
+// end's leaderboard, a tap starts a run, a touch dismisses the tutorial, a drag on the stick walks
+// the hero, a second finger taps pause while the first steers, a card is picked by a tap, the save
+// survives a reload, a hidden page pauses. Then served by a plain file server with no back end,
+// the page plays offline. The state comes from the page's own dump (Module.dump()). Screenshots
+// go to docs/screenshots/web-*.png.
 //
-//   node web/test/browser-test.js build/web/site [--figures]
+//   node web/test/browser-test.js build/web/site [--figures]     (HORDELINE_BACKEND: the back end)
 'use strict';
 const assert = require('assert');
 const fs = require('fs');
@@ -11,8 +14,12 @@ const os = require('os');
 const path = require('path');
 const puppeteer = require('puppeteer-core');
 const { serve } = require('./serve');
+const { startBackend, api } = require('./backend');
 
 const kSite = path.resolve(process.argv[2] || 'build/web/site');
+const kRoot = path.resolve(__dirname, '../..');
+const kBackend = process.env.HORDELINE_BACKEND || path.join(kRoot, 'build/release/backend/hordeline-backend');
+const kEmailDomain = JSON.parse(fs.readFileSync(path.join(kRoot, 'assets/online.json'), 'utf8')).emailDomain;
 const kShots = path.resolve(__dirname, '../../docs/screenshots');
 const kPhone = { width: 844, height: 390, deviceScaleFactor: 3, isMobile: true, hasTouch: true, isLandscape: true };
 const kCanvas = { w: 1920, h: 1080 };
@@ -27,6 +34,9 @@ const kPause = toPage(1842, 972);            // the pause button, top right
 const kStick = toPage(300, 300);             // where the stick rests
 const kCard1 = toPage(1018.8, 500.9);        // the middle card of an offer
 const kTutorialTap = toPage(960, 700);
+const kRankingCard = toPage(960, 420);       // the menu's middle card
+const kStartCard = toPage(1440, 420);        // the menu's right card
+const kSettingsClose = toPage(960, 290);     // Close on the settings the first start shows
 
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
@@ -79,12 +89,20 @@ async function frameRate(page, ms) {
   }), ms);
 }
 
-/// From navigation to the first frame of the game on a phone's link, in a fresh profile-less page.
+/// From navigation to the first frame of the game on a phone's link, in a fresh profile-less page,
+/// and the bytes that came over the wire (compressed, headers included) until then.
 async function firstFrameThrottled(browser, url) {
   const context = await browser.createBrowserContext();
   const { page } = await openPage(context);
   const client = await page.target().createCDPSession();
   await client.send('Network.enable');
+  let bytes = 0;
+  const encodings = new Set();
+  client.on('Network.loadingFinished', (e) => { bytes += e.encodedDataLength; });
+  client.on('Network.responseReceived', (e) => {
+    const enc = e.response.headers['Content-Encoding'] || e.response.headers['content-encoding'];
+    if (enc) enc.split(/[\n,]\s*/).forEach((x) => encodings.add(x));
+  });
   await client.send('Network.setCacheDisabled', { cacheDisabled: true });
   await client.send('Network.emulateNetworkConditions',
                     { offline: false, latency: 60, downloadThroughput: 10e6 / 8, uploadThroughput: 10e6 / 8 });
@@ -93,20 +111,50 @@ async function firstFrameThrottled(browser, url) {
   await waitFor(page, 'the first frame', (d) => d.time > 0, 60000);
   const ms = Date.now() - t0;
   await context.close();
-  return ms;
+  return { ms, bytes, encodings: [...encodings] };
 }
 
-async function main() {
-  const figures = process.argv.includes('--figures');
-  const { server, stats, port } = await serve(kSite);
-  const url = `http://127.0.0.1:${port}/`;
-  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'hordeline-chromium-'));
-  const browser = await puppeteer.launch({
+/// The page's identity, as it keeps it beside the save in its storage.
+async function pageIdentity(page) {
+  return page.evaluate(() => {
+    const walk = (dir) => {
+      for (const name of FS.readdir(dir)) {
+        if (name === '.' || name === '..') continue;
+        const p = dir + '/' + name;
+        if (FS.isDir(FS.stat(p).mode)) { const found = walk(p); if (found) return found; }
+        else if (name.endsWith('Identity.json')) return { path: p, json: JSON.parse(new TextDecoder().decode(FS.readFile(p))) };
+      }
+      return null;
+    };
+    return walk('/save');
+  });
+}
+
+async function waitForIdentity(page) {
+  const until = Date.now() + 10000;
+  for (;;) {
+    const id = await pageIdentity(page);
+    if (id) return id;
+    if (Date.now() > until) throw new Error('the page made no identity');
+    await sleep(100);
+  }
+}
+
+async function launch(profile) {
+  return puppeteer.launch({
     executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
     headless: true,
     userDataDir: profile,
     args: ['--no-sandbox', '--enable-unsafe-swiftshader', '--use-angle=swiftshader', '--autoplay-policy=no-user-gesture-required'],
   });
+}
+
+async function main() {
+  const figures = process.argv.includes('--figures');
+  const backend = await startBackend(kBackend, kSite);
+  const url = `${backend.url}/`;
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'hordeline-chromium-'));
+  const browser = await launch(profile);
   const results = [];
   const check = async (name, fn) => {
     const t0 = Date.now();
@@ -114,10 +162,13 @@ async function main() {
     results.push(name);
     console.log(`ok   ${name} (${((Date.now() - t0) / 1000).toFixed(1)} s)`);
   };
+  let offline = null;
   try {
     const { page, errors } = await openPage(browser);
     const client = await page.target().createCDPSession();
     const fingers = new Fingers(client);
+    const calls = [];   // the page's calls to the API: where they went and what came back
+    page.on('response', (r) => { if (r.url().includes('/v1/')) calls.push({ url: r.url(), status: r.status() }); });
     fs.mkdirSync(kShots, { recursive: true });
 
     await check('the page loads and frames run', async () => {
@@ -126,6 +177,7 @@ async function main() {
       await sleep(500);
       const later = await dump(page);
       assert.ok(later.time > first.time, 'game time advances');
+      assert.ok(later.ui['OutGameManager.MenuPanel'].active, 'the game starts in the menu');
       const size = await page.evaluate(() => {
         const c = document.getElementById('canvas');
         return { w: c.width, h: c.height, cssW: c.clientWidth, cssH: c.clientHeight,
@@ -136,13 +188,65 @@ async function main() {
       assert.ok(size.w <= kPhone.width * 2 + 1, `the drawing surface is capped at a ratio of 2 (${size.w}x${size.h})`);
     });
 
+    await check('the first start\'s settings close with a tap', async () => {
+      await waitFor(page, 'the settings', (d) => d.menu.settings, 5000);
+      await page.screenshot({ path: path.join(kShots, 'web-settings.png') });
+      await fingers.tap(1, kSettingsClose);
+      await waitFor(page, 'the settings to close', (d) => !d.menu.settings, 5000);
+    });
+
+    let identity = null;
+    await check('the page signs in to the back end that serves it', async () => {
+      identity = (await waitForIdentity(page)).json;
+      assert.match(identity.playerId, /^[0-9a-f]{32}$/);
+      assert.match(identity.secret, /^[0-9a-f]{32}$/);
+      const until = Date.now() + 10000;
+      while (!calls.some((c) => c.url.endsWith('/v1/login') && c.status === 200) && Date.now() < until) await sleep(100);
+      assert.ok(calls.some((c) => c.url.endsWith('/v1/register') && c.status === 201), `the page registered: ${JSON.stringify(calls)}`);
+      assert.ok(calls.some((c) => c.url.endsWith('/v1/login') && c.status === 200), `the page logged in: ${JSON.stringify(calls)}`);
+      assert.ok(calls.every((c) => c.url.startsWith(backend.url + '/v1/')), 'every call goes to the page\'s own origin');
+      // The account is the identity's: its secret is the password, and the id alone is not.
+      const email = `${identity.playerId}@${kEmailDomain}`;
+      assert.strictEqual((await api(backend.url, 'POST', '/v1/login', { email, password: identity.secret })).status, 200);
+      assert.strictEqual((await api(backend.url, 'POST', '/v1/login', { email, password: identity.playerId })).status, 401);
+    });
+
+    await check('the ranking panel shows the back end\'s leaderboard', async () => {
+      // A rival ahead, and a score for the page's own account (its own login), for both rows.
+      const rival = { email: `rival@${kEmailDomain}`, password: 'rival-password-1' };
+      assert.strictEqual((await api(backend.url, 'POST', '/v1/register',
+                                    { ...rival, userName: 'Rival', displayName: 'Rival' })).status, 201);
+      const rivalToken = (await api(backend.url, 'POST', '/v1/login', rival)).body.token;
+      await api(backend.url, 'POST', '/v1/statistics/update', { statistics: [{ name: 'score', value: 321 }] }, rivalToken);
+      const email = `${identity.playerId}@${kEmailDomain}`;
+      const mine = (await api(backend.url, 'POST', '/v1/login', { email, password: identity.secret })).body.token;
+      await api(backend.url, 'POST', '/v1/statistics/update', { statistics: [{ name: 'score', value: 123 }] }, mine);
+      await fingers.tap(1, kRankingCard);
+      // The dump holds the texts of the first row (one row per "Component.field").
+      const shown = await waitFor(page, 'the top row', (d) => d.ui['OutGameManager.RankingPanel'].active &&
+                                  d.ui['RankingSloat.nameText'].text === 'Rival', 10000);
+      assert.strictEqual(shown.ui['RankingSloat.rankText'].text, '1', 'places are shown from 1');
+      assert.strictEqual(shown.ui['RankingSloat.levelText'].text, '321');
+      for (const route of ['/v1/leaderboard?', '/v1/leaderboard/around?'])
+        assert.ok(calls.some((c) => c.url.includes(route) && c.status === 200), `the page asked ${route}`);
+      await sleep(300);
+      await page.screenshot({ path: path.join(kShots, 'web-ranking.png') });
+      await page.keyboard.press('Escape');
+      await waitFor(page, 'the menu', (d) => d.ui['OutGameManager.MenuPanel'].active, 5000);
+    });
+
+    await check('a tap on Start begins a run', async () => {
+      await fingers.tap(1, kStartCard);
+      await waitFor(page, 'the run', (d) => d.menu.runShown, 5000);
+    });
+
     await check('a touch dismisses the tutorial', async () => {
-      await waitFor(page, 'the tutorial', (d) => d.ui['InGameManager.tutorialPanel'].active && d.time > 2.6);
+      // Once the menu's fade has lifted its cover, which takes every touch while it is up.
+      await waitFor(page, 'the tutorial', (d) => d.ui['InGameManager.tutorialPanel'].active && !d.menu.cover);
       await page.screenshot({ path: path.join(kShots, 'web-tutorial.png') });
       await fingers.tap(1, kTutorialTap);
       await waitFor(page, 'the tutorial to close', (d) => !d.ui['InGameManager.tutorialPanel'].active && !d.run.isStop, 5000);
     });
-
     await check('a drag on the stick walks the hero', async () => {
       const before = (await dump(page)).run.hero.position;
       await fingers.start(1, kStick);
@@ -181,7 +285,9 @@ async function main() {
 
     if (figures) {
       console.log(`figure: ${(await frameRate(page, 3000)).toFixed(1)} frames a second at 844x390 in a run`);
-      console.log(`figure: first frame after ${(await firstFrameThrottled(browser, url) / 1000).toFixed(2)} s on 10 Mbit/s, 60 ms`);
+      const fresh = await firstFrameThrottled(browser, url);
+      console.log(`figure: first frame after ${(fresh.ms / 1000).toFixed(2)} s on 10 Mbit/s, 60 ms`);
+      console.log(`figure: page transfer ${(fresh.bytes / 1e6).toFixed(3)} MB over the wire until then (${fresh.encodings.join(', ') || 'uncompressed'})`);
     }
 
     await check('a save survives a reload', async () => {
@@ -206,8 +312,18 @@ async function main() {
     });
 
     await check('a hidden page pauses the run', async () => {
-      await waitFor(page, 'the run after the reload', (d) => d.time > 2.6);
-      await fingers.tap(1, kTutorialTap);
+      // The menu's loading cover goes after 2 s; then the first few starts show the settings.
+      await waitFor(page, 'the menu after the reload', (d) => d.ui['OutGameManager.MenuPanel'].active && d.time > 2.2 &&
+                    !d.menu.loading);
+      if ((await dump(page)).menu.settings) {
+        await fingers.tap(1, kSettingsClose);
+        await waitFor(page, 'the settings to close', (d) => !d.menu.settings, 5000);
+      }
+      await fingers.tap(1, kStartCard);
+      // The tutorial shows for a player's first few runs only.
+      const run = await waitFor(page, 'the run', (d) => d.menu.runShown && !d.menu.cover &&
+                                (d.ui['InGameManager.tutorialPanel'].active || !d.run.isStop));
+      if (run.ui['InGameManager.tutorialPanel'].active) await fingers.tap(1, kTutorialTap);
       await waitFor(page, 'the run', (d) => !d.run.isStop, 5000);
       await client.send('Emulation.setFocusEmulationEnabled', { enabled: false });
       await page.evaluate(() => {
@@ -221,14 +337,34 @@ async function main() {
       assert.strictEqual(hidden.time, t, 'no frames while hidden');
     });
 
-    assert.deepStrictEqual(errors.filter((e) => !/favicon/.test(e)), [], 'no errors on the page');
-    if (figures) console.log(`figure: ${stats.requests} requests, ${(stats.bytes / 1e6).toFixed(2)} MB sent`);
+    // The first login of a new player is refused (401) before the registration: that is the chain.
+    assert.deepStrictEqual(errors.filter((e) => !/favicon|status of 401/.test(e)), [], 'no errors on the page');
+
+    offline = await serve(kSite);
+    await check('with no back end the page plays offline', async () => {
+      const context = await browser.createBrowserContext();
+      const { page: alone, errors: aloneErrors } = await openPage(context);
+      const tries = [];
+      alone.on('response', (r) => { if (r.url().includes('/v1/')) tries.push(r.status()); });
+      await alone.goto(`http://127.0.0.1:${offline.port}/`, { waitUntil: 'load' });
+      await waitFor(alone, 'the menu', (d) => d.ui['OutGameManager.MenuPanel'].active && d.time > 0.5);
+      const until = Date.now() + 10000;
+      while (!tries.length && Date.now() < until) await sleep(100);
+      await sleep(1000);   // the whole chain: login, registration, login, each refused once
+      assert.ok(tries.length >= 1 && tries.length <= 3 && tries.every((s) => s === 404), `refused, never retried: ${tries}`);
+      const t = (await dump(alone)).time;
+      await sleep(500);
+      assert.ok((await dump(alone)).time > t, 'the game goes on');
+      await context.close();
+      assert.deepStrictEqual(aloneErrors.filter((e) => !/favicon|status of 404/.test(e)), [], 'no errors on the page');
+    });
   } finally {
     await browser.close();
-    server.close();
+    if (offline) offline.server.close();
+    await backend.stop();
     fs.rmSync(profile, { recursive: true, force: true });
   }
-  console.log(`browser test: ${results.length} checks passed`);
+  console.log(`browser test: ${results.length} passed, 0 failed`);
 }
 
 main().catch((e) => {

@@ -2,15 +2,10 @@
 
 #include <httplib.h>
 
-#include <cstdio>
-
 namespace engine::net {
 
 HttpService::HttpService(std::string baseUrl, double timeoutSeconds)
-    : baseUrl_(std::move(baseUrl)),
-      timeoutSeconds_(timeoutSeconds),
-      timeout_(std::chrono::milliseconds(static_cast<std::int64_t>(timeoutSeconds * 1000))),
-      worker_([this] { work(); }) {}
+    : baseUrl_(std::move(baseUrl)), waiting_(timeoutSeconds), worker_([this] { work(); }) {}
 
 HttpService::~HttpService() {
     {
@@ -23,47 +18,21 @@ HttpService::~HttpService() {
 }
 
 void HttpService::send(HttpRequest request, OnHttpAnswer onAnswer) {
-    const std::uint64_t id = nextId_++;
-    const auto deadline = Clock::now() + timeout_;
-    waiting_.emplace(id, Waiting{std::move(onAnswer), deadline});
+    const PendingAnswers::Ticket ticket = waiting_.add(std::move(onAnswer));
     {
         std::lock_guard lock(mutex_);
-        jobs_.push_back({id, std::move(request), deadline});
+        jobs_.push_back({ticket.id, std::move(request), ticket.deadline});
     }
     wake_.notify_one();
 }
 
 void HttpService::deliver() {
-    std::vector<std::pair<std::uint64_t, HttpResponse>> done;
+    PendingAnswers::Answers done;
     {
         std::lock_guard lock(mutex_);
         done.swap(done_);
     }
-    // Collected first: a callback may send, which changes `waiting_`.
-    std::vector<std::pair<OnHttpAnswer, HttpResponse>> due;
-    const auto now = Clock::now();
-    char timedOut[48];
-    std::snprintf(timedOut, sizeof timedOut, "no answer within %g s", timeoutSeconds_);
-    for (auto& [id, response] : done) {
-        auto it = waiting_.find(id);
-        if (it == waiting_.end()) continue;   // answered as timed out already
-        // The worker gives up just after the deadline; its "read failed" means the same thing.
-        if (response.status == 0 && it->second.deadline <= now) response.error = timedOut;
-        due.emplace_back(std::move(it->second.onAnswer), std::move(response));
-        waiting_.erase(it);
-    }
-    for (auto it = waiting_.begin(); it != waiting_.end();) {
-        if (it->second.deadline <= now) {
-            HttpResponse late;
-            late.error = timedOut;
-            due.emplace_back(std::move(it->second.onAnswer), std::move(late));
-            it = waiting_.erase(it);
-        } else {
-            ++it;
-        }
-    }
-    for (auto& [onAnswer, response] : due)
-        if (onAnswer) onAnswer(response);
+    waiting_.deliver(std::move(done));
 }
 
 void HttpService::work() {

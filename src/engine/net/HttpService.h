@@ -10,13 +10,10 @@
 /// answer `timeoutSeconds` (wall-clock) after send() is answered with an error at once; a
 /// late reply from the server is then dropped. A callback may send further requests.
 /// Desktop only: it needs a thread.
-#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <functional>
-#include <map>
-#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -24,63 +21,41 @@
 #include <vector>
 
 #include "engine/core/World.h"
+#include "engine/net/HttpTransport.h"
+#include "engine/net/PendingAnswers.h"
 
 namespace engine::net {
 
-struct HttpRequest {
-    std::string method = "GET";                                  // GET or POST
-    std::string path;                                            // with its query
-    std::vector<std::pair<std::string, std::string>> headers;
-    std::string body;                                            // POST: JSON
-};
-
-struct HttpResponse {
-    int status = 0;        // 0: no answer (see error)
-    std::string body;
-    std::string error;     // why there was no answer: refused, timed out, ...
-};
-
-using OnHttpAnswer = std::function<void(const HttpResponse&)>;
-
-class HttpService : public System {
+class HttpService : public HttpTransport, public System {
 public:
-    static constexpr double defaultTimeoutSeconds = 3.0;
-
     /// `baseUrl` is "http://host:port" (or https).
     explicit HttpService(std::string baseUrl, double timeoutSeconds = defaultTimeoutSeconds);
     ~HttpService() override;   // abandons what is still pending; their callbacks never run
     HttpService(const HttpService&) = delete;
     HttpService& operator=(const HttpService&) = delete;
 
-    void send(HttpRequest request, OnHttpAnswer onAnswer);
-    void deliver();                              // runs the callbacks of the answers that are in, and of timeouts
+    void send(HttpRequest request, OnHttpAnswer onAnswer) override;
+    void deliver() override;                     // runs the callbacks of the answers that are in, and of timeouts
     void beginFrame() override { deliver(); }
-    std::size_t pending() const { return waiting_.size(); }   // sent, callback not yet run
+    std::size_t pending() const override { return waiting_.size(); }   // sent, callback not yet run
     const std::string& baseUrl() const { return baseUrl_; }
 
 private:
-    using Clock = std::chrono::steady_clock;
+    using Clock = PendingAnswers::Clock;
     struct Job {
         std::uint64_t id;
         HttpRequest request;
         Clock::time_point deadline;
     };
-    struct Waiting {
-        OnHttpAnswer onAnswer;
-        Clock::time_point deadline;
-    };
     void work();
 
     std::string baseUrl_;
-    double timeoutSeconds_;
-    std::chrono::milliseconds timeout_;
-    std::uint64_t nextId_ = 1;
-    std::map<std::uint64_t, Waiting> waiting_;   // logic thread only
+    PendingAnswers waiting_;                     // logic thread only
 
     std::mutex mutex_;                           // guards the rest
     std::condition_variable wake_;
     std::deque<Job> jobs_;
-    std::vector<std::pair<std::uint64_t, HttpResponse>> done_;
+    PendingAnswers::Answers done_;
     bool stopping_ = false;
     std::function<void()> cancelInFlight_;       // set by the worker while a request is out
     std::thread worker_;

@@ -59,6 +59,7 @@ public:
     const Sprite& sprite(std::string_view name) const;   // throws for an unknown name
     const Sprite* findSprite(std::string_view name) const;   // null for an unknown name
     std::size_t size() const { return entries_.size(); }
+    const Sprite& spriteAt(std::size_t i) const { return entries_[i]->sprite; }   // in the order added
 
 private:
     struct Entry {

@@ -36,7 +36,7 @@ Picture drawOffscreen(Draw&& draw) {
     if (!sr.renderer) throw std::runtime_error(std::string("cannot make a software renderer: ") + SDL_GetError());
 
     {
-        SdlCanvas canvas(sr.renderer);   // its textures go before the renderer
+        SdlCanvas canvas(sr.renderer, sr.surface);   // its textures go before the renderer
         draw(canvas);
         SDL_RenderFlush(sr.renderer);
     }

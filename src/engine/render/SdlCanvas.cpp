@@ -79,6 +79,77 @@ SDL_Texture* TextureCache::get(const Texture* t) {
     return e.sdl;
 }
 
+SdlCanvas::SdlCanvas(SDL_Renderer* renderer, SDL_Surface* target)
+    : renderer_(renderer),
+      target_(target),
+      cache_(renderer),
+      frames_(target ? std::make_unique<ScaledFrames>(target->format->format) : nullptr) {}
+
+namespace {
+
+/// The region and facing that SDL's software renderer takes from an upright quad's top-left and
+/// bottom-right texture coordinates (its own float arithmetic, so the same pixels come out).
+/// False when it would not copy the quad as one upright rectangle.
+bool sourceOf(const Texture& t, SDL_FPoint topLeft, SDL_FPoint bottomRight, SDL_Rect& source, bool& mirrored) {
+    const float tw = static_cast<float>(t.width), th = static_cast<float>(t.height);
+    source.x = static_cast<int>(topLeft.x * tw);
+    source.y = static_cast<int>(topLeft.y * th);
+    source.w = static_cast<int>(bottomRight.x * tw - static_cast<float>(source.x));
+    source.h = static_cast<int>(bottomRight.y * th - static_cast<float>(source.y));
+    if (source.w == 0 || source.h <= 0) return false;
+    mirrored = source.w < 0;
+    if (mirrored) {
+        source.w = -source.w;
+        source.x -= source.w;
+    }
+    return true;
+}
+
+}  // namespace
+
+const ScaledFrames::Frame* SdlCanvas::frameFor(const DrawRun& run, int quad, SDL_Point& at) {
+    const Texture* t = run.texture;
+    if (!frames_ || !t || !t->pixelArt) return nullptr;
+    const SDL_Vertex* v = &geometry_.vertices[static_cast<std::size_t>(run.firstVertex + 4 * quad)];
+    const SDL_FPoint bl = v[0].position, br = v[1].position, tr = v[2].position, tl = v[3].position;
+    // Upright, facing the viewer (y grows downwards here), one colour, no alpha below one.
+    if (bl.y != br.y || tl.y != tr.y || bl.x != tl.x || br.x != tr.x || !(br.x > bl.x) || !(bl.y > tl.y)) return nullptr;
+    const SDL_Color c = v[0].color;
+    if (c.a != 255) return nullptr;
+    ScaledFrames::Request r;
+    r.texture = t;
+    if (!sourceOf(*t, v[3].tex_coord, v[1].tex_coord, r.source, r.mirrored)) return nullptr;
+    at = {static_cast<int>(tl.x), static_cast<int>(tl.y)};
+    r.width = static_cast<int>(br.x - tl.x);
+    r.height = static_cast<int>(br.y - tl.y);
+    r.tint = {c.r, c.g, c.b, 255};
+    return frames_->frame(r);
+}
+
+CanvasView SdlCanvas::scaled(CanvasView v) const {
+    v.scale *= pixelScale_;
+    v.originX *= pixelScale_;
+    v.originY *= pixelScale_;
+    return v;
+}
+
+void SdlCanvas::flushRenderer() {
+    if (!queued_) return;
+    SDL_RenderFlush(renderer_);
+    queued_ = false;
+}
+
+void SdlCanvas::drawRun(const DrawRun& run, int firstQuad, int quadCount) {
+    if (quadCount <= 0) return;
+    SDL_Texture* tex = cache_.get(run.texture);
+    if (!tex) return;
+    // Indices count from the run's first vertex, so a slice of them takes the run's vertices.
+    SDL_RenderGeometry(renderer_, tex, geometry_.vertices.data() + run.firstVertex, run.vertexCount,
+                       geometry_.indices.data() + run.firstIndex + 6 * firstQuad, 6 * quadCount);
+    ++drawCalls_;
+    queued_ = true;
+}
+
 void SdlCanvas::drawBatch(const SpriteBatch& sortedBatch, const CanvasView& view) {
     // Positions are logical canvas pixels when the window letterboxes the canvas, else the
     // target's own pixels.
@@ -97,17 +168,41 @@ void SdlCanvas::drawBatch(const SpriteBatch& sortedBatch, const CanvasView& view
         }
         return lastSkipped;
     });
+    queued_ = true;   // whatever came before (the clear) may still wait in the renderer
+    if (target_) SDL_SetClipRect(target_, nullptr);
     for (const DrawRun& run : geometry_.runs) {
-        SDL_Texture* tex = cache_.get(run.texture);
-        if (!tex) continue;
-        SDL_RenderGeometry(renderer_, tex, geometry_.vertices.data() + run.firstVertex, run.vertexCount,
-                           geometry_.indices.data() + run.firstIndex, run.indexCount);
-        ++drawCalls_;
+        const int quads = run.vertexCount / 4;
+        int pending = 0;   // the first quad of the run not drawn yet
+        for (int q = 0; frames_ && q < quads; ++q) {
+            SDL_Point at;
+            const ScaledFrames::Frame* frame = frameFor(run, q, at);
+            if (!frame) continue;
+            drawRun(run, pending, q - pending);
+            flushRenderer();
+            ScaledFrames::blit(*frame, target_, at.x, at.y);
+            ++blits_;
+            pending = q + 1;
+        }
+        drawRun(run, pending, quads - pending);
     }
+}
+
+void SdlCanvas::prepare(const Sprite& sprite, float pixelsPerUnit, Vector2 scale) {
+    if (!frames_ || !sprite.texture) return;
+    SpriteBatch one;
+    one.drawSprite(sprite, {0, 0}, 0, scale, Color::white(), false, 0);
+    const Quad& q = one.quads().front();
+    ScaledFrames::Request r;
+    r.texture = sprite.texture;
+    if (!sourceOf(*sprite.texture, {q.uv[3].x, q.uv[3].y}, {q.uv[1].x, q.uv[1].y}, r.source, r.mirrored)) return;
+    r.width = static_cast<int>(snapToPixel((q.corners[1].x - q.corners[0].x) * pixelsPerUnit));
+    r.height = static_cast<int>(snapToPixel((q.corners[3].y - q.corners[0].y) * pixelsPerUnit));
+    frames_->frame(r);
 }
 
 void SdlCanvas::drawFrame(const Camera* camera, SpriteBatch& worldBatch, SpriteBatch& screenBatch) {
     drawCalls_ = 0;
+    blits_ = 0;
     const Color bg = camera ? camera->backgroundColor : Color{0, 0, 0, 1};
     auto channel = [](float v) { return static_cast<Uint8>((v < 0 ? 0 : (v > 1 ? 1 : v)) * 255.0f + 0.5f); };
     // Clearing ignores the viewport: when the canvas is letterboxed into a window, black first
@@ -125,10 +220,11 @@ void SdlCanvas::drawFrame(const Camera* camera, SpriteBatch& worldBatch, SpriteB
         SDL_RenderClear(renderer_);
     if (camera) {
         worldBatch.sort();
-        drawBatch(worldBatch, CanvasView::world(*camera));
+        drawBatch(worldBatch, scaled(CanvasView::world(*camera)));
     }
     screenBatch.sort();
-    drawBatch(screenBatch, CanvasView::screen());
+    drawBatch(screenBatch, scaled(CanvasView::screen()));
+    if (frames_) frames_->endFrame();
 }
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 // SDL_RenderGeometry call. Only SDL's portable 2D renderer is used, so the web build works too.
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -11,6 +12,7 @@
 
 #include "engine/core/CanvasSize.h"
 #include "engine/render/Camera.h"
+#include "engine/render/ScaledFrames.h"
 #include "engine/render/SpriteBatch.h"
 
 namespace engine {
@@ -79,24 +81,52 @@ private:
 };
 
 /// Draws frames onto one SDL_Renderer.
+///
+/// Given the surface that a software renderer draws on, upright pixel art drawn at full alpha
+/// skips the renderer: it is blitted straight onto the surface from ScaledFrames (scaled to its
+/// size on the target once, mirrored and tinted there, the rest of the frame only copies). The
+/// pixels are the renderer's own for the same quads; everything else (turned quads, vertex alpha
+/// below one, smooth textures, plain colours) still goes through the renderer, flushed before
+/// each blit so the batch's order holds.
 class SdlCanvas {
 public:
-    explicit SdlCanvas(SDL_Renderer* renderer) : renderer_(renderer), cache_(renderer) {}
+    explicit SdlCanvas(SDL_Renderer* renderer, SDL_Surface* target = nullptr);
 
     /// Clears to the camera's background (black without a camera), sorts both batches, draws
     /// the world through `camera` (skipped when null), then the UI on top. Does not present.
     void drawFrame(const Camera* camera, SpriteBatch& worldBatch, SpriteBatch& screenBatch);
     void drawBatch(const SpriteBatch& sortedBatch, const CanvasView& view);
 
-    int drawCallsLastFrame() const { return drawCalls_; }
+    /// Scales `sprite` now for the blitter, facing right, untinted, at `pixelsPerUnit` target
+    /// pixels a world unit (the world camera's scale) and `scale`. No-op without a target.
+    void prepare(const Sprite& sprite, float pixelsPerUnit, Vector2 scale = {1, 1});
+
+    /// Target pixels per canvas pixel for drawFrame (a frame surface smaller than the canvas).
+    void setPixelScale(float scale) { pixelScale_ = scale; }
+    float pixelScale() const { return pixelScale_; }
+
+    int drawCallsLastFrame() const { return drawCalls_ + blits_; }   // renderer calls and blits
+    int blitsLastFrame() const { return blits_; }        // quads blitted straight from ScaledFrames
     TextureCache& textures() { return cache_; }
+    ScaledFrames* frames() { return frames_.get(); }    // null without a target surface
     SDL_Renderer* sdl() const { return renderer_; }
 
 private:
+    void drawRun(const DrawRun& run, int firstQuad, int quadCount);   // through the renderer
+    /// The scaled frame for one quad of a run and where it lands; null when the renderer draws it.
+    const ScaledFrames::Frame* frameFor(const DrawRun& run, int quad, SDL_Point& at);
+    void flushRenderer();
+    CanvasView scaled(CanvasView view) const;   // by the pixel scale
+
     SDL_Renderer* renderer_;
+    SDL_Surface* target_;
     TextureCache cache_;
+    std::unique_ptr<ScaledFrames> frames_;
     BatchGeometry geometry_;
     int drawCalls_ = 0;
+    int blits_ = 0;
+    float pixelScale_ = 1;
+    bool queued_ = false;   // the renderer holds commands not yet on the surface
 };
 
 // --- template body ---
@@ -137,6 +167,8 @@ void BatchGeometry::build(const SpriteBatch& sortedBatch, const CanvasView& view
         // Its bounding box misses the target, so the quad does (a NaN corner never skips).
         if (right <= visible.x || left >= visible.x + visible.w || bottom <= visible.y || top >= visible.y + visible.h)
             continue;
+        const SDL_Color color{channel(q.color.r), channel(q.color.g), channel(q.color.b), channel(q.color.a)};
+        if (color.a == 0) continue;   // blending it changes no pixel
         if (runs.empty() || runs.back().texture != q.texture) {
             DrawRun run;
             run.texture = q.texture;
@@ -145,7 +177,6 @@ void BatchGeometry::build(const SpriteBatch& sortedBatch, const CanvasView& view
             runs.push_back(run);
         }
         DrawRun& run = runs.back();
-        const SDL_Color color{channel(q.color.r), channel(q.color.g), channel(q.color.b), channel(q.color.a)};
         const int base = run.vertexCount;
         for (int i = 0; i < 4; ++i) {
             const SDL_FPoint uv = q.texture ? SDL_FPoint{q.uv[i].x, q.uv[i].y} : SDL_FPoint{0.5f, 0.5f};

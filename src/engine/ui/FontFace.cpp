@@ -51,6 +51,9 @@ std::unique_ptr<FontFace> FontFace::fromBytes(const std::string& name, std::stri
         error = "is not a usable TrueType font";
         return nullptr;
     }
+    // The typographic line metrics where the font has them: what its designer set for lines of
+    // text. The horizontal header's are often taller, made to keep every glyph unclipped (VL
+    // PGothic's span 1.27 em against a 1 em line).
     face->ascent_ = d.tables.ascent();
     face->descent_ = d.tables.descent();
     face->lineGap_ = d.tables.lineGap();

@@ -26,8 +26,11 @@ std::string TrueType::open(const unsigned char* data, std::size_t size) {
     size_ = size;
     if (size < 12) return "too short for a font";
     const std::uint32_t version = u32(0);
-    if (version != 0x00010000u && version != 0x74727565u)   // 1.0 or 'true'
-        return "not a TrueType font (collections and CFF outlines are not read)";
+    // stb_truetype's CFF reader trusts the file too (a bad index stops it on an assertion), and
+    // checking it here would take a second CFF reader: such fonts are refused.
+    if (version == 0x4F54544Fu) return "its outlines are CFF (an 'OTTO' OpenType font); only TrueType (glyf) outlines are read";
+    if (version == 0x74746366u) return "it is a font collection; only a single font is read";
+    if (version != 0x00010000u && version != 0x74727565u) return "unknown font format";   // 1.0 or 'true'
     const std::uint32_t count = u16(4);
     if (!in(12, 16ull * count)) return "its table directory runs past the end of the file";
     for (std::uint32_t i = 0; i < count; ++i) {
@@ -43,6 +46,7 @@ std::string TrueType::open(const unsigned char* data, std::size_t size) {
     glyf_ = table("glyf");
     kern_ = table("kern");
     gpos_ = table("GPOS");
+    os2_ = table("OS/2");
     if (!cmap.found() || !maxp.found() || !head_.found() || !hhea_.found() || !hmtx_.found() || !loca_.found() ||
         !glyf_.found())
         return "a table it needs is missing (cmap, maxp, head, hhea, hmtx, loca, glyf)";
@@ -252,9 +256,12 @@ int TrueType::advance(int glyph) const {
     return s16(hmtx_.offset + 4 * index);
 }
 
-int TrueType::ascent() const { return s16(hhea_.offset + 4); }
-int TrueType::descent() const { return s16(hhea_.offset + 6); }
-int TrueType::lineGap() const { return s16(hhea_.offset + 8); }
+// OS/2's typographic metrics sit at 68, 70 and 72; a table too short for them (an old Apple
+// font's) counts as none.
+bool TrueType::typographic() const { return os2_.found() && os2_.length >= 74; }
+int TrueType::ascent() const { return typographic() ? s16(os2_.offset + 68) : s16(hhea_.offset + 4); }
+int TrueType::descent() const { return typographic() ? s16(os2_.offset + 70) : s16(hhea_.offset + 6); }
+int TrueType::lineGap() const { return typographic() ? s16(os2_.offset + 72) : s16(hhea_.offset + 8); }
 
 int TrueType::kerning(int glyph, int next) const {
     if (glyph < 0 || glyph >= numGlyphs_ || next < 0 || next >= numGlyphs_) return 0;

@@ -19,7 +19,9 @@ public:
     int glyphIndex(char32_t codepoint) const;        // 0: no glyph for it
     int advance(int glyph) const;                    // font units
     int kerning(int glyph, int next) const;          // font units; kern table or GPOS pair adjustment
-    int ascent() const;                              // font units, from hhea
+    /// Line metrics in font units: OS/2's typographic ones where the font has them, else the
+    /// horizontal header's.
+    int ascent() const;
     int descent() const;
     int lineGap() const;
 
@@ -41,10 +43,11 @@ private:
     bool glyphRange(int glyph, std::uint64_t& begin, std::uint64_t& end) const;
     int gposKerning(int glyph, int next) const;
     int kernKerning(int glyph, int next) const;
+    bool typographic() const;
 
     const unsigned char* data_ = nullptr;
     std::uint64_t size_ = 0;
-    Table head_, hhea_, hmtx_, loca_, glyf_, kern_, gpos_;
+    Table head_, hhea_, hmtx_, loca_, glyf_, kern_, gpos_, os2_;
     std::uint64_t indexMap_ = 0;                     // the character map stb_truetype would choose
     int numGlyphs_ = 0;
     int longMetrics_ = 0;                            // hhea numOfLongHorMetrics

@@ -5,7 +5,8 @@
 #include "engine/io/DataFolder.h"
 #include "online/LocalSignIn.h"
 #include "online/OnlineServices.h"
-#include "online/desktop/HttpBackendClient.h"
+#include "engine/net/HttpService.h"
+#include "online/HttpBackendClient.h"
 #include "service/Server.h"
 
 namespace online {

@@ -16,7 +16,8 @@
 #include "online/LocalSignIn.h"
 #include "online/Ranking.h"
 #include "online/ScoreSubmission.h"
-#include "online/desktop/HttpBackendClient.h"
+#include "engine/net/HttpService.h"
+#include "online/HttpBackendClient.h"
 
 namespace {
 

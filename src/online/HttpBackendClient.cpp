@@ -1,4 +1,4 @@
-#include "online/desktop/HttpBackendClient.h"
+#include "online/HttpBackendClient.h"
 
 #include <cctype>
 
@@ -37,7 +37,7 @@ std::string refusal(const engine::net::HttpResponse& r) {
 
 }  // namespace
 
-HttpBackendClient::HttpBackendClient(std::unique_ptr<engine::net::HttpService> http, std::shared_ptr<void> server)
+HttpBackendClient::HttpBackendClient(std::unique_ptr<engine::net::HttpTransport> http, std::shared_ptr<void> server)
     : server_(std::move(server)), http_(std::move(http)) {}
 
 void HttpBackendClient::deliverAnswers(double now) {

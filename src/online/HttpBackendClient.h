@@ -1,6 +1,6 @@
 #pragma once
 // The back-end client over HTTP/JSON: each operation is one request to hordeline-backend through
-// the engine's network service, and its answer comes back on the logic thread at the next
+// the engine's network transport (a worker thread on desktop, the page's requests in a browser), and its answer comes back on the logic thread at the next
 // delivery. The token of the last successful login goes with every later call.
 //
 /// A call that needs the login before there is one is refused at the next delivery with
@@ -10,7 +10,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "engine/net/HttpService.h"
+#include "engine/net/HttpTransport.h"
 #include "online/BackendClient.h"
 #include "online/DelayedAnswers.h"
 
@@ -21,7 +21,7 @@ inline constexpr const char* notLoggedInMessage = "not logged in";
 class HttpBackendClient : public BackendClient {
 public:
     /// `server` is kept alive as long as the client (an embedded back end); it may be empty.
-    explicit HttpBackendClient(std::unique_ptr<engine::net::HttpService> http, std::shared_ptr<void> server = {});
+    explicit HttpBackendClient(std::unique_ptr<engine::net::HttpTransport> http, std::shared_ptr<void> server = {});
 
     void loginWithEmail(const std::string& email, const std::string& password, OnLogin onResult,
                         OnError onError) override;
@@ -46,7 +46,7 @@ private:
     void getEntries(const std::string& path, OnEntries onResult, OnError onError);
 
     std::shared_ptr<void> server_;   // declared first: it outlives the network service
-    std::unique_ptr<engine::net::HttpService> http_;
+    std::unique_ptr<engine::net::HttpTransport> http_;
     std::string token_;              // never logged
     DelayedAnswers refusals_{0};
 };
