@@ -25,7 +25,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         originals.push_back(copy.read(files.back()));
     }
     copy.apply(files, originals, data, size);
-    RunArt art;
+    engine::World scene;   // the art is a component of the scene it is drawn in, built afresh for each input
+    RunArt& art = scene.createObject("Art").addComponent<RunArt>();
     try {
         art.build(db, copy.path("art"));
         (void)RunScene::build_::loadEffects(copy.path("scene/effects.json"), art);

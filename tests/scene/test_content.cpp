@@ -129,7 +129,9 @@ TEST_F(ContentFixture, AFontThatIsCutShortOrNotAFontIsRefused) {
         edit("fonts", [&](json& j) { j[0]["path"] = font; });
         const std::string e = error();
         const std::string start = dir + "/tables/fonts.json: fonts[0].path: font \"BMJUA_ttf\": " + font;
-        if (c.why) EXPECT_EQ(e, start + c.why) << c.what;
+        if (c.why) {
+            EXPECT_EQ(e, start + c.why) << c.what;
+        }
         EXPECT_EQ(e.rfind(start, 0), 0u) << c.what << ": " << e;
         EXPECT_EQ(e.find('\n'), std::string::npos) << c.what;
     }
