@@ -1,12 +1,15 @@
 # The two commands: `make run` and `make test`. Each installs what is missing first.
 BUILD      ?= build/release
 TEST_BUILD ?= build/test
+FUZZ_BUILD ?= build/fuzz
+FUZZ_SECONDS ?= 60
+TEST_FUZZ_SECONDS ?= 20
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 ARGS       ?=
 PORT       ?= 8080
 SCORES     ?= build/web/scores.sqlite
 
-.PHONY: run test build deps bench clean web test-web serve-web
+.PHONY: run test build deps bench fuzz fuzzers clean web test-web serve-web
 
 deps:
 	@bash scripts/install-deps
@@ -22,8 +25,19 @@ test: deps
 	@cmake -S . -B $(TEST_BUILD) -DCMAKE_BUILD_TYPE=Debug -DHORDELINE_SANITIZE=ON -DHORDELINE_WERROR=ON \
 	       -DHORDELINE_BENCH=OFF >/dev/null
 	@cmake --build $(TEST_BUILD) -j $(JOBS)
-	@bash scripts/run-tests $(TEST_BUILD)
+	@bash scripts/run-tests $(TEST_BUILD) $(JOBS)
 	@bash scripts/test-postgres $(TEST_BUILD)
+	@$(MAKE) --no-print-directory fuzzers
+	@bash scripts/fuzz $(FUZZ_BUILD) $(TEST_FUZZ_SECONDS) $(JOBS)
+
+# The fuzz targets: clang with libFuzzer, ASan and UBSan. `make fuzz FUZZ_SECONDS=600` runs each longer.
+fuzzers: deps
+	@cmake -S . -B $(FUZZ_BUILD) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE= -DHORDELINE_FUZZ=ON \
+	       -DHORDELINE_TESTS=OFF -DHORDELINE_BENCH=OFF >/dev/null
+	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzzers
+
+fuzz: fuzzers
+	@bash scripts/fuzz $(FUZZ_BUILD) $(FUZZ_SECONDS) $(JOBS)
 
 bench: deps
 	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DHORDELINE_TESTS=OFF >/dev/null

@@ -120,8 +120,16 @@ menu_shot roster_not_owned 4 0 "$tmp/roster.txt"
 menu_shot hero_info 3.5 0 "$tmp/info.txt"
 menu_shot settings 3 0 "$tmp/settings.txt"
 menu_shot leaderboard 3.6 0 "$tmp/ranking.txt"
+# The level-up offer in each language: seed 1 offers a new skill, an upgrade and a rest.
+offer_shot() {   # language suffix
+    rm -rf "$tmp/data" "$tmp/dataUserDatatxt"
+    printf '{"curCountry":%s}' "$1" | base64 -w0 > "$tmp/dataUserDatatxt"
+    "$game" --headless --seed 1 --hero Warrior --data-dir "$tmp/data" --script "$tmp/offer.txt" --seconds 7.5 \
+        --screenshot "$here/offer-$2.png" --screenshot-at 7 >/dev/null 2>&1
+}
 for lang in 0 1 2; do
     suffix=$(echo "en ja ko" | cut -d' ' -f$((lang + 1)))
+    offer_shot "$lang" "$suffix"
     [ "$lang" = 0 ] || menu_shot "roster-$suffix" 4 "$lang" "$tmp/roster.txt"
     menu_shot "results-$suffix" 40 "$lang" "$tmp/results.txt" "$tmp/hard"
 done

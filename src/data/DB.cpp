@@ -14,12 +14,16 @@ DB::~DB() {
 void DB::awake() {
     if (auto* screen = world().system<engine::Screen>()) screen->setResolution(engine::kCanvasWidth, engine::kCanvasHeight, true);
     ins = this;
+    Data::removeLeftovers(Data::What::UserData);
     auto loaded = Data::load<UserData>(Data::What::UserData);
     if (!loaded) {
         UserData fresh;
         fresh.heroSavers.push_back(HeroSaver{HeroData::Name::Warrior, 0});
-        Data::save(fresh, Data::What::UserData);
-        loaded = Data::load<UserData>(Data::What::UserData);
+        // A save that is there but cannot be read is not written over, nor read again.
+        if (!Data::isKept(Data::What::UserData)) {
+            Data::save(fresh, Data::What::UserData);
+            loaded = Data::load<UserData>(Data::What::UserData);
+        }
         // Should the folder be unwritable, play on with the fresh data rather than with none.
         if (!loaded) loaded = std::make_shared<UserData>(fresh);
     }

@@ -1,7 +1,9 @@
 #pragma once
 // The save file: Base64 of the UTF-8 JSON of one object, at the data folder's path text followed
 // directly by the stored kind's name and "txt" (so "<folder>UserDatatxt", beside the folder).
+#include <cstddef>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -17,17 +19,29 @@ public:
 
     static std::string path(What what);                 // the file of `what`
     static std::string_view name(What what);            // "UserData", "test"
+    /// Removes what an interrupted save of `what` left beside the file. At start, while this
+    /// copy of the game holds the data folder.
+    static void removeLeftovers(What what);
 
     /// Replaces the whole file. Written beside it first and renamed over, so it is never truncated.
+    /// Skipped while the file is kept (see load).
     template <class T>
     static void save(const T& t, What what);
-    /// The stored object, or null when there is no file. A file that exists but cannot be read is
-    /// moved aside ("<file>.corrupt-<time>"), one line is logged, and null is returned, so the game
-    /// goes on as on a first start and the old file is kept for inspection.
+    /// The stored object, or null when there is no file or no save in it. A file read whole that
+    /// is not a save (not Base64, not UTF-8, not of the stored shape, or far too large) is moved
+    /// aside ("<file>.corrupt-<time>"), one line is logged, and the game goes on as on a first
+    /// start, the old file kept for inspection. A file that cannot be read (no permission, an I/O
+    /// error) may be a good save on a bad day: it is kept where it is, one line says so, and no
+    /// save of this process writes over it.
     template <class T>
     static std::shared_ptr<T> load(What what);
+    static bool isKept(What what);                      // load could not read the file: saves are skipped
 
 private:
+    static constexpr std::size_t kMaxBytes = 1u << 20;   // a save is a few hundred bytes
+    /// The files that load found there but could not read, by path (another data folder is
+    /// another file): the one fact about the save that outlives a call.
+    static std::set<std::string>& kept();
     /// Editors and other tools add a final newline or wrap Base64 in lines: ASCII white space
     /// carries nothing, so it is skipped when reading (writing stays one bare line).
     static std::string withoutSpaces(std::string_view text);
@@ -36,18 +50,28 @@ private:
 
 template <class T>
 void Data::save(const T& t, What what) {
+    if (isKept(what)) return;   // said once, when it could not be read
     const std::string json = t.toJson();   // already UTF-8
-    if (!engine::Files::writeAtomic(path(what), engine::Base64::encode(json)))
-        engine::Log::info("save failed: " + path(what));
+    std::string why;
+    if (!engine::Files::writeAtomic(path(what), engine::Base64::encode(json), &why))
+        engine::Log::info("save failed: " + path(what) + ": " + why);
 }
 
 template <class T>
 std::shared_ptr<T> Data::load(What what) {
     const std::string file = path(what);
+    kept().erase(file);
     if (!engine::Files::exists(file)) return nullptr;
-    auto text = engine::Files::readText(file);
+    std::string why;
+    auto text = engine::Files::readText(file, kMaxBytes, &why);
+    if (!text && why.starts_with("larger than")) {
+        setAside(file, "is " + why + ", not a save");
+        return nullptr;
+    }
     if (!text) {
-        setAside(file, "cannot be read");
+        kept().insert(file);
+        engine::Log::info("save file " + file + " cannot be read (" + why +
+                          "); it is left as it is, and this game will not save over it");
         return nullptr;
     }
     auto bytes = engine::Base64::decode(withoutSpaces(*text));

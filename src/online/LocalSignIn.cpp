@@ -13,6 +13,7 @@ namespace online {
 namespace {
 
 constexpr std::size_t idBytes = 16, secretBytes = 16;   // 128 bits each
+constexpr std::size_t kMaxIdentityBytes = 4096;          // two hex fields; anything larger is not ours
 
 /// Hex of n bytes from the system's cryptographic source; empty if it fails.
 std::string randomHex(std::size_t n) {
@@ -59,7 +60,7 @@ void LocalSignIn::signOut() {
 
 std::string LocalSignIn::loadOrMake() {
     if (engine::Files::exists(file_)) {
-        auto text = engine::Files::readText(file_);
+        auto text = engine::Files::readText(file_, kMaxIdentityBytes);
         nlohmann::json j = text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
         if (!j.is_object() || !j.contains("playerId") || !j.contains("secret") || !j["playerId"].is_string() ||
             !j["secret"].is_string() || !isHex(j["playerId"].get<std::string>(), idBytes) ||
@@ -73,7 +74,9 @@ std::string LocalSignIn::loadOrMake() {
     std::string id = randomHex(idBytes), secret = randomHex(secretBytes);
     if (id.empty() || secret.empty()) return "no random source";
     const std::string text = nlohmann::json{{"playerId", id}, {"secret", secret}}.dump(2) + "\n";
-    if (!engine::Files::writeAtomic(file_, text, 0600)) return "the identity file " + file_ + " cannot be written";
+    std::string why;
+    if (!engine::Files::writeAtomic(file_, text, &why, 0600))
+        return "the identity file " + file_ + " cannot be written: " + why;
     id_ = std::move(id);
     secret_ = std::move(secret);
     return {};

@@ -40,6 +40,8 @@ namespace {
 
 using Row = engine::JsonReader;
 
+constexpr std::size_t kOfferedCards = 3;   // the cards of one level-up offer
+
 /// Reads one table file: a JSON array, each row through `readRow`.
 template <class T, class Fn>
 void table(const std::string& dir, const char* name, std::vector<T>& out, Fn readRow) {
@@ -145,6 +147,12 @@ void skills(DB& db, const std::string& dir) {
         r.req("cool", s.cool);
         r.opt("duration", s.duration);
     });
+    // A level-up pauses the run until a card is picked: with nothing to offer it would never end.
+    const std::size_t cards = db.autoSkillDatas.size() + db.upgradeSkillDatas.size();
+    if (cards < kOfferedCards)
+        throw ContentError(dir + "/tables/autoSkillDatas.json", "",
+                           "autoSkillDatas and upgradeSkillDatas hold " + std::to_string(cards) +
+                               " cards together; a level-up offers " + std::to_string(kOfferedCards));
 }
 
 void looks(DB& db, const std::string& dir) {

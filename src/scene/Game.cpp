@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -102,7 +103,7 @@ int run(int argc, const char* const* argv) {
     addGameOptions(cl, game);
     auto parsed = cl.parse(argc, argv);
     if (!parsed.ok()) return fail(parsed.error);
-    const engine::Options& opt = parsed.options;
+    engine::Options& opt = parsed.options;
     if (opt.help) {
         std::fputs("usage: hordeline [options]\n", stdout);
         std::fputs(cl.usage().c_str(), stdout);
@@ -111,6 +112,14 @@ int run(int argc, const char* const* argv) {
     if (!game.hero.empty() && !enumFromName<HeroData::Name>(game.hero))
         return fail("--hero wants Warrior, Thief, Wizard or Necromancer, not '" + game.hero + "'");
     if (!opt.script.empty() && !engine::Files::exists(opt.script)) return fail("--script: no file " + opt.script);
+    std::optional<engine::Script> script;
+    try {
+        script = engine::readScript(opt);   // a recorded session's seed, before the World is seeded
+    } catch (const engine::PlatformError& e) {
+        return fail(e.what());
+    }
+    // A session that is recorded or replayed must repeat exactly: offline, as headless runs are.
+    const bool repeatable = !opt.record.empty() || (script && !script->frames.empty());
 
     if (!opt.dataDir.empty()) engine::DataFolder::setOverride(opt.dataDir);
 
@@ -122,13 +131,14 @@ int run(int argc, const char* const* argv) {
     } catch (const engine::PlatformError& e) {
         return fail(e.what());
     }
+    if (std::string held; !engine::DataFolder::hold(held)) return fail(held);
 
     const std::string assets = s.game.assets.empty() ? Content::defaultAssetsDir() : s.game.assets;
     try {
-        // Headless runs stay offline unless --backend names a server, so they repeat exactly.
+        // Headless, recorded and replayed runs stay offline unless --backend names a server, so they repeat exactly.
         online::OnlineSettings onlineSettings = Content::loadOnline(assets);
         if (!s.game.backend.empty()) onlineSettings.backendUrl = s.game.backend;
-        s.online = online::OnlineServices::fromSettings(s.world.time(), onlineSettings, s.opt.headless);
+        s.online = online::OnlineServices::fromSettings(s.world.time(), onlineSettings, s.opt.headless || repeatable);
     } catch (const ContentError& e) {
         return fail(e.what());
     }
@@ -142,7 +152,7 @@ int run(int argc, const char* const* argv) {
             s.bot = &Autoplay::attach(s.world, ig);
             s.bot->playOn = !s.opt.headless;   // in a window the bot goes back to the menu and plays again
         }
-        s.platform->startScript();
+        s.platform->startScript(std::move(script));
     } catch (const ContentError& e) {
         return fail(e.what());
     } catch (const engine::PlatformError& e) {

@@ -19,6 +19,9 @@ constexpr const char* kStandIn = "mkmkmkmk\nkmkmkmkm\nmkmkmkmk\nkmkmkmkm\nmkmkmk
 
 /// The ground is one drawn tile repeated over the whole field the map object covers.
 constexpr int kMapUnitsWide = 34, kMapUnitsHigh = 22;
+constexpr int kAtlasSide = 4096;   // the run atlas's largest side
+/// The ground is the field's size in pixels and must fit the atlas: 120 pixels a unit at most.
+constexpr float kMaxPixelsPerUnit = (kAtlasSide - 2) / kMapUnitsWide;
 
 /// Rows of a pixel map as one text; a row that is not text is the file's fault, named here.
 std::string rowsText(const engine::JsonValue& rows) {
@@ -65,7 +68,7 @@ const std::vector<std::string>& RunArt::sceneNames() {
 void RunArt::loadPalette(const std::string& file) {
     const json j = engine::parseJsonFile(file);
     engine::JsonReader r(j, file);
-    r.req("pixelsPerUnit", pixelsPerUnit_, 1.0f, 1024.0f);
+    r.req("pixelsPerUnit", pixelsPerUnit_, 1.0f, kMaxPixelsPerUnit);
     engine::JsonReader colours = r.field("colours").object();
     for (const std::string& key : colours.keys()) {
         const engine::JsonValue v = colours.field(key.c_str());
@@ -85,6 +88,9 @@ void RunArt::loadPalette(const std::string& file) {
 void RunArt::addDrawing(const std::string& name, const engine::JsonValue& rows, engine::Vector2 pivot) {
     try {
         engine::Texture t = engine::textureFromPixelMap(name, rowsText(rows), palette_);
+        if (t.width > kAtlasSide - 2 || t.height > kAtlasSide - 2)
+            rows.fail(std::to_string(t.width) + " by " + std::to_string(t.height) + " pixels; at most " +
+                      std::to_string(kAtlasSide - 2) + " a side");
         if (name == "field_tile")   // the ground, as large as the field
             atlas_.addImage("field_map",
                             tiled(t, kMapUnitsWide * static_cast<int>(pixelsPerUnit_),

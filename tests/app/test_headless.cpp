@@ -3,6 +3,9 @@
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
 
 #include <cstdlib>
 #include <filesystem>
@@ -109,6 +112,30 @@ TEST_F(Headless, AnOldSaveLoadsAndACorruptOneIsKeptAside) {
     EXPECT_EQ(kept, 1);
 }
 
+TEST_F(Headless, ASecondCopyOnTheSameDataFolderSaysSoAndExitsTwo) {
+    // The first copy plays on (a long run) while the second one tries the same folder.
+    const std::string pidFile = dir + "/first.pid";
+    const std::string first = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ASAN_OPTIONS=detect_leaks=0 '" +
+                              std::string(HORDELINE_BINARY) + "' --headless --seconds 100000 --data-dir '" + data() +
+                              "' >/dev/null 2>&1 & echo $! > '" + pidFile + "'";
+    ASSERT_EQ(std::system(first.c_str()), 0);
+    const pid_t pid = std::stoi(engine::Files::readText(pidFile).value_or("0"));
+    ASSERT_GT(pid, 0);
+    for (int i = 0; i < 500 && !engine::Files::exists(save()); ++i) ::usleep(10000);
+    ASSERT_TRUE(engine::Files::exists(save())) << "the first copy started";
+    const std::string before = savedJson();
+
+    Outcome r = game("--headless --seconds 1 --data-dir '" + data() + "'");
+    ::kill(pid, SIGTERM);
+    for (int i = 0; i < 500 && ::kill(pid, 0) == 0; ++i) ::usleep(10000);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, "hordeline: another copy of the game is using the data folder " + data() + "\n");
+    EXPECT_EQ(savedJson(), before);
+
+    r = game(headless());   // the folder is free again once the first copy has ended
+    EXPECT_EQ(r.status, 0) << r.err;
+}
+
 TEST_F(Headless, BadCommandLinesExitWithStatusTwoAndOneLine) {
     for (const char* args : {"--bogus", "--headless --seconds soon", "--headless --hero Bob", "--seed", "--autoplay=yes",
                              "--headless --script /no/such/script"}) {
@@ -126,16 +153,38 @@ TEST_F(Headless, HelpListsTheEnginesOptionsAndTheGames) {
     EXPECT_EQ(r.status, 0) << r.err;
     const std::string help = engine::Files::readText(out).value_or("");
     for (const char* line : {"  --headless            ", "  --seed N              ", "(default $XDG_DATA_HOME/Hordeline)",
+                             "  --record FILE         ",
                              "  --hero NAME           ", "  --autoplay            ", "  --assets DIR          ",
                              "  --help                "})
         EXPECT_NE(help.find(line), std::string::npos) << line << " in\n" << help;
 }
 
 TEST_F(Headless, WithoutADisplayTheGameSaysSoAndWritesNothing) {
-    Outcome r = game("--seconds 1 --data-dir '" + data() + "'");   // a wrong start ends, not hangs
+    for (const std::string& more : {std::string(), " --record '" + dir + "/session.txt'"}) {
+        Outcome r = game("--seconds 1 --data-dir '" + data() + "'" + more);   // a wrong start ends, not hangs
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.err, "hordeline: no display found; run with --headless\n");
+        EXPECT_FALSE(fs::exists(save()));
+        EXPECT_FALSE(fs::exists(dir + "/session.txt")) << "no recording begun";
+    }
+}
+
+TEST_F(Headless, ARecordedSessionTakesItsSeedAndEndsAfterItsLastFrame) {
+    const std::string script = dir + "/session.txt";
+    std::ofstream(script) << "seed 7\nat 0.25 frame 0.25\nat 0.5 frame 0.25\nat 0.6 frame 0.1\n";
+    const std::string args = "--headless --data-dir '" + data() + "' --dump '" + dir + "/dump.json' --script '" + script + "'";
+    Outcome r = game(args);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_DOUBLE_EQ(dump()["time"].get<double>(), 0.5 + double(0.1f)) << "three frames, and no more";
+    ASSERT_EQ(game(args + " --seed 7").status, 0) << "the same seed may be given";
+
+    r = game(args + " --seed 8");
     EXPECT_EQ(r.status, 2);
-    EXPECT_EQ(r.err, "hordeline: no display found; run with --headless\n");
-    EXPECT_FALSE(fs::exists(save()));
+    EXPECT_EQ(r.err, "hordeline: --seed 8 differs from the seed 7 the script " + script + " was recorded with\n");
+    std::ofstream(script) << "seed 7\nat 0.25 frame 0.2\n";
+    r = game(args);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, "hordeline: " + script + ":2: frame at 0.25 does not follow the frames before it (they reach 0.2)\n");
 }
 
 TEST_F(Headless, BrokenContentNamesTheFileAndTheField) {

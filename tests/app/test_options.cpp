@@ -43,7 +43,10 @@ TEST(Options, EveryOptionIsParsed) {
     EXPECT_FALSE(d.options.headless);
     EXPECT_FALSE(d.options.seconds);
     EXPECT_EQ(d.options.seed, 1u);
+    EXPECT_FALSE(d.options.seedGiven);
+    EXPECT_TRUE(o.seedGiven);
     EXPECT_TRUE(parse({"--windowed"}).options.windowed);
+    EXPECT_EQ(parse({"--record", "session.txt"}).options.record, "session.txt");
 }
 
 TEST(Options, BadCommandLinesGiveOneErrorLine) {
@@ -62,6 +65,11 @@ TEST(Options, BadCommandLinesGiveOneErrorLine) {
         {"--headless=yes"},
         {"--headless", "--windowed"},
         {"--screenshot-at", "3"},
+        {"--record", ""},
+        {"--record"},
+        {"--record", "r.txt", "--headless"},
+        {"--record", "r.txt", "--script", "s.txt"},
+        {"--record", "same.txt", "--dump", "same.txt"},
     };
     for (const auto& args : bad) {
         auto r = parse(args);
@@ -70,6 +78,8 @@ TEST(Options, BadCommandLinesGiveOneErrorLine) {
     }
     EXPECT_NE(parse({"--fast"}).error.find("unknown option '--fast'"), std::string::npos);
     EXPECT_NE(parse({"--seconds", "abc"}).error.find("'abc'"), std::string::npos);
+    EXPECT_EQ(parse({"--headless", "--record", "r.txt"}).error, "--record records a player in a window; leave out --headless");
+    EXPECT_EQ(parse({"--script", "s.txt", "--record", "r.txt"}).error, "--record and --script exclude each other");
 }
 
 TEST(Options, TheGamesOwnOptionsParseByTheSameRules) {

@@ -32,7 +32,7 @@ protected:
         write(site / "hordeline.wasm.br", "BR-wasm");
         write(site / "hordeline.wasm.gz", "GZ-wasm");
         write(site / "hordeline.data", "DATA");
-        write(site / "fonts" / "Mplus-LICENSE.txt", "licence");
+        write(site / "fonts" / "HordelineGothic-LICENSE.txt", "licence");
         write(site / ".hidden", "hidden");
         write(base_ / "secret.txt", "SECRET");
         write(base_ / "site-other" / "x.txt", "SECRET-TWIN");   // shares the site folder's name as a prefix
@@ -87,7 +87,7 @@ TEST_F(Site, SendsEachFileWithItsTypeAndTheCopyTheBrowserTakes) {
         {"/hordeline.wasm", "*", "BR-wasm", "br", "application/wasm"},
         {"/hordeline.data", "br", "DATA", "", "application/octet-stream"},
         {"/alias.data", "", "DATA", "", "application/octet-stream"},    // a link that stays inside
-        {"/fonts/Mplus-LICENSE.txt", "", "licence", "", "text/plain; charset=utf-8"},
+        {"/fonts/HordelineGothic-LICENSE.txt", "", "licence", "", "text/plain; charset=utf-8"},
     };
     for (const Case& c : cases) {
         auto r = get(c.path, c.accept);

@@ -1,5 +1,8 @@
 #include <sys/stat.h>
 
+#include <functional>
+#include <limits>
+
 #include "DataFixture.h"
 #include "engine/app/Screen.h"
 
@@ -235,4 +238,66 @@ TEST_F(SaveFile, AnEnumerationOutOfRangeTakesItsNewValueAndKeepsTheRest) {
         EXPECT_EQ(engine::Log::lines().size(), c.logLines) << "one line per value replaced";
         EXPECT_TRUE(engine::Files::exists(saveFile())) << "nothing is set aside";
     }
+}
+
+TEST_F(SaveFile, ANumberBeyondItsFieldTakesTheNearestValueAndKeepsTheRest) {
+    static constexpr int kIntMax = std::numeric_limits<int>::max(), kIntMin = std::numeric_limits<int>::min();
+    static constexpr float kFloatMax = std::numeric_limits<float>::max();
+    struct Case {
+        const char* json;
+        std::function<void(const UserData&)> check;
+    };
+    const Case cases[] = {
+        {"{\"bestScore\":2147483648}", [](const UserData& u) { EXPECT_EQ(u.bestScore, kIntMax); }},
+        {"{\"bestScore\":-9999999999}", [](const UserData& u) { EXPECT_EQ(u.bestScore, kIntMin); }},
+        {"{\"stageNum\":1e20}", [](const UserData& u) { EXPECT_EQ(u.stageNum, kIntMax); }},
+        {"{\"TutoNum\":18446744073709551616}", [](const UserData& u) { EXPECT_EQ(u.TutoNum, kIntMax); }},
+        {"{\"gold\":1e39}", [](const UserData& u) { EXPECT_EQ(u.gold, kFloatMax); }},
+        {"{\"emerald\":-1e39}", [](const UserData& u) { EXPECT_EQ(u.emerald, -kFloatMax); }},
+        {"{\"gold\":\"Infinity\"}", [](const UserData& u) { EXPECT_EQ(u.gold, kFloatMax); }},
+        {"{\"gold\":\"-Infinity\"}", [](const UserData& u) { EXPECT_EQ(u.gold, -kFloatMax); }},
+        {"{\"gold\":\"NaN\"}", [](const UserData& u) { EXPECT_EQ(u.gold, 0); }},
+        {"{\"heroSavers\":[{\"heroName\":1,\"proficiency\":1e39}]}",
+         [](const UserData& u) {
+             ASSERT_EQ(u.heroSavers.size(), 1u);
+             EXPECT_EQ(u.heroSavers[0].proficiency, kFloatMax);
+         }},
+        // An enumeration beyond an int is out of its range like any other: its new value, one line.
+        {"{\"curHeroName\":2147483648}", [](const UserData& u) { EXPECT_EQ(u.curHeroName, HeroData::Name::Warrior); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.json);
+        engine::Log::clear();
+        std::string json = c.json;
+        json.insert(1, "\"isBGMOn\":false,\"curCountry\":2,");   // the rest, which must be kept
+        writeSaveJson(json);
+        auto u = Data::load<UserData>(Data::What::UserData);
+        ASSERT_TRUE(u) << "the rest of the save is kept";
+        EXPECT_FALSE(u->isBGMOn);
+        EXPECT_EQ(u->curCountry, TransString::Country::korea);
+        c.check(*u);
+        EXPECT_EQ(engine::Log::lines().size(), 1u) << "one line for the value replaced";
+        EXPECT_TRUE(engine::Files::exists(saveFile())) << "nothing is set aside";
+    }
+}
+
+TEST_F(SaveFile, ANonFiniteNumberIsNeverWritten) {
+    constexpr float kInf = std::numeric_limits<float>::infinity();
+    UserData u;
+    u.gold = kInf;   // gold near the top, plus a run's gold
+    u.emerald = -kInf;
+    u.heroSavers = {{HeroData::Name::Thief, std::numeric_limits<float>::quiet_NaN()}};
+    Data::save(u, Data::What::UserData);
+    const std::string json = savedJson();
+    EXPECT_EQ(json.find("NaN"), std::string::npos) << json;
+    EXPECT_EQ(json.find("Infinity"), std::string::npos) << json;
+    EXPECT_EQ(engine::Log::lines().size(), 3u) << "one line per value replaced";
+    engine::Log::clear();
+    auto back = Data::load<UserData>(Data::What::UserData);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->gold, std::numeric_limits<float>::max());
+    EXPECT_EQ(back->emerald, -std::numeric_limits<float>::max());
+    ASSERT_EQ(back->heroSavers.size(), 1u);
+    EXPECT_EQ(back->heroSavers[0].proficiency, 0);
+    EXPECT_TRUE(engine::Log::lines().empty()) << "what was written reads back as it is";
 }

@@ -7,7 +7,7 @@ namespace {
 
 // The authored faces (assets/tables/fonts.json), which Debian's font packages put there.
 constexpr const char* kNanum = "/usr/share/fonts/truetype/nanum/NanumSquareRoundR.ttf";
-constexpr const char* kMplus = "/usr/share/fonts/opentype/mplus/Mplus1-Regular.otf";
+constexpr const char* kGothic = "/usr/share/fonts/truetype/vlgothic/VL-PGothic-Regular.ttf";
 std::shared_ptr<TransString> text(const char* usa, const char* japan, const char* korea) {
     auto t = std::make_shared<TransString>();
     t->usa = usa;
@@ -66,7 +66,7 @@ TEST_F(Texts, StatLineIsNameSignPercent) {
 TEST_F(Texts, TransTextRegistersAfterATenthAndTakesTheFontOfTheLanguage) {
     DB& db = makeDB();
     db.fonts.load("BMJUA_ttf", {kNanum});
-    db.fonts.load("Arial", {kMplus});
+    db.fonts.load("Arial", {kGothic});
     auto& label = world.createObject("Label");
     auto& ui = label.addComponent<engine::Text>();
     auto& tt = label.addComponent<TransText>();

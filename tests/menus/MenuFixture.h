@@ -75,7 +75,7 @@ protected:
         }
         // The authored faces, which Debian's font packages put there.
         db->fonts.load("BMJUA_ttf", {"/usr/share/fonts/truetype/nanum/NanumSquareRoundR.ttf"});
-        db->fonts.load("Arial", {"/usr/share/fonts/opentype/mplus/Mplus1-Regular.otf"});
+        db->fonts.load("Arial", {"/usr/share/fonts/truetype/vlgothic/VL-PGothic-Regular.ttf"});
     }
     const engine::Sprite* portrait(int i) const { return portraits[static_cast<std::size_t>(i)].get(); }
 

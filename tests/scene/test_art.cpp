@@ -172,6 +172,16 @@ const std::vector<BrokenCase>& brokenCases() {
              f.edit("skills.json", [&](json& j) { f.sprite(j, "field_spear")["name"] = "field_spears"; });
          },
          "field_spear: no drawing"},
+        {"a row too wide for the atlas", "pickups.json",
+         [](ArtFixture& f) {
+             f.edit("pickups.json", [&](json& j) { f.sprite(j, "ui_gold")["rows"] = {std::string(4095, 'k')}; });
+         },
+         "ui_gold"},
+        {"a pixel scale whose ground overflows", "palette.json",
+         [](ArtFixture& f) { f.edit("palette.json", [](json& j) { j["pixelsPerUnit"] = 900; }); }, "pixelsPerUnit"},
+        {"a pivot beyond a float", "pickups.json",
+         [](ArtFixture& f) { f.edit("pickups.json", [&](json& j) { f.sprite(j, "ui_gold")["pivot"] = {1e39, 0}; }); },
+         "ui_gold.pivot"},
     };
     return c;
 }
@@ -185,7 +195,7 @@ TEST_P(BrokenArt, NamesTheFileAndTheEntry) {
     EXPECT_EQ(e.find('\n'), std::string::npos) << c.what << ": one line";
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, BrokenArt, ::testing::Range(0, 7), [](const auto& i) {
+INSTANTIATE_TEST_SUITE_P(Cases, BrokenArt, ::testing::Range(0, static_cast<int>(brokenCases().size())), [](const auto& i) {
     return testsupport::caseName(brokenCases()[static_cast<std::size_t>(i.param)].what);
 });
 

@@ -76,6 +76,67 @@ TEST_F(ContentFixture, TheBuiltInTablesLoad) {
     }
 }
 
+TEST_F(ContentFixture, SkillTablesThatCannotFillALevelUpOfferAreRefused) {
+    const std::string autoFile = dir + "/tables/autoSkillDatas.json";
+    const std::string expected = autoFile + ": autoSkillDatas and upgradeSkillDatas hold 2 cards together; "
+                                            "a level-up offers 3";
+    const std::function<void(ContentFixture&)> cases[] = {
+        [](ContentFixture& f) {
+            f.edit("autoSkillDatas", [](json& j) { j = json::array(); });
+            f.edit("upgradeSkillDatas", [](json& j) { j = json::array({j[0], j[1]}); });
+        },
+        [](ContentFixture& f) {
+            f.edit("autoSkillDatas", [](json& j) { j = json::array({j[0]}); });
+            f.edit("upgradeSkillDatas", [](json& j) { j = json::array({j[0]}); });
+        },
+    };
+    for (const auto& breakIt : cases) {
+        fs::remove_all(dir);
+        fs::copy(Content::defaultAssetsDir(), dir, fs::copy_options::recursive);
+        breakIt(*this);
+        EXPECT_EQ(error(), expected);
+    }
+    fs::remove_all(dir);
+    fs::copy(Content::defaultAssetsDir(), dir, fs::copy_options::recursive);
+    edit("autoSkillDatas", [](json& j) { j = json::array(); });
+    edit("upgradeSkillDatas", [](json& j) { j = json::array({j[0], j[1], j[2]}); });
+    EXPECT_EQ(error(), "") << "three cards are enough";
+}
+
+TEST_F(ContentFixture, AFontThatIsCutShortOrNotAFontIsRefused) {
+    const std::string real = "/usr/share/fonts/truetype/nanum/NanumSquareRoundR.ttf";
+    const std::string bytes = *engine::Files::readText(real);
+    // A real font's header and directory relabelled as CFF outlines ('OTTO'): never handed on.
+    const std::string cff = "OTTO" + bytes.substr(4);
+    const struct {
+        const char* what;
+        std::string content;
+        const char* why;   // the whole reason, where the case has one to tell
+    } cases[] = {
+        {"cut to 60 KB", bytes.substr(0, 60 * 1024), nullptr},
+        {"cut inside its tables", bytes.substr(0, 300), nullptr},
+        {"garbage", std::string(5000, '\x5a'), nullptr},
+        {"empty", "", nullptr},
+        {"CFF outlines", cff,
+         " is not a usable TrueType font: its outlines are CFF (an 'OTTO' OpenType font); only TrueType (glyf) outlines "
+         "are read"},
+    };
+    for (const auto& c : cases) {
+        fs::remove_all(dir);
+        fs::copy(Content::defaultAssetsDir(), dir, fs::copy_options::recursive);
+        const std::string font = dir + "/bad.ttf";
+        ASSERT_TRUE(engine::Files::writeAtomic(font, c.content));
+        edit("fonts", [&](json& j) { j[0]["path"] = font; });
+        const std::string e = error();
+        const std::string start = dir + "/tables/fonts.json: fonts[0].path: font \"BMJUA_ttf\": " + font;
+        if (c.why) {
+            EXPECT_EQ(e, start + c.why) << c.what;
+        }
+        EXPECT_EQ(e.rfind(start, 0), 0u) << c.what << ": " << e;
+        EXPECT_EQ(e.find('\n'), std::string::npos) << c.what;
+    }
+}
+
 TEST_F(ContentFixture, EnumerationsByNameOrNumber) {
     edit("monsterDatas", [](json& j) {
         j[0]["name"] = 6;
@@ -99,6 +160,7 @@ TEST_F(ContentFixture, MalformedRowsNameTheFileAndTheField) {
         {"heroDatas", [](json& j) { j[0].erase("hp"); }, "heroDatas[0].hp: missing"},
         {"heroDatas", [](json& j) { j[0]["hpp"] = 1; }, "heroDatas[0].hpp: unknown field"},
         {"heroDatas", [](json& j) { j[0]["bulNum"] = 1.5; }, "heroDatas[0].bulNum: expected a whole number"},
+        {"heroDatas", [](json& j) { j[1]["speed"] = 1e39; }, "heroDatas[1].speed: expected a number"},
         {"heroDatas", [](json& j) { j[3]["displayName"].erase("korea"); }, "heroDatas[3].displayName.korea: missing"},
         {"autoSkillDatas", [](json& j) { j[1]["stats"][0]["sign"] = "Up"; },
          "autoSkillDatas[1].stats[0].sign: unknown name \"Up\""},
@@ -114,4 +176,6 @@ TEST_F(ContentFixture, MalformedRowsNameTheFileAndTheField) {
     }
     fs::remove(dir + "/tables/itemDatas.json");
     EXPECT_EQ(error(), dir + "/tables/itemDatas.json: missing or unreadable");
+    engine::Files::writeAtomic(dir + "/tables/itemDatas.json", "[" + std::string(17 << 20, ' ') + "]");
+    EXPECT_EQ(error(), dir + "/tables/itemDatas.json: larger than 16777216 bytes");
 }

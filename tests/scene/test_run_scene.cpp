@@ -190,6 +190,12 @@ TEST(EffectsFile, ABrokenEffectNamesTheFileAndTheEffect) {
         {R"({"hit": {"sprite": "no_such_sprite"}})", "effects.json: hit.sprite: "},
         {R"({"hit": {"capacity": 0}})", "effects.json: hit.capacity: "},
         {R"({"hit": {"capacity": 6}})", "effects.json: rushTrail: missing"},
+        // Numbers beyond their type are refused before a conversion that would be undefined.
+        {R"({"hit": {"rate": 1e39}})", "effects.json: hit.rate: "},
+        {R"({"hit": {"bursts": [{"count": 1e30}]}})", "effects.json: hit.bursts[0].count: "},
+        {R"({"hit": {"order": 99999999999}})", "effects.json: hit.order: "},
+        {R"({"hit": {"gravity": [0, -1e39]}})", "effects.json: hit.gravity[1]: "},
+        {R"({"hit": {"speed": [0, 1e39]}})", "effects.json: hit.speed[1]: "},
     };
     for (auto [text, expected] : cases) {
         std::ofstream(file) << text;

@@ -215,6 +215,9 @@ TEST_F(BrokenBank, IsRefusedWithTheFileAndTheEntry) {
         {"tune as effect", [](json& j) { j["run"] = j["coin"]; }, "run"},
         {"effect as tune", [](json& j) { j["hit"] = j["menu"]; }, "hit"},
         {"not an object", [](json& j) { j = json::array(); }, ""},
+        {"a seed beyond 32 bits", [](json& j) { j["coin"]["seed"] = 7888888888LL; }, "coin"},
+        {"a negative seed", [](json& j) { j["hit"]["seed"] = -3; }, "hit"},
+        {"a number beyond a float", [](json& j) { j["skill"]["frequency"] = 1e39; }, "skill"},
     };
     for (const Case& c : cases) {
         fs::copy_file(Content::defaultAssetsDir() + "/" + Sounds::kFile, file(), fs::copy_options::overwrite_existing);

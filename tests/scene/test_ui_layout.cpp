@@ -108,7 +108,9 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"a text missing", [](json& j) { j["run"]["texts"].erase("paused"); }, "run.texts.paused"},
         BrokenCase{"a text without Korean", [](json& j) { j["run"]["texts"]["slay"].erase("korea"); },
                    "run.texts.slay.korea"},
-        BrokenCase{"a misspelt section key", [](json& j) { j["run"]["text"] = json::object(); }, "run.text"}),
+        BrokenCase{"a misspelt section key", [](json& j) { j["run"]["text"] = json::object(); }, "run.text"},
+        BrokenCase{"a position beyond a float", [](json& j) { j["run"]["elements"]["score"]["pos"] = {1e39, 0}; },
+                   "run.elements.score.pos"}),
     [](const auto& i) { return testsupport::caseName(i.param.what); });
 
 TEST(BrokenUiFileText, MissingAndInvalidFilesAreTold) {

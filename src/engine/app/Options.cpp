@@ -63,11 +63,13 @@ CommandLine::CommandLine() {
         auto s = parseSeed(v);
         if (!s) return std::string("wants a whole number, 0 or more");
         o.seed = *s;
+        o.seedGiven = true;
         return std::string();
     });
     flag("--data-dir", "DIR", "folder for the save file (default $XDG_DATA_HOME/" + DataFolder::application() + ")",
          file(&Options::dataDir));
-    flag("--script", "FILE", "timed input and calls, one 'at SECONDS ACTION' per line", file(&Options::script));
+    flag("--script", "FILE", "timed input and calls, one 'at SECONDS ACTION' per line; or a recorded session", file(&Options::script));
+    flag("--record", "FILE", "write the session down as a script that plays it again", file(&Options::record));
     flag("--dump", "FILE", "write a JSON snapshot of the game state at exit", file(&Options::dump));
     flag("--screenshot", "FILE", "write a PNG of one frame", file(&Options::screenshot));
     flag("--screenshot-at", "S", "game time of that frame", [](Options& o, std::string_view v) {
@@ -128,6 +130,9 @@ Options::Result CommandLine::parse(const std::vector<std::string_view>& args) co
     }
     if (r.options.headless && r.options.windowed) r.error = "--headless and --windowed exclude each other";
     else if (r.options.screenshotAt && r.options.screenshot.empty()) r.error = "--screenshot-at needs --screenshot FILE";
+    else if (!r.options.record.empty() && r.options.headless) r.error = "--record records a player in a window; leave out --headless";
+    else if (!r.options.record.empty() && !r.options.script.empty()) r.error = "--record and --script exclude each other";
+    else if (!r.options.record.empty() && r.options.record == r.options.dump) r.error = "--record and --dump name the same file";
     return r;
 }
 

@@ -22,8 +22,10 @@ struct Options {
     bool windowed = false;                    // --windowed: a window instead of full screen
     std::optional<double> seconds;            // --seconds S: game seconds, then exit 0
     std::uint64_t seed = 1;                   // --seed N: the one random source
+    bool seedGiven = false;                   // --seed was given (a replay's seed must agree)
     std::string dataDir;                      // --data-dir DIR: the per-application data folder
-    std::string script;                       // --script FILE: timed input and calls
+    std::string script;                       // --script FILE: timed input and calls, or a recorded session
+    std::string record;                       // --record FILE: write the session down as a script
     std::string dump;                         // --dump FILE: JSON snapshot of the state at exit
     std::string screenshot;                   // --screenshot FILE: PNG of one frame
     std::optional<double> screenshotAt;       // --screenshot-at S: game time of that frame (default: the last)

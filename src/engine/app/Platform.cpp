@@ -29,16 +29,52 @@ private:
     Clock::time_point last_;
 };
 
+/// A recorded session's frames, each as long as it was; paced by the frame source it wraps (a
+/// window's clock, or none headless), and over after the last.
+class ReplayFrames : public FrameSource {
+public:
+    ReplayFrames(std::unique_ptr<FrameSource> pace, std::vector<float> frames)
+        : pace_(std::move(pace)), frames_(std::move(frames)) {}
+    std::optional<float> nextFrame() override {
+        if (next_ >= frames_.size() || !pace_->nextFrame()) return std::nullopt;
+        return frames_[next_++];
+    }
+
+private:
+    std::unique_ptr<FrameSource> pace_;
+    std::vector<float> frames_;
+    std::size_t next_ = 0;
+};
+
 }  // namespace
+
+std::optional<Script> readScript(Options& options) {
+    if (options.script.empty()) return std::nullopt;
+    try {
+        Script script = loadScript(options.script);
+        if (script.seed) {
+            if (options.seedGiven && options.seed != *script.seed)
+                throw PlatformError("--seed " + std::to_string(options.seed) + " differs from the seed " +
+                                    std::to_string(*script.seed) + " the script " + options.script + " was recorded with");
+            options.seed = *script.seed;
+        }
+        return script;
+    } catch (const ScriptError& e) {
+        throw PlatformError(e.what());
+    }
+}
 
 Platform::Platform(World& world, const Options& options, const std::string& title)
     : world_(world), options_(options), input_(world.time()), physics_(world), ui_(world, input_) {
     if (!options.headless) {
         try {
             window_ = std::make_unique<Window>(input_, options.windowed, title.c_str());
+            // Only once a window is up, so a start without a display leaves no file behind.
+            if (!options.record.empty()) recorder_ = std::make_unique<Recorder>(world, input_, options.record, options.seed);
         } catch (const std::runtime_error& e) {
             throw PlatformError(e.what());
         }
+        if (recorder_) world.addSystem(*recorder_);
         world.addSystem(*window_);
     }
     world.addSystem(input_);
@@ -73,19 +109,22 @@ Platform::Platform(World& world, const Options& options, const std::string& titl
 
 Platform::~Platform() { mixer_.close(); }
 
-void Platform::startScript() {
-    if (options_.script.empty()) return;
-    try {
-        script_ = std::make_unique<ScriptRunner>(world_, input_, loadScript(options_.script), [this](const std::string& path) {
-            if (!dump_.write(path)) throw std::runtime_error("cannot write the dump " + path);
-        });
-    } catch (const ScriptError& e) {
-        throw PlatformError(e.what());
+void Platform::startScript(std::optional<Script> script) {
+    if (!script) return;
+    if (!script->frames.empty()) {
+        frames_ = std::make_unique<ReplayFrames>(std::move(frames_), std::move(script->frames));
+        if (window_) window_->setInputOn(false);
     }
+    script_ = std::make_unique<ScriptRunner>(world_, input_, std::move(*script), [this](const std::string& path) {
+        if (!dump_.write(path)) throw std::runtime_error("cannot write the dump " + path);
+    });
     world_.addSystem(*script_);
 }
 
-std::string Platform::failure() const { return script_ && script_->failed() ? script_->error() : std::string(); }
+std::string Platform::failure() const {
+    if (script_ && script_->failed()) return script_->error();
+    return recorder_ && recorder_->failed() ? recorder_->error() : std::string();
+}
 
 bool Platform::finish(std::string& error) {
     if (!options_.dump.empty() && !dump_.write(options_.dump)) {

@@ -1,7 +1,7 @@
 #pragma once
 // Every platform service of one World, made from the command line and added in frame order:
 //
-//   window (events) · input · physics · UI · animation · mixer · screen · dump · renderer
+//   recorder (--record) · window (events) · input · physics · UI · animation · mixer · screen · dump · renderer
 //   · screenshot · script (added by startScript, once the scene exists)
 //
 /// The UI must come after the input (it routes the frame's pointer events); the script runner
@@ -9,6 +9,7 @@
 /// afterFrame work (where it stands makes no difference to the input it feeds). Headless runs
 /// have no window, renderer or audio device; everything else behaves the same.
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -18,6 +19,8 @@
 #include "engine/app/Screen.h"
 #include "engine/audio/Mixer.h"
 #include "engine/automation/Dump.h"
+#include "engine/automation/Recorder.h"
+#include "engine/automation/Script.h"
 #include "engine/automation/ScriptRunner.h"
 #include "engine/automation/UiDump.h"
 #include "engine/input/Input.h"
@@ -35,6 +38,10 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+/// Reads --script before the World is made, for a recorded session's seed: that seed goes into
+/// `options`. Throws PlatformError for a bad script or a --seed that differs from the recorded one.
+std::optional<Script> readScript(Options& options);
+
 class Platform {
 public:
     Platform(World& world, const Options& options, const std::string& title);   // the window's title; throws PlatformError
@@ -50,9 +57,13 @@ public:
     Screen& screen() { return screen_; }
     Dump& dump() { return dump_; }
     Window* window() { return window_.get(); }        // null headless
-    void startScript();                               // after the scene exists: calls need its components
+    /// After the scene exists (calls need its components): plays the script read by readScript.
+    /// A recorded session also brings its frames: they replace the frame source's, the run ends
+    /// after the last of them, and a window's own input is off.
+    void startScript(std::optional<Script> script);
 
-    /// A run-time failure that must end the game with status 2 (a script error), or empty.
+    /// A run-time failure that must end the game with status 2 (a script error, a recording that
+    /// could not be written), or empty.
     std::string failure() const;
     /// At exit: the final dump (if asked) and a screenshot that never came; false with `error` set.
     bool finish(std::string& error);
@@ -68,6 +79,7 @@ private:
     Screen screen_;
     Dump dump_;
     UiDump uiDump_;
+    std::unique_ptr<Recorder> recorder_;
     std::unique_ptr<Window> window_;
     std::unique_ptr<Renderer> renderer_;
     std::unique_ptr<Screenshot> screenshot_;

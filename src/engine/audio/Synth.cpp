@@ -8,6 +8,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/io/JsonNumber.h"
+
 namespace engine {
 namespace {
 
@@ -266,10 +268,16 @@ namespace {
 float number(const nlohmann::json& j, const char* key, float fallback) {
     if (!j.contains(key)) return fallback;
     const auto& v = j.at(key);
-    if (!v.is_number()) fail(std::string("\"") + key + "\" must be a number");
-    const auto f = v.get<float>();
-    requireFinite(f, key);
-    return f;
+    const auto f = JsonNumber::toFloat(v);
+    if (!f) fail(std::string("\"") + key + "\" must be a number a float holds");
+    requireFinite(*f, key);
+    return *f;
+}
+std::uint32_t seed(const nlohmann::json& j, std::uint32_t fallback) {
+    if (!j.contains("seed")) return fallback;
+    const auto n = JsonNumber::toWhole(j.at("seed"), 0, 0xFFFFFFFFLL);
+    if (!n) fail("\"seed\" must be a whole number from 0 to 4294967295");
+    return static_cast<std::uint32_t>(*n);
 }
 void onlyKeys(const nlohmann::json& j, std::initializer_list<std::string_view> keys, const char* what) {
     if (!j.is_object()) fail(std::string(what) + ": expected a JSON object");
@@ -297,7 +305,7 @@ SoundParams soundFromJson(const nlohmann::json& j) {
     p.duration = number(j, "duration", p.duration);
     p.release = number(j, "release", p.release);
     p.volume = std::min(number(j, "volume", p.volume), 1.0f);
-    p.seed = static_cast<std::uint32_t>(number(j, "seed", static_cast<float>(p.seed)));
+    p.seed = seed(j, p.seed);
     return p;
 }
 

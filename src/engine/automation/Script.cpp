@@ -5,15 +5,18 @@
 #include <charconv>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <utility>
 
 #include "engine/compat/CharConv.h"
 #include "engine/core/CanvasSize.h"
+#include "engine/io/Files.h"
 
 namespace engine {
 namespace {
+
+constexpr int kMaxPointer = 1000;
+constexpr double kFrameSlack = 1e-6;   // a frame's time as written may round its sum of lengths
 
 constexpr std::array<std::pair<std::string_view, Key>, 12> kKeyNames{{
     {"space", Key::Space}, {"left", Key::Left}, {"right", Key::Right}, {"up", Key::Up},
@@ -92,8 +95,10 @@ bool splitMember(std::string_view word, std::string& component, std::string& mem
 
 class LineParser {
 public:
-    LineParser(const std::string& file, int line, std::vector<std::string_view> w)
-        : file_(file), line_(line), w_(std::move(w)) {}
+    /// `recorded`: a recorded session's line, whose pointer may have been over the window's bars,
+    /// off the canvas.
+    LineParser(const std::string& file, int line, std::vector<std::string_view> w, bool recorded)
+        : file_(file), line_(line), w_(std::move(w)), recorded_(recorded) {}
 
     ScriptAction parse() {
         ScriptAction a;
@@ -110,12 +115,23 @@ public:
                    : action == "down" ? ScriptAction::Type::Down
                    : action == "drag" ? ScriptAction::Type::Drag
                                       : ScriptAction::Type::Up;
-            expectArgs(action, 2, 2, "X Y");
+            expectArgs(action, 2, 3, "X Y [POINTER]");
             a.position = {coordinate("X", w_[3], kCanvasWidth), coordinate("Y", w_[4], kCanvasHeight)};
-        } else if (action == "key") {
-            a.type = ScriptAction::Type::Key;
+            if (w_.size() == 6 && (!parseInt(w_[5], a.pointer) || a.pointer < 0 || a.pointer > kMaxPointer))
+                fail("bad pointer " + quoted(w_[5]) + " (0 the mouse, 1 to " + std::to_string(kMaxPointer) + " a finger)");
+        } else if (action == "key" || action == "keydown" || action == "keyup") {
+            a.type = action == "key" ? ScriptAction::Type::Key
+                   : action == "keydown" ? ScriptAction::Type::KeyDown
+                                         : ScriptAction::Type::KeyUp;
             expectArgs(action, 1, 1, "a key name");
             if (!keyFromName(w_[3], a.key)) fail("unknown key " + quoted(w_[3]) + " (" + keyList() + ")");
+        } else if (action == "frame") {
+            a.type = ScriptAction::Type::Frame;
+            expectArgs(action, 1, 1, "its length in seconds");
+            double length = 0;
+            if (!parseNumber(w_[3], length) || length <= 0 || length > 1)
+                fail("bad frame length " + quoted(w_[3]) + " (seconds, above 0 and at most 1)");
+            a.frameLength = static_cast<float>(length);
         } else if (action == "call") {
             a.type = ScriptAction::Type::Call;
             expectArgs(action, 1, 2, "Component.operation [ARG]");
@@ -134,7 +150,7 @@ public:
             expectArgs(action, 1, 1, "a file name");
             a.file = w_[3];
         } else {
-            fail("unknown action " + quoted(action) + " (tap, down, drag, up, key, call, dump)");
+            fail("unknown action " + quoted(action) + " (tap, down, drag, up, key, keydown, keyup, call, dump, frame)");
         }
         return a;
     }
@@ -151,7 +167,8 @@ private:
     float coordinate(const char* axis, std::string_view word, float limit) const {
         double v = 0;
         if (!parseNumber(word, v)) fail(std::string("bad ") + axis + " " + quoted(word) + " (window pixels)");
-        if (v < 0 || v > limit) {
+        const float low = recorded_ ? -limit : 0, high = recorded_ ? 2 * limit : limit;
+        if (v < low || v > high) {
             std::ostringstream s;
             s << axis << " " << word << " is outside the " << kCanvasWidth << "x" << kCanvasHeight
               << " window";
@@ -163,6 +180,7 @@ private:
     const std::string& file_;
     int line_;
     std::vector<std::string_view> w_;
+    bool recorded_;
 };
 
 }  // namespace
@@ -182,6 +200,28 @@ bool keyFromName(std::string_view name, Key& out) {
     return false;
 }
 
+std::string_view keyName(Key key) {
+    for (const auto& [n, k] : kKeyNames)
+        if (k == key) return n;
+    return "?";
+}
+
+namespace {
+
+/// "seed N": only once, before the first action.
+std::uint64_t parseSeedLine(const std::vector<std::string_view>& w, const Script& script, const std::string& file,
+                            int lineNo) {
+    if (script.seed) throw ScriptError(file, lineNo, "a second seed line");
+    if (!script.actions.empty() || !script.frames.empty()) throw ScriptError(file, lineNo, "the seed line comes before every 'at' line");
+    std::uint64_t n = 0;
+    const char* end = w.size() == 2 ? w[1].data() + w[1].size() : nullptr;
+    if (w.size() != 2 || std::from_chars(w[1].data(), end, n).ptr != end || w[1].empty() || w[1][0] == '-')
+        throw ScriptError(file, lineNo, "seed takes one whole number, 0 or more");
+    return n;
+}
+
+}  // namespace
+
 Script parseScript(std::string_view text, const std::string& file) {
     Script script;
     script.file = file;
@@ -190,6 +230,7 @@ Script parseScript(std::string_view text, const std::string& file) {
     int lineNo = 0;
     double previous = 0;
     int previousLine = 0;
+    double frameTime = 0;
     while (!text.empty() || lineNo == 0) {
         ++lineNo;
         auto nl = text.find('\n');
@@ -199,7 +240,11 @@ Script parseScript(std::string_view text, const std::string& file) {
 
         auto w = words(line);
         if (w.empty()) continue;
-        LineParser parser(file, lineNo, std::move(w));
+        if (w[0] == "seed") {
+            script.seed = parseSeedLine(w, script, file, lineNo);
+            continue;
+        }
+        LineParser parser(file, lineNo, std::move(w), script.seed.has_value());
         ScriptAction action = parser.parse();
         if (previousLine > 0 && action.time < previous) {
             std::ostringstream s;
@@ -209,6 +254,18 @@ Script parseScript(std::string_view text, const std::string& file) {
         }
         previous = action.time;
         previousLine = lineNo;
+        if (action.type == ScriptAction::Type::Frame) {
+            // Summed as the World sums them, so a replay's clock is the recording's.
+            frameTime += action.frameLength;
+            if (std::abs(frameTime - action.time) > kFrameSlack) {
+                std::ostringstream s;
+                s << "frame at " << action.time << " does not follow the frames before it (they reach "
+                  << frameTime << ")";
+                parser.fail(s.str());
+            }
+            script.frames.push_back(action.frameLength);
+            continue;
+        }
         script.actions.push_back(std::move(action));
     }
     return script;
@@ -217,12 +274,11 @@ Script parseScript(std::string_view text, const std::string& file) {
 Script loadScript(const std::string& path) {
     std::error_code ec;
     if (std::filesystem::is_directory(path, ec)) throw ScriptError(path, 0, "is a folder, not a script");
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw ScriptError(path, 0, "cannot open the script");
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    if (in.bad()) throw ScriptError(path, 0, "cannot read the script");
-    return parseScript(buffer.str(), path);
+    if (!Files::exists(path)) throw ScriptError(path, 0, "cannot open the script");
+    std::string why;
+    auto text = Files::readText(path, kMaxScriptBytes, &why);
+    if (!text) throw ScriptError(path, 0, "cannot read the script: " + why);
+    return parseScript(*text, path);
 }
 
 }  // namespace engine

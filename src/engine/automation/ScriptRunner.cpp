@@ -28,18 +28,21 @@ void ScriptRunner::perform(const ScriptAction& a) {
     using T = ScriptAction::Type;
     switch (a.type) {
     case T::Tap:
-        input_.pointerDown(a.position);
-        input_.pointerUp(a.position);
+        input_.pointerDown(a.position, a.pointer);
+        input_.pointerUp(a.position, a.pointer);
         break;
-    case T::Down: input_.pointerDown(a.position); break;
-    case T::Drag: input_.pointerMove(a.position); break;
-    case T::Up: input_.pointerUp(a.position); break;
+    case T::Down: input_.pointerDown(a.position, a.pointer); break;
+    case T::Drag: input_.pointerMove(a.position, a.pointer); break;
+    case T::Up: input_.pointerUp(a.position, a.pointer); break;
     case T::Key:
         input_.keyDown(a.key);
         input_.keyUp(a.key);
         break;
+    case T::KeyDown: input_.keyDown(a.key); break;
+    case T::KeyUp: input_.keyUp(a.key); break;
     case T::Call: call(a); break;
     case T::Dump: dueDumps_.push_back(&a); break;
+    case T::Frame: break;   // the frame source plays those
     }
 }
 

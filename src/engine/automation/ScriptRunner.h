@@ -3,7 +3,7 @@
 // time the frame has reached, in script order.
 //
 //   tap/down/drag/up  go to Input as a back end would feed them (tap: down then up, same frame)
-//   key               the key goes down and up in that frame
+//   key               the key goes down and up in that frame (keydown, keyup: one of the two)
 //   call              the first component of that type (World::findComponent) runs the operation
 //   dump              the application's dump writer is asked to write that file, after the frame
 //

@@ -11,6 +11,7 @@ bool Input::getKeyDown(Key k) const {
 }
 
 void Input::pointerDown(Vector2 p, int pointer) {
+    tell({InputEvent::Type::Down, p, pointer});
     pending_.push_back({PointerEvent::Type::Down, p, pointer});
     if (held_ && pointer != primary_) {   // another finger: the UI's alone
         if (Held* h = other(pointer))
@@ -26,6 +27,7 @@ void Input::pointerDown(Vector2 p, int pointer) {
 }
 
 void Input::pointerMove(Vector2 p, int pointer) {
+    tell({InputEvent::Type::Drag, p, pointer});
     if (held_ && pointer == primary_) {
         position_ = p;
         pending_.push_back({PointerEvent::Type::Drag, p, pointer});
@@ -38,6 +40,7 @@ void Input::pointerMove(Vector2 p, int pointer) {
 }
 
 void Input::pointerUp(Vector2 p, int pointer) {
+    tell({InputEvent::Type::Up, p, pointer});
     if (held_ && pointer == primary_) {
         held_ = false;
         position_ = p;
@@ -68,12 +71,16 @@ Input::Held* Input::other(int pointer) {
 }
 
 void Input::keyDown(Key k) {
+    tell({InputEvent::Type::KeyDown, {}, 0, k});
     auto i = static_cast<int>(k);
     if (!keys_[i]) pendingKeys_[i] = true;
     keys_[i] = true;
 }
 
-void Input::keyUp(Key k) { keys_[static_cast<int>(k)] = false; }
+void Input::keyUp(Key k) {
+    tell({InputEvent::Type::KeyUp, {}, 0, k});
+    keys_[static_cast<int>(k)] = false;
+}
 
 void Input::loseFocus() {
     keys_.fill(false);

@@ -10,6 +10,7 @@
 /// the frame's pointer events after it. So no press is lost or doubled when a frame runs no step
 /// (headless frames of 1/60 s run 0, 1 or 2 steps of 0.02 s).
 #include <array>
+#include <functional>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -23,6 +24,14 @@ struct PointerEvent {
     enum class Type { Down, Drag, Up } type;
     Vector2 position;   // window pixels, origin bottom left
     int pointer = 0;    // which pointer: 0 the mouse (and scripts), fingers their own ids
+};
+
+/// One call a back end or a script made, as it was made: what a recorder writes down.
+struct InputEvent {
+    enum class Type { Down, Drag, Up, KeyDown, KeyUp } type;
+    Vector2 position{};     // Down, Drag, Up
+    int pointer = 0;        // Down, Drag, Up
+    Key key = Key::Space;   // KeyDown, KeyUp
 };
 
 class Input : public System {
@@ -48,6 +57,8 @@ public:
     bool isPointerDown(int pointer) const;      // held now (the primary or another finger)
     void keyDown(Key k);
     void keyUp(Key k);
+    /// Told of every pointer and key call above (releasePointers as its ups), before it is taken.
+    void setListener(std::function<void(const InputEvent&)> listener) { listener_ = std::move(listener); }
 
     // Frame hooks
     void beginFrame() override;
@@ -55,7 +66,12 @@ public:
     void beginUpdate(int stepsThisFrame) override;
 
 private:
+    void tell(const InputEvent& e) const {
+        if (listener_) listener_(e);
+    }
+
     const Time& time_;
+    std::function<void(const InputEvent&)> listener_;
     bool held_ = false;
     int primary_ = 0;                           // the pointer the game reads, while held_
     Vector2 position_{};

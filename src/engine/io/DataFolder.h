@@ -10,5 +10,8 @@ void setApplication(std::string name);     // the folder's name under the data h
 const std::string& application();          // that name ("Application" until set)
 void setOverride(std::string path);        // --data-dir; empty: back to the default
 std::string path();                        // the folder's path text; the folder is created on first use
+/// Holds the folder for this process until it exits (an advisory lock on the folder itself), so
+/// two copies never save over each other. False, with one line in `error`, when another holds it.
+bool hold(std::string& error);
 
 }  // namespace engine::DataFolder

@@ -5,11 +5,13 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
+#include <new>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <random>
 
 namespace engine::Files {
 
@@ -18,13 +20,44 @@ bool exists(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-std::optional<std::string> readText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    if (in.bad()) return std::nullopt;
-    return std::move(ss).str();
+namespace {
+std::optional<std::string> failed(std::string* why, std::string reason) {
+    if (why) *why = std::move(reason);
+    return std::nullopt;
+}
+}  // namespace
+
+std::optional<std::string> readText(const std::string& path, std::size_t maxBytes, std::string* why) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return failed(why, std::strerror(errno));
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) return failed(why, std::strerror(errno));
+    if (S_ISDIR(st.st_mode)) return failed(why, "is a folder");
+    const auto tooLarge = [&] { return failed(why, "larger than " + std::to_string(maxBytes) + " bytes"); };
+    if (S_ISREG(st.st_mode) && static_cast<std::uint64_t>(st.st_size) > maxBytes) return tooLarge();
+    std::string text;
+    try {
+        if (S_ISREG(st.st_mode)) text.reserve(static_cast<std::size_t>(st.st_size));
+        // Read to the end rather than to the size: the file may grow, and pipes have none.
+        char buf[65536];
+        for (;;) {
+            const ssize_t n = ::read(fd, buf, sizeof buf);
+            if (n < 0) {
+                if (errno == EINTR) continue;
+                return failed(why, std::strerror(errno));
+            }
+            if (n == 0) break;
+            if (text.size() + static_cast<std::size_t>(n) > maxBytes) return tooLarge();
+            text.append(buf, static_cast<std::size_t>(n));
+        }
+    } catch (const std::bad_alloc&) {
+        return failed(why, "too large for the memory at hand");
+    }
+    return text;
 }
 
 namespace {
@@ -48,28 +81,87 @@ std::string parentOf(const std::string& path) {
     if (slash == std::string::npos) return ".";
     return slash == 0 ? "/" : path.substr(0, slash);
 }
+
+bool fail(std::string* why, const std::string& what) {
+    if (why) *why = what + ": " + std::strerror(errno);
+    return false;
+}
+
+/// Makes a rename or a new entry in `folder` durable.
+bool syncFolder(const std::string& folder, std::string* why) {
+    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0) return fail(why, "cannot open " + folder);
+    const bool ok = ::fsync(dir) == 0;
+    const int saved = errno;
+    ::close(dir);
+    errno = saved;
+    return ok || fail(why, "cannot sync " + folder);
+}
+
+/// The file a path names after following symbolic links (to a target that may not exist yet),
+/// so a save kept elsewhere through a link is replaced there and the link stays.
+std::string followLinks(std::string path) {
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) break;
+        std::string target(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 4096) + 1, '\0');
+        const ssize_t n = ::readlink(path.c_str(), target.data(), target.size());
+        if (n <= 0 || static_cast<std::size_t>(n) >= target.size()) break;
+        target.resize(static_cast<std::size_t>(n));
+        path = target.front() == '/' ? target : parentOf(path) + "/" + target;
+    }
+    return path;
+}
+
+/// A new file beside `path` that no one else has: "<path>.tmp-XXXXXX", made with `mode` less the
+/// umask, as any new file (mkstemp's would always be 0600).
+int createTemporary(const std::string& path, std::string& tmp, mode_t mode) {
+    static const char kChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    std::random_device rd;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        tmp = path + std::string(kTemporaryInfix);
+        for (int i = 0; i < 6; ++i) tmp += kChars[rd() % (sizeof kChars - 1)];
+        const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    return -1;
+}
 }  // namespace
 
-bool writeAtomic(const std::string& path, std::string_view text, unsigned mode) {
+bool writeAtomic(const std::string& requested, std::string_view text, std::string* why, unsigned mode) {
+    const std::string path = followLinks(requested);
     // The temporary lies in the same folder, so the rename never crosses file systems.
-    std::string tmp = path + ".tmp-XXXXXX";
-    int fd = ::mkstemp(tmp.data());
-    if (fd < 0) return false;
-    bool ok = writeAll(fd, text) && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    if (ok) ok = ::chmod(tmp.c_str(), static_cast<mode_t>(mode)) == 0;
-    if (ok) ok = ::rename(tmp.c_str(), path.c_str()) == 0;
+    std::string tmp;
+    const int fd = createTemporary(path, tmp, static_cast<mode_t>(mode & 0777));
+    if (fd < 0) return fail(why, "cannot create a file beside " + path);
+    bool ok = writeAll(fd, text) || fail(why, "cannot write " + tmp);
+    // The file it replaces keeps its mode, never widened past `mode`: a save made private stays private.
+    struct stat old {};
+    if (ok && ::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode))
+        ok = ::fchmod(fd, old.st_mode & (07000 | (mode & 0777))) == 0 || fail(why, "cannot set the mode of " + tmp);
+    ok = ok && (::fsync(fd) == 0 || fail(why, "cannot sync " + tmp));
+    ok = (::close(fd) == 0 || fail(why, "cannot close " + tmp)) && ok;
+    ok = ok && (::rename(tmp.c_str(), path.c_str()) == 0 || fail(why, "cannot rename over " + path));
     if (!ok) {
         ::unlink(tmp.c_str());
         return false;
     }
-    // Make the rename itself durable.
-    int dir = ::open(parentOf(path).c_str(), O_RDONLY | O_DIRECTORY);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
+    // Until the folder is synced, a crash may forget the rename.
+    return syncFolder(parentOf(path), why);
+}
+
+int removeStaleTemporaries(const std::string& path) {
+    const std::string folder = parentOf(path);
+    const auto slash = path.find_last_of('/');
+    const std::string prefix = (slash == std::string::npos ? path : path.substr(slash + 1)) + std::string(kTemporaryInfix);
+    std::error_code ec;
+    int removed = 0;
+    for (const auto& e : std::filesystem::directory_iterator(folder, ec)) {
+        const std::string name = e.path().filename().string();
+        if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0) continue;
+        if (std::filesystem::is_regular_file(e.symlink_status(ec)) && std::filesystem::remove(e.path(), ec)) ++removed;
     }
-    return true;
+    return removed;
 }
 
 std::optional<std::string> moveAside(const std::string& path, std::string_view suffix) {
@@ -80,8 +172,13 @@ std::optional<std::string> moveAside(const std::string& path, std::string_view s
 
 bool makeDirectories(const std::string& path) {
     std::error_code ec;
-    std::filesystem::create_directories(path, ec);
-    return std::filesystem::is_directory(path, ec);
+    if (std::filesystem::is_directory(path, ec)) return true;
+    // Each new folder is an entry in its parent: synced there, or a crash may lose the folder
+    // and every file written into it.
+    const std::string parent = parentOf(path);
+    if (parent != path && !makeDirectories(parent)) return false;
+    if (::mkdir(path.c_str(), 0777) != 0 && errno != EEXIST) return false;
+    return std::filesystem::is_directory(path, ec) && syncFolder(parent, nullptr);
 }
 
 std::string timestamp() {

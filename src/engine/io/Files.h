@@ -1,5 +1,7 @@
 #pragma once
 // Whole files as text, written so that a crash never leaves half a file behind.
+#include <cstddef>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -7,11 +9,22 @@
 namespace engine::Files {
 
 bool exists(const std::string& path);                                  // a regular file is there
-std::optional<std::string> readText(const std::string& path);          // whole content; none if unreadable
-/// Writes a temporary file beside `path`, flushes it to disk and renames it over `path`, so readers
-/// see the old content or the new one, never a truncated mix. False (and `path` untouched) on failure.
-/// `mode` is the new file's permission bits (0600: readable by the user only).
-bool writeAtomic(const std::string& path, std::string_view text, unsigned mode = 0644);
+/// The whole content, or none: a missing or unreadable file, a read that stopped early, or a file
+/// over `maxBytes` (never a part of it). `why`, when given, gets the reason in a few words.
+std::optional<std::string> readText(const std::string& path,
+                                    std::size_t maxBytes = std::numeric_limits<std::size_t>::max(),
+                                    std::string* why = nullptr);
+/// Writes a temporary file beside `path` ("<path>.tmp-XXXXXX"), flushes it to disk, renames it over
+/// `path` and syncs the folder, so readers see the old content or the new one, never a truncated
+/// mix. A symbolic link is followed: its target is replaced and the link stays. The file keeps the
+/// mode of the one it replaces, narrowed to `mode` (0600: the user's only); a new one gets `mode`
+/// less the umask. False (and `path` untouched, unless only the folder's sync failed) on failure,
+/// with the reason in `why` when given.
+bool writeAtomic(const std::string& path, std::string_view text, std::string* why = nullptr, unsigned mode = 0666);
+/// Removes the temporaries an interrupted writeAtomic(path) left; returns how many. Only while no
+/// one else may be writing `path`.
+int removeStaleTemporaries(const std::string& path);
+constexpr std::string_view kTemporaryInfix = ".tmp-";
 /// Renames `path` to `path` + `suffix` (beside it); returns the new path, or none on failure.
 std::optional<std::string> moveAside(const std::string& path, std::string_view suffix);
 bool makeDirectories(const std::string& path);                        // like mkdir -p; true if it exists after

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "engine/io/Files.h"
+#include "engine/io/JsonNumber.h"
 #include "engine/io/Utf8.h"
 
 namespace engine {
@@ -14,8 +15,9 @@ JsonError::JsonError(const std::string& file, const std::string& field, const st
     : std::runtime_error(file + ": " + (field.empty() ? "" : field + ": ") + problem) {}
 
 std::string readContentFile(const std::string& file) {
-    auto text = Files::exists(file) ? Files::readText(file) : std::nullopt;
-    if (!text) throw JsonError(file, "", "missing or unreadable");
+    std::string why;
+    auto text = Files::exists(file) ? Files::readText(file, kMaxContentBytes, &why) : std::nullopt;
+    if (!text) throw JsonError(file, "", why.starts_with("larger than") ? why : "missing or unreadable");
     if (!Utf8::isValid(*text)) throw JsonError(file, "", "not UTF-8");
     return *std::move(text);
 }
@@ -41,20 +43,20 @@ std::size_t JsonValue::listSize() const {
 JsonValue JsonValue::item(std::size_t i) const { return {j.at(i), file, path + "[" + std::to_string(i) + "]"}; }
 
 void readJson(const JsonValue& v, float& out) {
-    if (!v.j.is_number()) v.fail("expected a number");
-    out = v.j.get<float>();
+    const auto f = JsonNumber::toFloat(v.j);
+    if (!f) v.fail("expected a number");
+    out = *f;
 }
 
 void readJson(const JsonValue& v, double& out) {
-    if (!v.j.is_number()) v.fail("expected a number");
+    if (!v.j.is_number() || !std::isfinite(v.j.get<double>())) v.fail("expected a number");
     out = v.j.get<double>();
 }
 
 void readJson(const JsonValue& v, int& out) {
-    // 0.5 stands for "not a number": it fails the whole-number test below.
-    const double d = v.j.is_number() ? v.j.get<double>() : 0.5;
-    if (d != std::floor(d) || std::abs(d) > std::numeric_limits<int>::max()) v.fail("expected a whole number");
-    out = static_cast<int>(d);
+    const auto n = JsonNumber::toWhole(v.j, -std::numeric_limits<int>::max(), std::numeric_limits<int>::max());
+    if (!n) v.fail("expected a whole number");
+    out = static_cast<int>(*n);
 }
 
 void readJson(const JsonValue& v, bool& out) {

@@ -41,7 +41,10 @@ public:
     JsonError(const std::string& file, const std::string& field, const std::string& problem);
 };
 
-std::string readContentFile(const std::string& file);    // whole text, there and UTF-8; throws JsonError
+/// The largest content file read: far above any authored file, far below the memory of a phone.
+constexpr std::size_t kMaxContentBytes = 16u << 20;
+
+std::string readContentFile(const std::string& file);    // whole text, there, at most kMaxContentBytes and UTF-8; throws JsonError
 nlohmann::json parseJsonFile(const std::string& file);   // readContentFile, then parsed; throws JsonError
 
 class JsonReader;
@@ -59,7 +62,8 @@ struct JsonValue {
     JsonValue item(std::size_t i) const;                        // one entry of a list: path[i]
 };
 
-// The kinds every reader knows. A float or an int takes any finite number (an int a whole one).
+// The kinds every reader knows. A float takes any number a float holds, an int any whole number an
+// int holds: a value beyond its type is refused, never converted (that conversion is undefined).
 void readJson(const JsonValue& v, float& out);
 void readJson(const JsonValue& v, double& out);
 void readJson(const JsonValue& v, int& out);

@@ -120,12 +120,14 @@ void Window::handleEvent(const SDL_Event& e) {
     // With a logical size set, SDL has already moved mouse positions into canvas space and
     // finger positions into 0..1 of the letterboxed canvas (clamped to its edges).
     const float canvasH = static_cast<float>(kCanvasHeight);
+    if (!inputOn_ && e.type != SDL_QUIT && e.type != SDL_WINDOWEVENT) return;
     switch (e.type) {
         case SDL_QUIT: quit_ = true; break;
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_CLOSE) quit_ = true;
-            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED ||
-                e.window.event == SDL_WINDOWEVENT_HIDDEN)
+            if ((e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED ||
+                 e.window.event == SDL_WINDOWEVENT_HIDDEN) &&
+                inputOn_)
                 releaseAll();
             break;
         case SDL_MOUSEBUTTONDOWN:

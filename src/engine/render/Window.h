@@ -31,6 +31,9 @@ public:
     void handleEvent(const SDL_Event& event);      // one event
 
     bool quitRequested() const { return quit_; }   // the window was closed
+    /// Off while a recorded session plays: the player's own pointer and keys would change it.
+    /// Closing the window still ends the game.
+    void setInputOn(bool on) { inputOn_ = on; }
     bool isFullscreen() const;
     void setFullscreen(bool fullscreen);
     void toggleFullscreen() { setFullscreen(!isFullscreen()); }   // F11
@@ -48,6 +51,7 @@ private:
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     bool quit_ = false;
+    bool inputOn_ = true;
     std::vector<std::pair<SDL_FingerID, int>> fingers_;   // fingers down now and their pointers
 
     int fingerPointer(SDL_FingerID finger, bool down);  // its pointer; a new one when it goes down; 0 unknown

@@ -5,7 +5,9 @@
 #include <cstring>
 #include <fstream>
 
+#include "engine/io/Files.h"
 #include "engine/io/StbInclude.h"
+#include "engine/ui/TrueType.h"
 
 // stb_truetype is private to this file (static functions), so another module may use it too.
 #define STB_TRUETYPE_IMPLEMENTATION
@@ -17,56 +19,58 @@ ENGINE_STB_END
 namespace engine {
 
 struct FontFace::Data {
-    std::vector<unsigned char> bytes;
+    std::string bytes;
+    TrueType tables;       // checked before stb_truetype sees the bytes, and read through on every character
     stbtt_fontinfo info{};
 };
 
 std::unique_ptr<FontFace> FontFace::open(const std::string& name, const std::string& path, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = "font \"" + name + "\": cannot open " + path + ": " + std::strerror(errno);
+    std::string why;
+    auto bytes = Files::readText(path, kMaxFontBytes, &why);
+    if (!bytes) {
+        error = "font \"" + name + "\": cannot read " + path + ": " + why;
         return nullptr;
     }
+    auto face = fromBytes(name, std::move(*bytes), error);
+    if (!face) error = "font \"" + name + "\": " + path + " " + error;
+    return face;
+}
+
+std::unique_ptr<FontFace> FontFace::fromBytes(const std::string& name, std::string bytes, std::string& error) {
     std::unique_ptr<FontFace> face(new FontFace());
     face->name_ = name;
     face->d_ = std::make_unique<Data>();
-    auto& bytes = face->d_->bytes;
-    in.seekg(0, std::ios::end);
-    const std::streamoff size = in.tellg();
-    in.seekg(0, std::ios::beg);
-    if (size > 0) {
-        bytes.resize(static_cast<std::size_t>(size));
-        in.read(reinterpret_cast<char*>(bytes.data()), size);
-        if (!in) bytes.clear();
+    Data& d = *face->d_;
+    d.bytes = std::move(bytes);
+    const auto* data = reinterpret_cast<const unsigned char*>(d.bytes.data());
+    if (std::string why = d.tables.open(data, d.bytes.size()); !why.empty()) {
+        error = "is not a usable TrueType font: " + why;
+        return nullptr;
     }
-    const int offset = bytes.size() >= 12 ? stbtt_GetFontOffsetForIndex(bytes.data(), 0) : -1;
-    if (offset < 0 || !stbtt_InitFont(&face->d_->info, bytes.data(), offset)) {
-        error = "font \"" + name + "\": " + path + " is not a TrueType font";
+    if (!stbtt_InitFont(&d.info, const_cast<unsigned char*>(data), 0)) {
+        error = "is not a usable TrueType font";
         return nullptr;
     }
     // The typographic line metrics where the font has them: what its designer set for lines of
-    // text. The horizontal header's are often taller, made to keep every glyph unclipped (M+ 1's
-    // span 1.45 em against a 1 em line).
-    if (!stbtt_GetFontVMetricsOS2(&face->d_->info, &face->ascent_, &face->descent_, &face->lineGap_))
-        stbtt_GetFontVMetrics(&face->d_->info, &face->ascent_, &face->descent_, &face->lineGap_);
+    // text. The horizontal header's are often taller, made to keep every glyph unclipped (VL
+    // PGothic's span 1.27 em against a 1 em line).
+    face->ascent_ = d.tables.ascent();
+    face->descent_ = d.tables.descent();
+    face->lineGap_ = d.tables.lineGap();
     return face;
 }
 
 FontFace::~FontFace() = default;
 
-int FontFace::glyphIndex(char32_t codepoint) const {
-    return stbtt_FindGlyphIndex(&d_->info, static_cast<int>(codepoint));
-}
+int FontFace::glyphIndex(char32_t codepoint) const { return d_->tables.glyphIndex(codepoint); }
+
+int FontFace::glyphCount() const { return d_->tables.numGlyphs(); }
 
 float FontFace::scaleForPixelSize(float pixels) const { return stbtt_ScaleForMappingEmToPixels(&d_->info, pixels); }
 
-int FontFace::advance(int glyph) const {
-    int adv = 0, lsb = 0;
-    stbtt_GetGlyphHMetrics(&d_->info, glyph, &adv, &lsb);
-    return adv;
-}
+int FontFace::advance(int glyph) const { return d_->tables.advance(glyph); }
 
-int FontFace::kerning(int glyph, int next) const { return stbtt_GetGlyphKernAdvance(&d_->info, glyph, next); }
+int FontFace::kerning(int glyph, int next) const { return d_->tables.kerning(glyph, next); }
 
 GlyphAtlas& FontFace::atlas(int pixelSize) {
     auto& slot = atlases_[pixelSize];
@@ -112,6 +116,7 @@ Texture& GlyphAtlas::pageFor(int w, int h, int& x, int& y) {
 }
 
 const GlyphSlot& GlyphAtlas::glyph(int glyphIndex) {
+    if (glyphIndex < 0 || glyphIndex >= face_.d_->tables.numGlyphs()) glyphIndex = 0;   // the missing glyph
     auto found = slots_.find(glyphIndex);
     if (found != slots_.end()) return found->second;
     ++rasterised_;

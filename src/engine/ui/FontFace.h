@@ -46,12 +46,16 @@ class FontFace {
 public:
     /// Reads and checks a TrueType file; null with a one-line reason in `error` when it cannot.
     static std::unique_ptr<FontFace> open(const std::string& name, const std::string& path, std::string& error);
+    /// The same from the file's bytes; `error` then holds the reason without the path.
+    static std::unique_ptr<FontFace> fromBytes(const std::string& name, std::string bytes, std::string& error);
+    static constexpr std::size_t kMaxFontBytes = 64u << 20;   // the largest CJK fonts are about 20 MB
     ~FontFace();
     FontFace(const FontFace&) = delete;
     FontFace& operator=(const FontFace&) = delete;
 
     const std::string& name() const { return name_; }
     int glyphIndex(char32_t codepoint) const;          // 0: the face has no glyph for it
+    int glyphCount() const;                            // glyphs 0 .. glyphCount() - 1
     float scaleForPixelSize(float pixels) const;       // font units to pixels, for an em of `pixels`
     int ascent() const { return ascent_; }             // font units; descent is negative
     int descent() const { return descent_; }

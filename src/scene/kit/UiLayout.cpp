@@ -1,5 +1,6 @@
 #include "scene/kit/UiLayout.h"
 
+#include "engine/io/JsonNumber.h"
 #include "engine/io/JsonReader.h"
 #include "scene/Content.h"
 
@@ -12,8 +13,11 @@ using engine::JsonValue;
 }  // namespace
 
 engine::Vector2 readPair(const JsonValue& v) {
-    if (!v.j.is_array() || v.j.size() != 2 || !v.j[0].is_number() || !v.j[1].is_number()) v.fail("expected [x, y]");
-    return {v.j[0].get<float>(), v.j[1].get<float>()};
+    const bool pair = v.j.is_array() && v.j.size() == 2;
+    const auto x = pair ? engine::JsonNumber::toFloat(v.j[0]) : std::nullopt;   // and within a float
+    const auto y = pair ? engine::JsonNumber::toFloat(v.j[1]) : std::nullopt;
+    if (!x || !y) v.fail("expected [x, y]");
+    return {*x, *y};
 }
 
 engine::Color readColour(const JsonValue& v) {

@@ -104,6 +104,35 @@ TEST(Script, EqualTimesKeepTheirOrder) {
     EXPECT_EQ(s.actions[2].type, T::Up);
 }
 
+TEST(Script, ARecordedSessionHoldsItsSeedFramesPointersAndKeys) {
+    const char* text =
+        "# recorded\n"
+        "seed 18446744073709551615\n"
+        "at 0.0166667 frame 1.6667e-02\n"
+        "at 0.0166667 down 300 200 2\n"
+        "at 0.0166667 keydown w\n"
+        "at 0.1166667 frame 0.1\n"
+        "at 0.1166667 drag -40 1100\n"      // over the window's bars, off the canvas
+        "at 0.1166667 keyup w\n"
+        "at 0.1166667 up 310.5 200 2\n";
+    Script s = parseScript(text, "rec.txt");
+    ASSERT_EQ(s.seed, 18446744073709551615ull);
+    ASSERT_EQ(s.frames, (std::vector<float>{1.6667e-02f, 0.1f}));
+    ASSERT_EQ(s.actions.size(), 5u) << "frames are not actions";
+    EXPECT_EQ(s.actions[0].type, T::Down);
+    EXPECT_EQ(s.actions[0].pointer, 2);
+    EXPECT_EQ(s.actions[1].type, T::KeyDown);
+    EXPECT_EQ(s.actions[1].key, Key::W);
+    EXPECT_EQ(s.actions[2].position.x, -40);
+    EXPECT_EQ(s.actions[3].type, T::KeyUp);
+    EXPECT_EQ(s.actions[4].position.x, 310.5f);
+    EXPECT_EQ(s.actions[4].pointer, 2);
+
+    EXPECT_FALSE(parseScript("at 1 tap 1 1", "plain.txt").seed);
+    EXPECT_TRUE(parseScript("at 1 tap 1 1", "plain.txt").frames.empty());
+    EXPECT_THROW(parseScript("at 1 drag -40 5", "plain.txt"), ScriptError) << "off the canvas only when recorded";
+}
+
 TEST(Script, ABadLineNamesTheFileTheLineAndWhatIsWrong) {
     struct Case {
         std::string text;
@@ -120,8 +149,11 @@ TEST(Script, ABadLineNamesTheFileTheLineAndWhatIsWrong) {
         {"# ok\nat 1", 2, "missing the action"},
         {"at 1 jump 1 2", 1, "unknown action 'jump'"},
         {"at 1 TAP 1 2", 1, "unknown action 'TAP'"},
-        {"at 1 tap 1", 1, "tap takes X Y, found 1 word"},
-        {"at 1 down 1 2 3", 1, "down takes X Y, found 3 words"},
+        {"at 1 tap 1", 1, "tap takes X Y [POINTER], found 1 word"},
+        {"at 1 down 1 2 3 4", 1, "down takes X Y [POINTER], found 4 words"},
+        {"at 1 down 1 2 x", 1, "bad pointer 'x'"},
+        {"at 1 down 1 2 1001", 1, "bad pointer '1001'"},
+        {"at 1 down 1 2 -1", 1, "bad pointer '-1'"},
         {"at 1 drag x 2", 1, "bad X 'x'"},
         {"at 1 up 1 2px", 1, "bad Y '2px'"},
         {"at 1 tap 1921 5", 1, "X 1921 is outside the 1920x1080 window"},
@@ -130,6 +162,19 @@ TEST(Script, ABadLineNamesTheFileTheLineAndWhatIsWrong) {
         {"at 1 key", 1, "key takes a key name, found 0 words"},
         {"at 1 key space enter", 1, "key takes a key name, found 2 words"},
         {"at 1 key shift", 1, "unknown key 'shift' (space, left, right"},
+        {"at 1 keydown shift", 1, "unknown key 'shift'"},
+        {"at 1 keyup", 1, "keyup takes a key name, found 0 words"},
+        {"at 1 frame", 1, "frame takes its length in seconds, found 0 words"},
+        {"at 1 frame 0", 1, "bad frame length '0'"},
+        {"at 1 frame 1.5", 1, "bad frame length '1.5'"},
+        {"at 0.5 frame 0.25", 1, "frame at 0.5 does not follow the frames before it (they reach 0.25)"},
+        {"at 0.25 frame 0.25\nat 0.25 frame 0.25", 2, "does not follow"},
+        {"seed", 1, "seed takes one whole number"},
+        {"seed -1", 1, "seed takes one whole number"},
+        {"seed 1 2", 1, "seed takes one whole number"},
+        {"seed 1\nseed 1", 2, "a second seed line"},
+        {"at 1 tap 1 1\nseed 3", 2, "the seed line comes before every 'at' line"},
+        {"seed 1\nat 1 tap 3841 5", 2, "X 3841 is outside"},
         {"at 1 call", 1, "call takes Component.operation [ARG]"},
         {"at 1 call InGameManager", 1, "bad call target 'InGameManager'"},
         {"at 1 call InGameManager.", 1, "bad call target"},
@@ -172,7 +217,7 @@ TEST(Script, LoadReadsAFileAndNamesAMissingOne) {
         loadScript(path);
         ADD_FAILURE() << "accepted a bad line";
     } catch (const ScriptError& e) {
-        EXPECT_EQ(std::string(e.what()), path + ":2: unknown action 'bogus' (tap, down, drag, up, key, call, dump)");
+        EXPECT_EQ(std::string(e.what()), path + ":2: unknown action 'bogus' (tap, down, drag, up, key, keydown, keyup, call, dump, frame)");
     }
     {
         std::ofstream(path) << "at 1 tap 10 10\n";
@@ -188,5 +233,13 @@ TEST(Script, LoadReadsAFileAndNamesAMissingOne) {
         EXPECT_EQ(std::string(e.what()), missing + ": cannot open the script");
     }
     EXPECT_THROW(loadScript(dir.string()), ScriptError);
+    std::filesystem::resize_file(path, kMaxScriptBytes + 1);
+    try {
+        loadScript(path);
+        ADD_FAILURE() << "read a script over the limit";
+    } catch (const ScriptError& e) {
+        EXPECT_EQ(std::string(e.what()), path + ": cannot read the script: larger than " +
+                                             std::to_string(kMaxScriptBytes) + " bytes");
+    }
     std::filesystem::remove_all(dir);
 }

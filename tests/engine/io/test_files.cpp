@@ -58,6 +58,70 @@ TEST(Files, ReadTextIsByteExactAndNoneWhenMissing) {
     EXPECT_FALSE(Files::readText(d.path + "/missing"));
 }
 
+TEST(Files, AtomicWriteKeepsTheModeOfTheFileItReplacesAndGivesNewOnesTheUmask) {
+    TempDir d;
+    const std::string f = d.path + "/save";
+    const mode_t old = ::umask(027);
+    ASSERT_TRUE(Files::writeAtomic(f, "new"));
+    struct stat st {};
+    ::stat(f.c_str(), &st);
+    EXPECT_EQ(st.st_mode & 07777, 0640u) << "a new file as the umask allows";
+    ::umask(old);
+    ::chmod(f.c_str(), 0600);
+    ASSERT_TRUE(Files::writeAtomic(f, "newer"));
+    ::stat(f.c_str(), &st);
+    EXPECT_EQ(st.st_mode & 07777, 0600u) << "a private file stays private";
+
+    // A file for the user only (an identity) is made so, and an older, wider one is narrowed.
+    const std::string secret = d.path + "/secret";
+    ASSERT_TRUE(Files::writeAtomic(secret, "id", nullptr, 0600));
+    ::stat(secret.c_str(), &st);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
+    ::chmod(secret.c_str(), 0644);
+    ASSERT_TRUE(Files::writeAtomic(secret, "id2", nullptr, 0600));
+    ::stat(secret.c_str(), &st);
+    EXPECT_EQ(st.st_mode & 07777, 0600u) << "never wider than asked";
+}
+
+TEST(Files, AtomicWriteGoesThroughSymbolicLinksToTheirTarget) {
+    TempDir d;
+    fs::create_directories(d.path + "/real");
+    const std::string target = d.path + "/real/file";
+    fs::create_symlink("real/file", d.path + "/link");   // relative, and dangling at first
+    ASSERT_TRUE(Files::writeAtomic(d.path + "/link", "one"));
+    ASSERT_TRUE(Files::writeAtomic(d.path + "/link", "two"));
+    EXPECT_TRUE(fs::is_symlink(d.path + "/link"));
+    EXPECT_EQ(Files::readText(target), "two");
+    EXPECT_EQ(std::distance(fs::directory_iterator(d.path + "/real"), {}), 1) << "no temporary left";
+}
+
+TEST(Files, AFailedAtomicWriteSaysWhy) {
+    TempDir d;
+    std::string why;
+    EXPECT_FALSE(Files::writeAtomic(d.path + "/no/such/folder/file", "x", &why));
+    EXPECT_NE(why.find("No such file or directory"), std::string::npos) << why;
+    fs::create_directories(d.path + "/taken");
+    why.clear();
+    EXPECT_FALSE(Files::writeAtomic(d.path + "/taken", "x", &why));
+    EXPECT_NE(why.find("directory"), std::string::npos) << why;
+    EXPECT_EQ(std::distance(fs::directory_iterator(d.path), {}), 1) << "no temporary left";
+}
+
+TEST(Files, ReadTextIsAllOrNothingWithinItsLimit) {
+    TempDir d;
+    const std::string f = d.path + "/f";
+    ASSERT_TRUE(Files::writeAtomic(f, std::string(1000, 'x')));
+    std::string why;
+    EXPECT_EQ(Files::readText(f, 1000, &why), std::string(1000, 'x'));
+    EXPECT_FALSE(Files::readText(f, 999, &why)) << "one byte over the limit is refused, not cut";
+    EXPECT_EQ(why, "larger than 999 bytes");
+    why.clear();
+    EXPECT_FALSE(Files::readText(d.path, 1000, &why)) << "a folder reads as nothing, not as empty text";
+    EXPECT_FALSE(why.empty());
+    EXPECT_FALSE(Files::readText(d.path + "/missing", 1000, &why));
+    EXPECT_NE(why.find("No such file"), std::string::npos) << why;
+}
+
 TEST(Files, MoveAsideKeepsTheFileBesideTheOriginal) {
     TempDir d;
     const std::string f = d.path + "/UserDatatxt";

@@ -125,7 +125,7 @@ TEST_F(PlatformScene, SpritesParticlesBarsAndThreeScriptsAllDraw) {
 
     const Font& rounded = fonts.load("BMJUA_ttf", {"/usr/share/fonts/truetype/nanum/NanumSquareRoundB.ttf",
                                                    "/usr/share/fonts/truetype/nanum/NanumSquareRoundR.ttf"});
-    const Font& gothic = fonts.load("Arial", {"/usr/share/fonts/opentype/mplus/Mplus1-Regular.otf"});
+    const Font& gothic = fonts.load("Arial", {"/usr/share/fonts/truetype/vlgothic/VL-PGothic-Regular.ttf"});
     struct Line {
         const char* text;
         const Font* font;

@@ -34,8 +34,7 @@ struct WindowTest : ::testing::Test {
             window = std::make_unique<Window>(input, true, "Window test");
         } catch (const std::runtime_error& e) {
             if (std::getenv("HORDELINE_REQUIRE_WINDOW")) FAIL() << "the window must open here: " << e.what();
-            if (std::getenv("HORDELINE_REQUIRE_WINDOW")) FAIL() << "the window must open here: " << e.what();
-        GTEST_SKIP() << "no display to open a window on (" << e.what() << ")";
+            GTEST_SKIP() << "no display to open a window on (" << e.what() << ")";
         }
         world.addSystem(input);
         world.addSystem(*window);

@@ -36,7 +36,7 @@ Text& label(UIRect& r, const Font& font, const std::string& s, float size, TextA
 TEST(UIPicture, ALevelUpScreenDrawsItsCardsBarAndTexts) {
     FontLibrary fonts;
     const Font& round = fonts.load("BMJUA_ttf", {"/usr/share/fonts/truetype/nanum/NanumSquareRoundR.ttf"});
-    const Font& gothic = fonts.load("Arial", {"/usr/share/fonts/opentype/mplus/Mplus1-Regular.otf"});
+    const Font& gothic = fonts.load("Arial", {"/usr/share/fonts/truetype/vlgothic/VL-PGothic-Regular.ttf"});
     UiScene s;
     const Color sky{0.10f, 0.12f, 0.20f, 1}, gold{1, 0.8f, 0.2f, 1}, grey{0.3f, 0.3f, 0.35f, 1};
     stretch(s, "Back", s.canvas, {0, 0}, {1, 1}).gameObject().addComponent<Image>().color = sky;

@@ -18,7 +18,7 @@ using uitest::UiScene;
 namespace {
 const std::vector<std::string> kRounded = {"/usr/share/fonts/truetype/nanum/NanumSquareRoundR.ttf",
                                            "/usr/share/fonts/truetype/nanum/NanumSquareRoundB.ttf"};
-const std::vector<std::string> kJapanese = {"/usr/share/fonts/opentype/mplus/Mplus1-Regular.otf"};
+const std::vector<std::string> kJapanese = {"/usr/share/fonts/truetype/vlgothic/VL-PGothic-Regular.ttf"};
 
 struct Bounds {
     float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
@@ -264,7 +264,7 @@ TEST(Fonts, AMissingOrBrokenFontIsOneClearError) {
     Log::setEcho(false);
     Log::clear();
     UiScene s;
-    Font lost{"Arial", "/nonexistent/Mplus1-Regular.otf"};
+    Font lost{"Arial", "/nonexistent/VL-PGothic-Regular.ttf"};
     auto& t = s.rect("T", nullptr, {0, 0}, {100, 100}).gameObject().addComponent<Text>();
     t.font = &lost;
     t.text = "hello";
@@ -273,7 +273,7 @@ TEST(Fonts, AMissingOrBrokenFontIsOneClearError) {
     s.ui.submitScreen(batch);
     EXPECT_TRUE(batch.quads().empty());
     EXPECT_EQ(std::count_if(Log::lines().begin(), Log::lines().end(),
-                            [](const std::string& l) { return l.find("/nonexistent/Mplus1-Regular.otf") != std::string::npos; }),
+                            [](const std::string& l) { return l.find("/nonexistent/VL-PGothic-Regular.ttf") != std::string::npos; }),
               1);
 }
 

@@ -141,7 +141,7 @@ TEST_P(GameSignIn, TheDeviceKeepsItsIdAndSecretBesideTheSaveReadableByTheUserOnl
 }
 
 TEST_P(GameSignIn, AnUnreadableIdentityLeavesThePlayerOfflineAndTheFileAsItWas) {
-    ASSERT_TRUE(engine::Files::writeAtomic(identity, "{broken", 0600));
+    ASSERT_TRUE(engine::Files::writeAtomic(identity, "{broken", nullptr, 0600));
     auto& l = world.createObject("Login").addComponent<Login>();
     l.services = services.get();
     l.StartLogin();
