@@ -123,14 +123,17 @@ TEST_F(Headless, ASecondCopyOnTheSameDataFolderSaysSoAndExitsTwo) {
     ASSERT_GT(pid, 0);
     for (int i = 0; i < 500 && !engine::Files::exists(save()); ++i) ::usleep(10000);
     ASSERT_TRUE(engine::Files::exists(save())) << "the first copy started";
+    // Held still, so that its own later saves (the first launch's count) cannot pass for the second's.
+    ::kill(pid, SIGSTOP);
     const std::string before = savedJson();
 
     Outcome r = game("--headless --seconds 1 --data-dir '" + data() + "'");
+    EXPECT_EQ(savedJson(), before);
+    ::kill(pid, SIGCONT);
     ::kill(pid, SIGTERM);
     for (int i = 0; i < 500 && ::kill(pid, 0) == 0; ++i) ::usleep(10000);
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(r.err, "hordeline: another copy of the game is using the data folder " + data() + "\n");
-    EXPECT_EQ(savedJson(), before);
 
     r = game(headless());   // the folder is free again once the first copy has ended
     EXPECT_EQ(r.status, 0) << r.err;
