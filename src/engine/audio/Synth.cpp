@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <numbers>
 #include <stdexcept>
 
@@ -335,28 +334,6 @@ AudioClip clipFromJson(std::string name, const nlohmann::json& j, int sampleRate
     } catch (const std::runtime_error& e) {
         fail("\"" + name + "\": " + e.what());
     }
-}
-
-std::vector<AudioClip> loadSoundBank(const std::filesystem::path& file, int sampleRate) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) fail("cannot read sound file " + file.string());
-    // Ordered, so the clips come out in the order the file lists them.
-    nlohmann::ordered_json ordered;
-    try {
-        ordered = nlohmann::ordered_json::parse(in);
-    } catch (const nlohmann::json::exception& e) {
-        fail(file.string() + ": not valid JSON (" + e.what() + ")");
-    }
-    if (!ordered.is_object()) fail(file.string() + ": expected an object of named sounds");
-    std::vector<AudioClip> clips;
-    for (auto it = ordered.begin(); it != ordered.end(); ++it) {
-        try {
-            clips.push_back(clipFromJson(it.key(), nlohmann::json::parse(it.value().dump()), sampleRate));
-        } catch (const std::runtime_error& e) {
-            fail(file.string() + ": " + e.what());
-        }
-    }
-    return clips;
 }
 
 const AudioClip* findClip(const std::vector<AudioClip>& bank, std::string_view name) {

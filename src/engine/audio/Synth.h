@@ -11,7 +11,6 @@
 /// on silence and loop without a click. Tracks play together; the tune lasts as long as the
 /// longest, and shorter ones fall silent until its end.
 #include <cstdint>
-#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -64,9 +63,6 @@ Waveform waveformFromName(std::string_view name);             // "sine", "square
 SoundParams soundFromJson(const nlohmann::json& j);
 TuneParams tuneFromJson(const nlohmann::json& j);
 AudioClip clipFromJson(std::string name, const nlohmann::json& j, int sampleRate = 44100);   // tune if it has "tracks"
-/// A file holding {"name": description, ...}; the clips in file order.
-/// Sources point at the clips: keep the bank in place while they play.
-std::vector<AudioClip> loadSoundBank(const std::filesystem::path& file, int sampleRate = 44100);
 const AudioClip* findClip(const std::vector<AudioClip>& bank, std::string_view name);   // null when none
 
 }  // namespace engine

@@ -1,9 +1,5 @@
 #include "engine/ui/FontLibrary.h"
 
-#include <filesystem>
-#include <fstream>
-#include <nlohmann/json.hpp>
-
 #include "engine/core/Log.h"
 #include "engine/ui/FontFace.h"
 
@@ -47,33 +43,6 @@ const Font& FontLibrary::load(const std::string& name, const std::vector<std::st
         return *font;
     }
     throw FontError(firstError);
-}
-
-void FontLibrary::loadMap(const std::string& jsonFile) {
-    std::ifstream in(jsonFile);
-    if (!in) throw FontError("font map: cannot open " + jsonFile);
-    nlohmann::json map = nlohmann::json::parse(in, nullptr, false);
-    if (map.is_discarded() || !map.is_object()) throw FontError("font map " + jsonFile + ": not a JSON object");
-    // Relative files are found beside the map, wherever the game was started from.
-    const std::filesystem::path base = std::filesystem::path(jsonFile).parent_path();
-    auto resolve = [&](const std::string& file) {
-        const std::filesystem::path p(file);
-        return (p.is_relative() ? base / p : p).string();
-    };
-    for (auto& [name, files] : map.items()) {
-        std::vector<std::string> paths;
-        if (files.is_string()) {
-            paths.push_back(resolve(files.get<std::string>()));
-        } else if (files.is_array()) {
-            for (auto& f : files) {
-                if (!f.is_string()) throw FontError("font map " + jsonFile + ": \"" + name + "\" lists a non-string");
-                paths.push_back(resolve(f.get<std::string>()));
-            }
-        } else {
-            throw FontError("font map " + jsonFile + ": \"" + name + "\" must be a file or a list of files");
-        }
-        load(name, paths);
-    }
 }
 
 const Font* FontLibrary::find(const std::string& name) const {

@@ -21,9 +21,6 @@ class FontLibrary {
 public:
     /// Loads the first readable file of `paths` under `name`; throws FontError if none is.
     const Font& load(const std::string& name, const std::vector<std::string>& paths);
-    /// Loads every font of a JSON map {"name": ["file", ...], ...} (relative files beside the
-    /// map); throws FontError.
-    void loadMap(const std::string& jsonFile);
     const Font* find(const std::string& name) const;    // null when not loaded
     const Font& get(const std::string& name) const;     // throws FontError when not loaded
     const std::deque<Font>& fonts() const { return fonts_; }

@@ -156,26 +156,6 @@ TEST(Synth, DescriptionsFromJson) {
     }
 }
 
-TEST(Synth, SoundBankKeepsFileOrderAndNamesTheFileInErrors) {
-    const auto dir = std::filesystem::temp_directory_path() / ("synth_test_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
-    const auto file = dir / "sounds.json";
-    std::ofstream(file) << R"({"zeta":{"duration":0.01},"alpha":{"tempo":240,"tracks":[{"notes":"E5:1"}]}})";
-    const auto clips = loadSoundBank(file, kRate);
-    ASSERT_EQ(clips.size(), 2u);
-    EXPECT_EQ(clips[0].name, "zeta");
-    EXPECT_EQ(clips[1].name, "alpha");
-    EXPECT_EQ(clips[1].samples.size(), 2000u);
-    EXPECT_EQ(findClip(clips, "alpha"), &clips[1]);
-    EXPECT_EQ(findClip(clips, "beta"), nullptr);
-
-    std::ofstream(file) << R"({"zeta":{"duration":0.01},)";
-    EXPECT_NE(errorOf([&] { loadSoundBank(file, kRate); }).find("sounds.json: not valid JSON"), std::string::npos);
-    EXPECT_NE(errorOf([&] { loadSoundBank(dir / "missing.json", kRate); }).find("cannot read sound file"),
-              std::string::npos);
-    std::filesystem::remove_all(dir);
-}
-
 TEST(Synth, ADeferredClipHasTheLengthAndTheSamplesOfTheMadeOne) {
     // Lengths that round: a release below the shortest fade, odd tempos, tracks of unequal length.
     std::vector<SoundParams> sounds(3);

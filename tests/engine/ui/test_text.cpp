@@ -277,27 +277,6 @@ TEST(Fonts, AMissingOrBrokenFontIsOneClearError) {
               1);
 }
 
-TEST(Fonts, AFontMapLoadsEveryNamedFont) {
-    const auto path = std::filesystem::temp_directory_path() / "hordeline-fonts.json";
-    std::ofstream(path) << R"({"BMJUA_ttf": [")" << kRounded[0] << R"(", ")" << kRounded[1] << R"("], "Arial": ")"
-                        << kJapanese[0] << R"("})";
-    FontLibrary lib;
-    lib.loadMap(path.string());
-    EXPECT_EQ(lib.get("BMJUA_ttf").path, kRounded[0]);
-    EXPECT_EQ(lib.get("Arial").path, kJapanese[0]);
-    // A relative file is looked for beside the map.
-    const auto copy = std::filesystem::temp_directory_path() / "hordeline-round.ttf";
-    std::filesystem::copy_file(kRounded[0], copy, std::filesystem::copy_options::overwrite_existing);
-    std::ofstream(path) << R"({"Relative": "hordeline-round.ttf"})";
-    lib.loadMap(path.string());
-    EXPECT_EQ(lib.get("Relative").path, copy.string());
-    std::filesystem::remove(copy);
-    std::ofstream(path) << R"({"Arial": 3})";
-    EXPECT_THROW(lib.loadMap(path.string()), FontError);
-    std::ofstream(path) << "not json";
-    EXPECT_THROW(lib.loadMap(path.string()), FontError);
-    std::filesystem::remove(path);
-}
 
 TEST(Utf8, MalformedBytesBecomeReplacementCharacters) {
     struct Case {
