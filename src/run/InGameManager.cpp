@@ -179,6 +179,8 @@ void InGameManager::GameStart(int stageNum_, const HeroData& hd) {
 
     asd.clear();
     usd.clear();
+    asd.reserve(DB::ins->autoSkillDatas.size());
+    usd.reserve(DB::ins->upgradeSkillDatas.size());
     const UniqueSKillData* unique = findByName(DB::ins->uniqueSkillDatas, hd.uniqueSkillName);
     uqd = unique ? unique->clone() : UniqueSKillData{};
 

@@ -7,7 +7,6 @@
 //   lateUpdate       camera on the hero (z -10), lerpExp; also while paused
 //
 /// `isStop` pauses the whole run: every moving part of a run reads it first on its physics step.
-#include <deque>
 #include <functional>
 #include <string>
 #include <vector>
@@ -74,9 +73,11 @@ public:
     std::vector<engine::GameObject*> cards;
     std::vector<engine::GameObject*> hitParticles, dieParticles;
     std::vector<engine::GameObject*> drawParticles, hDrawParticles;
-    /// Deques: skills keep pointers to the copies they were set up with, so growing must not move them.
-    std::deque<AutoSkillData> asd;                    // automatic skills gained in this run
-    std::deque<UpgradeSkillData> usd;                 // upgrades gained in this run
+    /// Skills keep pointers to the copies they were set up with, so growing must not move them: a
+    /// run reserves room for every row of the tables (a skill is gained once), and a level-up
+    /// then allocates nothing.
+    std::vector<AutoSkillData> asd;                   // automatic skills gained in this run
+    std::vector<UpgradeSkillData> usd;                // upgrades gained in this run
     UniqueSKillData uqd;                              // the hero's unique skill, a copy
     PlayerController* pc = nullptr;                   // the hero controller on playerOb
     std::vector<engine::GameObject*> slashObs;

@@ -1,6 +1,7 @@
 #include "scene/Autoplay.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "data/EnumNames.h"
@@ -23,6 +24,7 @@
 namespace {
 
 constexpr int kHeadings = 16;
+constexpr int kLanes = 20;                       // standing, the headings, and padding to a multiple of 4
 constexpr float kLook[] = {0.25f, 0.6f, 1.2f};   // seconds ahead a heading is judged at
 constexpr float kSight = 9;                      // monsters farther than this are ignored
 constexpr float kOfferPause = 0.4f;              // an offer stays up this long, so a viewer sees it
@@ -129,31 +131,50 @@ engine::Vector2 Autoplay::chooseDirection() const {
         }
     }
 
-    const auto cost = [&](engine::Vector2 dir) {
-        float c = 0;
-        for (float t : kLook) {
-            const engine::Vector2 at = hero + dir * (speed * t);
-            for (const Point& m : threats) {
-                const engine::Vector2 d = at - m.p;
-                c += m.w / std::max(d.x * d.x + d.y * d.y, 0.04f);
-            }
-            for (const Point& g : goals) c -= g.w / ((at - g.p).magnitude() + 1.0f);
+    // Every heading is judged at once, one lane each: a point's pull or push is added to all the
+    // lanes before the next point, so each lane sums in the order a heading alone would, and the
+    // lanes carry no chain between them (the compiler runs them side by side).
+    std::array<float, kLanes> dx{}, dy{}, c{};
+    for (int i = 0; i < kHeadings; ++i) {
+        const float a = 2.0f * 3.14159265f * static_cast<float>(i) / kHeadings;
+        dx[i + 1] = std::cos(a);
+        dy[i + 1] = std::sin(a);
+    }
+    std::array<float, kLanes> ax{}, ay{};
+    for (float t : kLook) {
+        const float reach = speed * t;
+        for (int k = 0; k < kLanes; ++k) {
+            ax[k] = hero.x + dx[k] * reach;
+            ay[k] = hero.y + dy[k] * reach;
         }
-        // Standing still lets the horde close in; swinging round wastes the lead.
-        if (dir.x == 0 && dir.y == 0) c += 0.3f;
-        c += 0.15f * (1.0f - (dir.x * last_.x + dir.y * last_.y));
-        return c;
+        for (const Point& m : threats) {
+            for (int k = 0; k < kLanes; ++k) {
+                const float ddx = ax[k] - m.p.x, ddy = ay[k] - m.p.y;
+                c[k] += m.w / std::max(ddx * ddx + ddy * ddy, 0.04f);
+            }
+        }
+        for (const Point& g : goals) {
+            for (int k = 0; k < kLanes; ++k) {
+                const float gx = ax[k] - g.p.x, gy = ay[k] - g.p.y;
+                c[k] -= g.w / (std::sqrt(gx * gx + gy * gy) + 1.0f);
+            }
+        }
+    }
+    // Standing still lets the horde close in; swinging round wastes the lead.
+    const auto settle = [&](int k) {
+        float ck = c[k];
+        if (dx[k] == 0 && dy[k] == 0) ck += 0.3f;
+        ck += 0.15f * (1.0f - (dx[k] * last_.x + dy[k] * last_.y));
+        return ck;
     };
 
     engine::Vector2 best{};
-    float bestCost = cost(best);
+    float bestCost = settle(0);
     for (int i = 0; i < kHeadings; ++i) {
-        const float a = 2.0f * 3.14159265f * static_cast<float>(i) / kHeadings;
-        const engine::Vector2 dir{std::cos(a), std::sin(a)};
-        const float c = cost(dir);
-        if (c < bestCost) {
-            bestCost = c;
-            best = dir;
+        const float ci = settle(i + 1);
+        if (ci < bestCost) {
+            bestCost = ci;
+            best = {dx[i + 1], dy[i + 1]};
         }
     }
     return best;

@@ -70,6 +70,7 @@ int Animator::frameIndex() const {
     if (clip.frames.empty()) return -1;
     const auto n = static_cast<long long>(clip.frames.size());
     const auto i = static_cast<long long>(std::floor(clipTime_ * clip.frameRate + 1e-9));
+    if (i >= 0 && i < n) return static_cast<int>(i);   // within the clip: no divisions, every animator, every step
     return static_cast<int>(clip.loop ? ((i % n) + n) % n : std::min(std::max(i, 0LL), n - 1));
 }
 

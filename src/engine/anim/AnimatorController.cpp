@@ -10,12 +10,6 @@ namespace {
 [[noreturn]] void fail(const std::string& what) { throw std::runtime_error(what); }
 }  // namespace
 
-float AnimationClip::length() const {
-    if (duration > 0) return duration;
-    if (frames.empty() || frameRate <= 0) return 0;
-    return static_cast<float>(frames.size()) / frameRate;
-}
-
 int AnimatorController::addState(AnimatorState state) {
     if (stateIndex(state.name) >= 0) fail("animation \"" + name + "\": state \"" + state.name + "\" appears twice");
     std::stable_sort(state.clip.events.begin(), state.clip.events.end(),

@@ -59,7 +59,11 @@ struct AnimationClip {
     std::vector<AnimationEvent> events;  // kept in time order
     std::optional<OrbitCurve> orbit;
     std::optional<SpinCurve> spin;
-    float length() const;                // seconds of one pass
+    float length() const {               // seconds of one pass
+        if (duration > 0) return duration;
+        if (frames.empty() || frameRate <= 0) return 0;
+        return static_cast<float>(frames.size()) / frameRate;
+    }
 };
 
 struct AnimatorState {

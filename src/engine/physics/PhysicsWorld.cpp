@@ -234,6 +234,7 @@ void PhysicsWorld::reserveAhead(const World& world) {
     roomFor(pushX_, n);
     roomFor(pushY_, n);
     roomFor(big_, n);
+    roomFor(hits_, n);
     roomFor(widths_, n);
     const std::size_t cells = std::max<std::size_t>(1024, n * 4) + 1;   // the grid's budget, as buildGrid
     roomFor(cellStart_, cells + 1);
@@ -517,15 +518,31 @@ void PhysicsWorld::findPairs() {
                 scan(me, aboveBegin, aboveEnd);
             }
         }
+    // The widest against the grid's cells under their box and against the later widest; the
+    // hits are tested in body order, as a scan of every body would meet them.
+    roomFor(hits_, n);
     for (std::size_t k = 0; k < big_.size(); ++k) {
         const std::uint32_t i = big_[k];
         const Body& a = bodies_[i];
-        for (std::uint32_t j = 0; j < n; ++j) {
-            const Body& b = bodies_[j];
-            if (j == i || b.broken || (b.big && j < i)) continue;
-            if (!boxesOverlap(a.cx, a.cy, a.ex, a.ey, b.cx, b.cy, b.ex, b.ey)) continue;
-            testPair(std::min(i, j), std::max(i, j));
+        hits_.clear();
+        // A shape in the grid reaches half a cell from its centre; a whole cell is room to spare
+        // for the rounding of the cell edges.
+        const std::int32_t x0 = column(a.cx - a.ex - cell_), x1 = column(a.cx + a.ex + cell_);
+        const std::int32_t y0 = row(a.cy - a.ey - cell_), y1 = row(a.cy + a.ey + cell_);
+        for (std::int32_t y = y0; y <= y1; ++y) {
+            const std::uint32_t c = static_cast<std::uint32_t>(y * columns);
+            for (std::uint32_t e = start[c + static_cast<std::uint32_t>(x0)], end = start[c + static_cast<std::uint32_t>(x1) + 1];
+                 e < end; ++e) {
+                const Body& b = bodies_[entries[e].body];
+                if (boxesOverlap(a.cx, a.cy, a.ex, a.ey, b.cx, b.cy, b.ex, b.ey)) hits_.push_back(entries[e].body);
+            }
         }
+        for (std::size_t m = k + 1; m < big_.size(); ++m) {
+            const Body& b = bodies_[big_[m]];
+            if (boxesOverlap(a.cx, a.cy, a.ex, a.ey, b.cx, b.cy, b.ex, b.ey)) hits_.push_back(big_[m]);
+        }
+        std::sort(hits_.begin(), hits_.end());
+        for (const std::uint32_t j : hits_) testPair(std::min(i, j), std::max(i, j));
     }
 }
 

@@ -6,11 +6,11 @@
 //   1. gather      every collider in play: its world shape from its object's transform
 //   2. index       a uniform grid over the crowd, rebuilt from flat arrays: each shape in the cell
 //                  of its centre; cells as wide as the widest shape but the few widest, which are
-//                  tested against everyone instead. Shapes beyond the grid's edge (a stray far off
+//                  kept out and tested against the cells under their box instead. Shapes beyond the grid's edge (a stray far off
 //                  on an endless field) are filed in the edge cells: slower, never wrong
 //   3. pairs       overlapping pairs, visited in a stable order: cell by cell, within a cell by the
 //                  colliders' places in the list (the order they came into play); the few widest
-//                  shapes come last
+//                  shapes come last, each with the others in list order
 //   4. push        each Dynamic unit is moved out of the solids it overlaps (positional, no velocity)
 //   5. contacts    to the components of both objects, lower collider's object first:
 //                    onTriggerEnter   once, on the step two colliders start to overlap, when either
@@ -82,7 +82,7 @@ public:
         std::uint8_t shape;      // Collider2D::Shape
         bool trigger;
         bool unit;
-        bool big;                // wider than a cell: tested against everyone instead
+        bool big;                // wider than a cell: kept out of the grid
         bool broken;             // a position or size that is not finite: touches nothing
         std::uint8_t quiet;      // the sides of the first ignoreContacts rules its tag stands on
     };
@@ -128,7 +128,8 @@ private:
     std::vector<Body> bodies_;              // this step's snapshot, same places as colliders_
     std::vector<std::uint8_t> inPlay_;      // per body: cleared when its collider leaves play
     std::vector<GameObject*> objectOf_;     // per body, compact for the delivery
-    std::vector<std::uint32_t> big_;        // bodies tested against everyone
+    std::vector<std::uint32_t> big_;        // bodies tested against everyone, in body order
+    std::vector<std::uint32_t> hits_;       // scratch: the bodies one of them may touch
     std::vector<float> widths_;             // scratch for choosing the window
     /// The widest shapes of a step, kept so the cell fits all but the few widest.
     struct Widest {
