@@ -26,7 +26,7 @@ if(NOT TARGET SDL2::SDL2)
   add_library(SDL2::SDL2 ALIAS SDL2::SDL2-static)
 endif()
 
-# libc++ 13 has the coroutine library only as the Technical Specification's (engine/compat/Coroutine.h).
+# libc++ 13 has the coroutine library only under <experimental/coroutine> (engine/compat/Coroutine.h).
 add_compile_options(-fexceptions -fcoroutines-ts -Wno-deprecated-experimental-coroutine)
 add_link_options(-fexceptions -sALLOW_MEMORY_GROWTH=1 -sFETCH=1 "SHELL:--js-library ${CMAKE_SOURCE_DIR}/web/library.js")
 
