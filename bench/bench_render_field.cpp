@@ -47,26 +47,14 @@
 #include "scene/RunArt.h"
 #include "scene/RunScene.h"
 
+#include "RunWorld.h"
+
 namespace {
 
 /// The run's field with a crowd placed in view; nothing moves while it is drawn.
-struct RunField {
-    explicit RunField(int monsters) : input(world.time()), physics(world), ui(world, input) {
-        engine::Log::setEcho(false);
-        dataDir = std::filesystem::temp_directory_path() / ("hordeline-bench-field-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(dataDir);
-        engine::DataFolder::setOverride(dataDir.string() + "/data");
-        world.addSystem(input);
-        world.addSystem(physics);
-        world.addSystem(ui);
-        auto& camera = world.createObject("Main Camera");
-        camera.transform().setPosition({0, 0, -10});
-        camera.addComponent<engine::Camera>();
-        auto& dbObject = world.createObject("DB", nullptr, false);
-        db = &dbObject.addComponent<DB>();
-        Content::load(*db, Content::defaultAssetsDir());
-        dbObject.setActive(true);
-        db->userData->TutoNum = 10;   // no tutorial panel
+struct RunField : bench::RunWorld {
+    explicit RunField(int monsters) : RunWorld("field") {
+        openDatabase();
         RunScene::Layout layout = RunScene::loadLayout(Content::defaultAssetsDir());
         layout.smallMonsters = std::max(layout.smallMonsters, monsters);
         layout.middleMonsters = std::max(layout.middleMonsters, monsters);
@@ -77,11 +65,6 @@ struct RunField {
         const double end = world.time().time + 3.0;
         while (world.time().time < end) world.runFrame(1.0f / 60.0f);
         place(monsters);
-    }
-    ~RunField() {
-        engine::DataFolder::setOverride({});
-        std::error_code ec;
-        std::filesystem::remove_all(dataDir, ec);
     }
 
     /// Every animation frame the monster art has.
@@ -122,13 +105,7 @@ struct RunField {
         }
     }
 
-    engine::World world;
-    engine::Input input;
-    engine::PhysicsWorld physics;
-    engine::UISystem ui;
-    DB* db = nullptr;
     InGameManager* ig = nullptr;
-    std::filesystem::path dataDir;
 };
 
 /// (path, N) -> median ms per frame, for the table at the end.

@@ -56,29 +56,16 @@
 #include "scene/RunScene.h"
 
 #include "AllocationCounter.h"
+#include "RunWorld.h"
 
 
 namespace {
 
 /// A World with the run's systems, a database over the authored tables (or none of its monster
 /// kinds, for the crowd) and the run's field, in a data folder of its own.
-struct Field {
+struct Field : bench::RunWorld {
     enum class Kinds { One, Authored, Flood };
-    explicit Field(Kinds kinds, int monsterPool, int middlePool = 0, int bigPool = 0)
-        : input(world.time()), physics(world), ui(world, input) {
-        engine::Log::setEcho(false);
-        dataDir = std::filesystem::temp_directory_path() / ("hordeline-bench-run-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(dataDir);
-        engine::DataFolder::setOverride(dataDir.string() + "/data");
-        world.addSystem(input);
-        world.addSystem(physics);
-        world.addSystem(ui);
-        auto& camera = world.createObject("Main Camera");
-        camera.transform().setPosition({0, 0, -10});
-        camera.addComponent<engine::Camera>();
-        auto& dbObject = world.createObject("DB", nullptr, false);
-        db = &dbObject.addComponent<DB>();
-        Content::load(*db, Content::defaultAssetsDir());
+    explicit Field(Kinds kinds, int monsterPool, int middlePool = 0, int bigPool = 0) : RunWorld("run") {
         if (kinds == Kinds::Flood) {
             // Four of every authored kind, each spawning on every step from the start: enough to
             // keep the pools full however fast the hero kills.
@@ -98,31 +85,19 @@ struct Field {
             db->monsterDatas[0].spawnTime = 0;
             db->monsterDatas[0].attackType = MonsterData::AttackType::Follower;
         }
-        dbObject.setActive(true);
-        db->userData->TutoNum = 10;   // no tutorial panel
+        openDatabase();
         RunScene::Layout layout = RunScene::loadLayout(Content::defaultAssetsDir());
         if (monsterPool > 0) layout.smallMonsters = monsterPool;
         if (middlePool > 0) layout.middleMonsters = middlePool;
         if (bigPool > 0) layout.bigMonsters = bigPool;
         ig = &RunScene::build(world, *db, layout);
     }
-    ~Field() {
-        engine::DataFolder::setOverride({});
-        std::error_code ec;
-        std::filesystem::remove_all(dataDir, ec);
-    }
     void frames(double seconds, float dt = 1.0f / 60.0f) {
         const double end = world.time().time + seconds;
         while (world.time().time < end) world.runFrame(dt);
     }
 
-    engine::World world;
-    engine::Input input;
-    engine::PhysicsWorld physics;
-    engine::UISystem ui;
-    DB* db = nullptr;
     InGameManager* ig = nullptr;
-    std::filesystem::path dataDir;
 };
 
 int authoredPoolsTotal() {
@@ -226,7 +201,8 @@ void BM_AutoplayTenMinutes(benchmark::State& state) {
     const auto dataDir = std::filesystem::temp_directory_path() / ("hordeline-bench-autoplay-" + std::to_string(::getpid()));
     for (auto _ : state) {
         std::filesystem::remove_all(dataDir);
-        const std::string dir = dataDir.string();
+        // Inside the scratch folder: the save and the identity lie beside the data folder.
+        const std::string dir = (dataDir / "data").string();
         const char* argv[] = {"hordeline", "--headless", "--seed", "1", "--data-dir", dir.c_str()};
         auto parsed = engine::CommandLine().parse(static_cast<int>(std::size(argv)), argv);
         engine::DataFolder::setOverride(dir);

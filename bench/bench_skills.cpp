@@ -32,6 +32,7 @@
 #include "scene/RunScene.h"
 
 #include "AllocationCounter.h"
+#include "RunWorld.h"
 
 
 namespace {
@@ -50,24 +51,11 @@ bool owned(const InGameManager& ig, const SkillData* s) {
 void BM_SkillStep(benchmark::State& state) {
     const int crowd = static_cast<int>(state.range(0));
     const bool skills = state.range(1) != 0;
-    engine::Log::setEcho(false);
-    const auto dataDir = std::filesystem::temp_directory_path() / ("hordeline-bench-skills-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dataDir);
-    engine::DataFolder::setOverride(dataDir.string() + "/data");
     {
-        engine::World world;
-        engine::Input input(world.time());
-        engine::PhysicsWorld physics(world);
-        engine::UISystem ui(world, input);
-        world.addSystem(input);
-        world.addSystem(physics);
-        world.addSystem(ui);
-        auto& camera = world.createObject("Main Camera");
-        camera.transform().setPosition({0, 0, -10});
-        camera.addComponent<engine::Camera>();
-        auto& dbObject = world.createObject("DB", nullptr, false);
-        DB& db = dbObject.addComponent<DB>();
-        Content::load(db, Content::defaultAssetsDir());
+        bench::RunWorld run("skills");
+        engine::World& world = run.world;
+        engine::PhysicsWorld& physics = run.physics;
+        DB& db = *run.db;
         db.monsterDatas.resize(1);   // one small kind: room for the crowd; the crowd is placed, not spawned
         db.monsterDatas[0].size = UnitData::Size::Small;
         db.monsterDatas[0].cool = 0;
@@ -77,8 +65,7 @@ void BM_SkillStep(benchmark::State& state) {
         std::erase_if(db.upgradeSkillDatas, [](const UpgradeSkillData& u) {
             return u.name != UpgradeSkillData::Name::BladeCircle && u.name != UpgradeSkillData::Name::Empty;
         });
-        dbObject.setActive(true);
-        db.userData->TutoNum = 10;
+        run.openDatabase();
         RunScene::Layout layout = RunScene::loadLayout(Content::defaultAssetsDir());
         layout.smallMonsters = crowd;
         InGameManager& ig = RunScene::build(world, db, layout);
@@ -150,9 +137,6 @@ void BM_SkillStep(benchmark::State& state) {
         state.counters["monsters"] = static_cast<double>(Pool::getAllInActive(ig.monsterObs).size());
         state.counters["contact_pairs"] = physics.pairCount();
     }
-    engine::DataFolder::setOverride({});
-    std::error_code ec;
-    std::filesystem::remove_all(dataDir, ec);
 }
 BENCHMARK(BM_SkillStep)->Args({1000, 0})->Args({1000, 1})->Args({5000, 0})->Args({5000, 1})->Unit(benchmark::kMillisecond);
 

@@ -34,10 +34,15 @@ std::filesystem::path scratch(const char* what) {
     return std::filesystem::temp_directory_path() / ("hordeline-bench-" + std::string(what) + "-" + std::to_string(::getpid()));
 }
 
+/// The data folder inside a scratch folder: the save and the identity lie beside the data folder,
+/// so removing the scratch folder takes them too.
+std::string dataFolderIn(const std::filesystem::path& scratchDir) { return (scratchDir / "data").string(); }
+
 void BM_StartupProcess(benchmark::State& state) {
     const char* other = std::getenv("HORDELINE");
     const std::string exe = other && *other ? other : HORDELINE_EXE;
-    const std::string dir = scratch("startup").string();
+    const std::filesystem::path scratchDir = scratch("startup");
+    const std::string dir = dataFolderIn(scratchDir);
     const char* argv[] = {exe.c_str(), "--headless", "--seconds", "0", "--data-dir", dir.c_str(), nullptr};
     for (auto _ : state) {
         pid_t pid = 0;
@@ -57,13 +62,14 @@ void BM_StartupProcess(benchmark::State& state) {
         }
     }
     std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
+    std::filesystem::remove_all(scratchDir, ec);
 }
 BENCHMARK(BM_StartupProcess)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
 void BM_StartupInProcess(benchmark::State& state) {
     engine::Log::setEcho(false);
-    const std::string dir = scratch("startup-in").string();
+    const std::filesystem::path scratchDir = scratch("startup-in");
+    const std::string dir = dataFolderIn(scratchDir);
     const char* argv[] = {"hordeline", "--headless", "--seconds", "0", "--data-dir", dir.c_str()};
     const auto parsed = engine::CommandLine().parse(static_cast<int>(std::size(argv)), argv);
     engine::DataFolder::setOverride(dir);
@@ -76,7 +82,7 @@ void BM_StartupInProcess(benchmark::State& state) {
     }
     engine::DataFolder::setOverride({});
     std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
+    std::filesystem::remove_all(scratchDir, ec);
 }
 BENCHMARK(BM_StartupInProcess)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
