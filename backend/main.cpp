@@ -23,7 +23,9 @@ int main(int argc, char** argv) {
     sigaddset(&stopSignals, SIGINT);
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
     try {
-        backend::Server server(options.server);
+        backend::ServerConfig config = options.server;
+        config.openPostgres = backend::openPostgres;
+        backend::Server server(config);
         std::fprintf(stderr, "hordeline-backend: listening on %s:%d (%s)\n", options.server.host.c_str(), server.port(),
                      options.server.postgresUrl.empty() ? "SQLite" : "PostgreSQL");
         if (!options.server.siteFolder.empty())

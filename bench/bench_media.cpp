@@ -1,7 +1,8 @@
 // Costs of the media modules at game-sized loads: a frame of particle simulation, a frame of
-// animators advancing, and one device buffer of mixing.
+// animators advancing, one device buffer of mixing, and checking the game's fonts at open.
 #include <benchmark/benchmark.h>
 
+#include <string>
 #include <vector>
 
 #include "engine/anim/AnimationSystem.h"
@@ -9,7 +10,9 @@
 #include "engine/anim/ParticleSystem.h"
 #include "engine/audio/Mixer.h"
 #include "engine/audio/Synth.h"
+#include "engine/io/Files.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/ui/TrueType.h"
 
 using namespace engine;
 
@@ -91,3 +94,23 @@ static void BM_MixBuffer(benchmark::State& state) {
 BENCHMARK(BM_MixBuffer)->Arg(8)->Arg(32)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();
+
+/// Checking a font file whole, as every start does for each of the game's fonts (argument: 0 the
+/// Korean font, 1 the Japanese one, both from Debian's font packages).
+static void BM_FontCheck(benchmark::State& state) {
+    static const char* const kFonts[] = {"/usr/share/fonts/truetype/nanum/NanumSquareRoundR.ttf",
+                                         "/usr/share/fonts/truetype/vlgothic/VL-PGothic-Regular.ttf"};
+    const auto bytes = Files::readText(kFonts[state.range(0)], 64 << 20);
+    if (!bytes) {
+        state.SkipWithError("font not installed");
+        return;
+    }
+    const auto* data = reinterpret_cast<const unsigned char*>(bytes->data());
+    for (auto _ : state) {
+        TrueType font;
+        std::string why = font.open(data, bytes->size());
+        benchmark::DoNotOptimize(why);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes->size()));
+}
+BENCHMARK(BM_FontCheck)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);

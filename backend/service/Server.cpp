@@ -29,7 +29,7 @@ struct Server::Impl {
 
     explicit Impl(ServerConfig c)
         : config(std::move(c)),
-          pool(config.postgresUrl.empty() ? openSqlite : openPostgres,
+          pool(config.postgresUrl.empty() ? openSqlite : config.openPostgres,
                config.postgresUrl.empty() ? config.sqlitePath : config.postgresUrl, config.threads),
           store(pool),
           service(store, config.service) {}
@@ -98,6 +98,7 @@ std::map<std::string, std::string> params(const httplib::Request& req) {
 Server::Server(ServerConfig config) {
     if (config.sqlitePath.empty() == config.postgresUrl.empty())
         throw std::runtime_error("a store is needed: a SQLite file or a PostgreSQL URL, not both");
+    if (!config.postgresUrl.empty() && !config.openPostgres) throw std::runtime_error("this program has no PostgreSQL store");
     Crypto::init();
     std::optional<SiteFiles> site;
     if (!config.siteFolder.empty()) site.emplace(config.siteFolder);

@@ -11,12 +11,17 @@
 #include <thread>
 
 #include "Service.h"
+#include "Sql.h"
 
 namespace backend {
 
 struct ServerConfig {
     std::string sqlitePath;      // one of the two
     std::string postgresUrl;
+    /// How a PostgreSQL URL is opened: backend::openPostgres where the program links PostgreSQL
+    /// (the back end's own and the tests). The game keeps its built-in back end in SQLite and
+    /// loads no PostgreSQL client at start.
+    ConnectionFactory openPostgres = nullptr;
     std::string host = "127.0.0.1";
     int port = 0;                // 0: any free port, see port()
     int threads = 8;             // request threads, and as many store connections

@@ -1,6 +1,9 @@
 #include "scene/RunArt.h"
 
 #include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cstring>
 #include <stdexcept>
 
 #include "data/DB.h"
@@ -40,12 +43,14 @@ engine::Texture tiled(const engine::Texture& tile, int width, int height) {
     t.name = "field_map";
     t.width = width;
     t.height = height;
-    t.rgba.resize(static_cast<std::size_t>(width * height * 4));
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            for (int c = 0; c < 4; ++c)
-                t.rgba[static_cast<std::size_t>((y * width + x) * 4 + c)] =
-                    tile.rgba[static_cast<std::size_t>(((y % tile.height) * tile.width + x % tile.width) * 4 + c)];
+    t.rgba.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+    // Row by row, a tile's row at a time: the ground is the largest image the run makes at start.
+    for (int y = 0; y < height; ++y) {
+        const std::uint8_t* from = tile.rgba.data() + static_cast<std::size_t>((y % tile.height) * tile.width) * 4;
+        std::uint8_t* to = t.rgba.data() + static_cast<std::size_t>(y * width) * 4;
+        for (int x = 0; x < width; x += tile.width)
+            std::memcpy(to + static_cast<std::size_t>(x) * 4, from, static_cast<std::size_t>(std::min(tile.width, width - x)) * 4);
+    }
     return t;
 }
 

@@ -43,6 +43,7 @@ public:
             backend::openPostgres(postgresBase())->execScript("CREATE SCHEMA " + schema_);
             const char* sep = postgresBase().find('?') == std::string::npos ? "?" : "&";
             config.postgresUrl = postgresBase() + sep + "options=-csearch_path%3D" + schema_;
+            config.openPostgres = backend::openPostgres;
         }
     }
     ~TestStore() {

@@ -1,6 +1,7 @@
 #include "engine/ui/TrueType.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -9,6 +10,16 @@ namespace engine {
 namespace {
 constexpr int kMaxCompositeDepth = 8;      // parts of parts: sound fonts use two or three levels
 constexpr double kCoordinateLimit = 32767; // outlines are 16-bit: a part placed beyond overflows
+constexpr double kReachUnknown = -1;       // a sound simple outline whose points are not yet decoded
+
+/// The bytes a point's coordinates take, by its flag: x one byte when short, none when the same as
+/// the point before, else two; y likewise.
+constexpr auto kCoordinateBytes = [] {
+    std::array<std::uint8_t, 256> bytes{};
+    for (int f = 0; f < 256; ++f)
+        bytes[f] = static_cast<std::uint8_t>(((f & 2) ? 1 : (f & 16) ? 0 : 2) + ((f & 4) ? 1 : (f & 32) ? 0 : 2));
+    return bytes;
+}();
 }  // namespace
 
 TrueType::Table TrueType::table(const char tag[5]) const {
@@ -88,110 +99,160 @@ bool TrueType::glyphRange(int glyph, std::uint64_t& begin, std::uint64_t& end) c
 }
 
 std::string TrueType::checkGlyphs() const {
-    std::vector<std::uint8_t> state(static_cast<std::size_t>(numGlyphs_), 0);
-    std::vector<double> bound(static_cast<std::size_t>(numGlyphs_), 0);
+    GlyphCheck check;
+    check.state.assign(static_cast<std::size_t>(numGlyphs_), 0);
+    check.bound.assign(static_cast<std::size_t>(numGlyphs_), 0);
     for (int g = 0; g < numGlyphs_; ++g)
-        if (std::string why = checkGlyph(g, 0, state.data(), bound.data()); !why.empty()) return why;
+        if (const char* why = checkGlyph(g, 0, check)) return "glyph " + std::to_string(check.failed) + why;
     return {};
 }
 
 /// One glyph's outline as stb_truetype walks it: every byte it reads lies inside the glyph, the
 /// contours end in order, parts of a composite exist, never contain themselves and stay within
-/// 16-bit coordinates. `bound` gets the largest coordinate the outline reaches.
-std::string TrueType::checkGlyph(int glyph, int depth, std::uint8_t* state, double* bound) const {
+/// 16-bit coordinates. Every glyph of a large font passes through here at open, so the happy path
+/// builds no text, allocates nothing and sizes a simple outline's points by their flags' runs
+/// without decoding them; a reason is put together only for a glyph that fails.
+const char* TrueType::checkGlyph(int glyph, int depth, GlyphCheck& check) const {
     const auto gi = static_cast<std::size_t>(glyph);
-    if (state[gi] == 2) return {};
-    const std::string name = "glyph " + std::to_string(glyph);
-    if (state[gi] == 1) return name + " is made of itself";
-    if (depth > kMaxCompositeDepth) return name + ": parts nest too deep";
-    state[gi] = 1;
+    if (check.state[gi] == 2) return nullptr;
+    const char* why = checkOutline(glyph, depth, check);
+    if (why && check.failed < 0) check.failed = glyph;   // the innermost glyph that failed is named
+    return why;
+}
+
+const char* TrueType::checkOutline(int glyph, int depth, GlyphCheck& check) const {
+    const auto gi = static_cast<std::size_t>(glyph);
+    if (check.state[gi] == 1) return " is made of itself";
+    if (depth > kMaxCompositeDepth) return ": parts nest too deep";
+    check.state[gi] = 1;
     std::uint64_t a = 0, b = 0;
-    if (!glyphRange(glyph, a, b)) return name + " lies outside the glyph table";
+    if (!glyphRange(glyph, a, b)) return " lies outside the glyph table";
     double reach = 0;
     if (a != b) {
-        if (b - a < 10) return name + " is cut short";
+        if (b - a < 10) return " is cut short";
         const std::int32_t contours = s16(a);
-        if (contours > 0) {
-            const auto nc = static_cast<std::uint64_t>(contours);
-            if (a + 12 + 2 * nc > b) return name + " is cut short";
-            std::int64_t last = -1, previous = -1;
-            for (std::uint64_t j = 0; j < nc; ++j) {
-                const std::int64_t e = u16(a + 10 + 2 * j);
-                if (e <= last) return name + ": contours out of order";
-                previous = last;
-                last = e;
-            }
-            std::uint64_t p = a + 12 + 2 * nc + u16(a + 10 + 2 * nc);
-            const auto n = static_cast<std::size_t>(last + 1);
-            std::vector<std::uint8_t> flags(n);
-            for (std::size_t i = 0; i < n;) {
-                if (p >= b) return name + " is cut short";
-                const std::uint8_t f = static_cast<std::uint8_t>(u8(p++));
-                flags[i++] = f;
-                if (f & 8) {
-                    if (p >= b) return name + " is cut short";
-                    for (std::uint32_t r = u8(p++); r > 0 && i < n; --r) flags[i++] = f;
-                }
-            }
-            for (int axis = 0; axis < 2; ++axis) {
-                const std::uint8_t shortBit = axis ? 4 : 2, sameBit = axis ? 32 : 16;
-                std::int32_t v = 0;
-                for (std::size_t i = 0; i < n; ++i) {
-                    if (flags[i] & shortBit) {
-                        if (p + 1 > b) return name + " is cut short";
-                        const auto d = static_cast<std::int32_t>(u8(p++));
-                        v += (flags[i] & sameBit) ? d : -d;
-                    } else if (!(flags[i] & sameBit)) {
-                        if (p + 2 > b) return name + " is cut short";
-                        v += s16(p);
-                        p += 2;
-                    }
-                    reach = std::max(reach, std::abs(static_cast<double>(static_cast<std::int16_t>(v))));
-                }
-            }
-            // A last contour of one point off the curve makes stb_truetype read past its points.
-            if (static_cast<std::int64_t>(n) - 1 == previous + 1 && !(flags[n - 1] & 1))
-                return name + " ends in a lone off-curve point";
-        } else if (contours < 0) {
-            std::uint64_t p = a + 10;
-            for (bool more = true; more;) {
-                if (p + 4 > b) return name + " is cut short";
-                const std::uint32_t f = u16(p);
-                const int part = static_cast<int>(u16(p + 2));
-                p += 4;
-                if (!(f & 2)) return name + " places a part by point numbers, which is not read";
-                double m[6] = {1, 0, 0, 1, 0, 0};
-                if (f & 1) {
-                    m[4] = s16(p), m[5] = s16(p + 2), p += 4;
-                } else {
-                    m[4] = static_cast<std::int8_t>(u8(p)), m[5] = static_cast<std::int8_t>(u8(p + 1)), p += 2;
-                }
-                if (f & 8) {
-                    m[0] = m[3] = s16(p) / 16384.0, p += 2;
-                } else if (f & 0x40) {
-                    m[0] = s16(p) / 16384.0, m[3] = s16(p + 2) / 16384.0, p += 4;
-                } else if (f & 0x80) {
-                    m[0] = s16(p) / 16384.0, m[1] = s16(p + 2) / 16384.0, m[2] = s16(p + 4) / 16384.0,
-                    m[3] = s16(p + 6) / 16384.0, p += 8;
-                }
-                if (p > b) return name + " is cut short";
-                double partReach = 0;
-                if (part < numGlyphs_) {
-                    if (std::string why = checkGlyph(part, depth + 1, state, bound); !why.empty()) return why;
-                    partReach = bound[static_cast<std::size_t>(part)];
-                }
-                const double sx = std::sqrt(m[0] * m[0] + m[1] * m[1]), sy = std::sqrt(m[2] * m[2] + m[3] * m[3]);
-                const double rx = sx * (std::abs(m[0]) * partReach + std::abs(m[2]) * partReach + std::abs(m[4]));
-                const double ry = sy * (std::abs(m[1]) * partReach + std::abs(m[3]) * partReach + std::abs(m[5]));
-                if (std::max(rx, ry) >= kCoordinateLimit) return name + ": a part lies beyond 16-bit coordinates";
-                reach = std::max({reach, rx, ry});
-                more = f & 0x20;
-            }
+        const char* why = contours > 0   ? checkSimpleGlyph(a, b, static_cast<std::uint64_t>(contours))
+                          : contours < 0 ? checkCompositeGlyph(a, b, depth, check, reach)
+                                         : nullptr;
+        if (why) return why;
+        if (contours > 0) reach = kReachUnknown;   // decoded only if a composite places it
+    }
+    check.bound[gi] = reach;
+    check.state[gi] = 2;
+    return nullptr;
+}
+
+TrueType::SimpleOutline TrueType::simpleOutline(std::uint64_t a, std::uint64_t contours) const {
+    SimpleOutline outline;
+    std::int64_t last = -1;
+    for (std::uint64_t j = 0; j < contours; ++j) {
+        const std::int64_t e = u16(a + 10 + 2 * j);
+        if (e <= last) outline.ordered = false;
+        outline.previousEnd = last;
+        last = e;
+    }
+    outline.points = static_cast<std::uint64_t>(last + 1);
+    outline.flags = a + 12 + 2 * contours + u16(a + 10 + 2 * contours);
+    return outline;
+}
+
+// The glyph's bytes [a, b) lie inside the file (glyphRange), so reads below b need no further check.
+const char* TrueType::checkSimpleGlyph(std::uint64_t a, std::uint64_t b, std::uint64_t contours) const {
+    if (a + 12 + 2 * contours > b) return " is cut short";
+    const SimpleOutline outline = simpleOutline(a, contours);
+    if (!outline.ordered) return ": contours out of order";
+    const std::uint64_t n = outline.points;
+    std::uint64_t p = outline.flags, coordinateBytes = 0;
+    std::uint8_t lastFlag = 0;
+    for (std::uint64_t i = 0; i < n;) {
+        if (p >= b) return " is cut short";
+        const std::uint8_t f = data_[p++];
+        lastFlag = f;
+        coordinateBytes += kCoordinateBytes[f];
+        ++i;
+        if (f & 8) {
+            if (p >= b) return " is cut short";
+            const std::uint64_t repeats = std::min<std::uint64_t>(data_[p++], n - i);
+            coordinateBytes += repeats * kCoordinateBytes[f];
+            i += repeats;
         }
     }
-    bound[gi] = reach;
-    state[gi] = 2;
-    return {};
+    if (coordinateBytes > b - p) return " is cut short";
+    // A last contour of one point off the curve makes stb_truetype read past its points.
+    if (static_cast<std::int64_t>(n) - 1 == outline.previousEnd + 1 && !(lastFlag & 1)) return " ends in a lone off-curve point";
+    return nullptr;
+}
+
+double TrueType::simpleReach(int glyph) const {
+    std::uint64_t a = 0, b = 0;
+    glyphRange(glyph, a, b);
+    const SimpleOutline outline = simpleOutline(a, static_cast<std::uint64_t>(s16(a)));
+    std::vector<std::uint8_t> flags(static_cast<std::size_t>(outline.points));
+    std::uint64_t p = outline.flags;
+    for (std::size_t i = 0; i < flags.size();) {
+        const std::uint8_t f = data_[p++];
+        flags[i++] = f;
+        if (f & 8)
+            for (std::uint32_t r = data_[p++]; r > 0 && i < flags.size(); --r) flags[i++] = f;
+    }
+    std::int32_t most = 0;
+    for (int axis = 0; axis < 2; ++axis) {
+        const std::uint8_t shortBit = axis ? 4 : 2, sameBit = axis ? 32 : 16;
+        std::int32_t v = 0;
+        for (const std::uint8_t f : flags) {
+            if (f & shortBit) {
+                const std::int32_t d = data_[p++];
+                v += (f & sameBit) ? d : -d;
+            } else if (!(f & sameBit)) {
+                v += static_cast<std::int16_t>((data_[p] << 8) | data_[p + 1]);
+                p += 2;
+            }
+            const std::int32_t shown = static_cast<std::int16_t>(v);
+            most = std::max(most, shown < 0 ? -shown : shown);
+        }
+    }
+    return most;
+}
+
+const char* TrueType::checkCompositeGlyph(std::uint64_t a, std::uint64_t b, int depth, GlyphCheck& check,
+                                          double& reach) const {
+    std::uint64_t p = a + 10;
+    for (bool more = true; more;) {
+        if (p + 4 > b) return " is cut short";
+        const std::uint32_t f = u16(p);
+        const int part = static_cast<int>(u16(p + 2));
+        p += 4;
+        if (!(f & 2)) return " places a part by point numbers, which is not read";
+        double m[6] = {1, 0, 0, 1, 0, 0};
+        if (f & 1) {
+            m[4] = s16(p), m[5] = s16(p + 2), p += 4;
+        } else {
+            m[4] = static_cast<std::int8_t>(u8(p)), m[5] = static_cast<std::int8_t>(u8(p + 1)), p += 2;
+        }
+        if (f & 8) {
+            m[0] = m[3] = s16(p) / 16384.0, p += 2;
+        } else if (f & 0x40) {
+            m[0] = s16(p) / 16384.0, m[3] = s16(p + 2) / 16384.0, p += 4;
+        } else if (f & 0x80) {
+            m[0] = s16(p) / 16384.0, m[1] = s16(p + 2) / 16384.0, m[2] = s16(p + 4) / 16384.0,
+            m[3] = s16(p + 6) / 16384.0, p += 8;
+        }
+        if (p > b) return " is cut short";
+        double partReach = 0;
+        if (part < numGlyphs_) {
+            if (const char* why = checkGlyph(part, depth + 1, check)) return why;
+            double& known = check.bound[static_cast<std::size_t>(part)];
+            if (known == kReachUnknown) known = simpleReach(part);
+            partReach = known;
+        }
+        const double sx = std::sqrt(m[0] * m[0] + m[1] * m[1]), sy = std::sqrt(m[2] * m[2] + m[3] * m[3]);
+        const double rx = sx * (std::abs(m[0]) * partReach + std::abs(m[2]) * partReach + std::abs(m[4]));
+        const double ry = sy * (std::abs(m[1]) * partReach + std::abs(m[3]) * partReach + std::abs(m[5]));
+        if (std::max(rx, ry) >= kCoordinateLimit) return ": a part lies beyond 16-bit coordinates";
+        reach = std::max({reach, rx, ry});
+        more = f & 0x20;
+    }
+    return nullptr;
 }
 
 int TrueType::glyphIndex(char32_t codepoint) const {

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -38,8 +39,24 @@ private:
         bool found() const { return offset > 0; }   // as stb_truetype tells a table is there
     };
     Table table(const char tag[5]) const;
+    struct GlyphCheck {
+        std::vector<std::uint8_t> state;   // per glyph: 0 unseen, 1 being checked, 2 sound
+        std::vector<double> bound;         // per sound glyph: the largest coordinate it reaches
+        int failed = -1;                   // the glyph a failure names
+    };
     std::string checkGlyphs() const;
-    std::string checkGlyph(int glyph, int depth, std::uint8_t* state, double* bound) const;
+    const char* checkGlyph(int glyph, int depth, GlyphCheck& check) const;
+    const char* checkOutline(int glyph, int depth, GlyphCheck& check) const;
+    struct SimpleOutline {
+        std::uint64_t points = 0;          // from the last contour's end
+        std::uint64_t flags = 0;           // where the point flags start
+        std::int64_t previousEnd = -1;     // the end point of the contour before the last
+        bool ordered = true;               // contour ends rise
+    };
+    SimpleOutline simpleOutline(std::uint64_t a, std::uint64_t contours) const;
+    const char* checkSimpleGlyph(std::uint64_t a, std::uint64_t b, std::uint64_t contours) const;
+    double simpleReach(int glyph) const;   // of a glyph checkSimpleGlyph passed
+    const char* checkCompositeGlyph(std::uint64_t a, std::uint64_t b, int depth, GlyphCheck& check, double& reach) const;
     bool glyphRange(int glyph, std::uint64_t& begin, std::uint64_t& end) const;
     int gposKerning(int glyph, int next) const;
     int kernKerning(int glyph, int next) const;

@@ -104,6 +104,76 @@ std::string withTableLength(std::string bytes, const char* tag, std::uint32_t le
     return bytes;
 }
 
+/// Big-endian reads and writes on a font file's bytes, and where its glyphs lie: enough to change
+/// one glyph of a real font in place.
+struct FontBytes {
+    std::string bytes;
+    std::uint32_t u16(std::size_t at) const {
+        return (static_cast<unsigned char>(bytes[at]) << 8u) | static_cast<unsigned char>(bytes[at + 1]);
+    }
+    std::uint32_t u32(std::size_t at) const { return (u16(at) << 16u) | u16(at + 2); }
+    void put16(std::size_t at, std::uint32_t v) {
+        bytes[at] = static_cast<char>(v >> 8);
+        bytes[at + 1] = static_cast<char>(v);
+    }
+    std::size_t table(const char* tag) const {
+        for (std::size_t i = 0; i < u16(4); ++i)
+            if (bytes.compare(12 + 16 * i, 4, tag) == 0) return u32(12 + 16 * i + 8);
+        return 0;
+    }
+    std::size_t glyph(std::size_t g) const {   // where glyph g's outline starts
+        const std::size_t loca = table("loca"), glyf = table("glyf");
+        return glyf + (u16(table("head") + 50) ? u32(loca + 4 * g) : 2 * u16(loca + 2 * g));
+    }
+    bool empty(std::size_t g) const { return glyph(g) == glyph(g + 1); }
+    std::string open() const {
+        engine::TrueType tt;
+        return tt.open(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+    }
+};
+
+TEST(TrueType, ACraftedGlyphIsRefusedByName) {
+    FontBytes base{engine::Files::readText(kFonts[0]).value()};
+    const std::size_t glyphs = base.u16(base.table("maxp") + 4);
+    std::size_t simple = 0, composite = 0;
+    for (std::size_t g = 1; g < glyphs && (!simple || !composite); ++g) {
+        if (base.empty(g)) continue;
+        const auto contours = static_cast<std::int16_t>(base.u16(base.glyph(g)));
+        if (contours > 0 && !simple) simple = g;
+        // A composite whose first part is placed by an offset (the form every composite of the
+        // game's fonts takes) and is followed by another: room for the offset to grow to 16 bits.
+        if (contours < 0 && !composite && (base.u16(base.glyph(g) + 10) & 0x22) == 0x22) composite = g;
+    }
+    ASSERT_TRUE(simple && composite) << "the font has both kinds of outline";
+    const struct {
+        const char* what;
+        std::size_t glyph;
+        void (*change)(FontBytes&, std::size_t at);
+        const char* why;
+    } cases[] = {
+        {"a simple outline whose instructions run past it", simple,
+         [](FontBytes& f, std::size_t at) {
+             const std::size_t contours = f.u16(at);
+             f.put16(at + 10 + 2 * contours, 0xffff);
+         },
+         " is cut short"},
+        {"a simple outline whose contours end out of order", simple,
+         [](FontBytes& f, std::size_t at) { f.put16(at + 10, 0xffff); }, ": contours out of order"},
+        {"a part moved so far that its own outline crosses 16-bit coordinates", composite,
+         [](FontBytes& f, std::size_t at) {
+             f.put16(at + 10, f.u16(at + 10) | 1);   // the offset in 16-bit words
+             f.put16(at + 14, 32767 - 100);          // every outline of the font reaches past 100
+         },
+         ": a part lies beyond 16-bit coordinates"},
+    };
+    ASSERT_EQ(base.open(), "");
+    for (const auto& c : cases) {
+        FontBytes font = base;
+        c.change(font, font.glyph(c.glyph));
+        EXPECT_EQ(font.open(), "glyph " + std::to_string(c.glyph) + c.why) << c.what;
+    }
+}
+
 TEST(TrueType, AnOs2TableTooShortForItsLineMetricsGivesTheHeadersOnes) {
     const std::string bytes = withTableLength(engine::Files::readText(kFonts[1]).value(), "OS/2", 70);
     const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
