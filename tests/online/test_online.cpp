@@ -8,6 +8,7 @@
 #include "online/OfflineBackend.h"
 #include "online/Ranking.h"
 #include "online/ScoreSubmission.h"
+#include "RankingPanel.h"
 #include "ScriptedBackend.h"
 
 namespace {
@@ -128,26 +129,9 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& testCase) { return std::string(testCase.param.label); });
 
 struct RankingFixture : OnlineFixture {
-    Ranking* ranking = nullptr;
-    std::vector<engine::Text*> ranks;
-    RankingSloat* mine = nullptr;
+    Ranking* ranking = &makeRankingPanel(world, services.get());
+    RankingSloat* mine = ranking->myRankingSloat;
 
-    RankingSloat& row(engine::GameObject& parent, const std::string& name) {
-        auto& o = world.createObject(name, &parent);
-        auto& r = o.addComponent<RankingSloat>();
-        r.rankText = &world.createObject("Rank", &o).addComponent<engine::Text>();
-        r.nameText = &world.createObject("Name", &o).addComponent<engine::Text>();
-        r.levelText = &world.createObject("Level", &o).addComponent<engine::Text>();
-        r.rankText->text = r.nameText->text = r.levelText->text = "-";
-        return r;
-    }
-    RankingFixture() {
-        auto& panel = world.createObject("Ranking", nullptr, false);
-        ranking = &panel.addComponent<Ranking>();
-        ranking->services = services.get();
-        for (int i = 0; i < Ranking::rows; ++i) ranking->rankingSloats.push_back(&row(panel, "Row" + std::to_string(i)));
-        mine = ranking->myRankingSloat = &row(panel, "Mine");
-    }
     void show() {
         ranking->gameObject().setActive(true);
         settle();
@@ -159,11 +143,10 @@ TEST_F(RankingFixture, ShowsPlacesFromOneAndLeavesRowsBeyondTheAnswer) {
     backend->around = {{{7, "Mia", 90}}};
     show();
     EXPECT_EQ(backend->sent, (Sent{"top score 0 16", "around score 1"}));
-    auto texts = [](RankingSloat* r) { return r->rankText->text + " " + r->nameText->text + " " + r->levelText->text; };
-    EXPECT_EQ(texts(ranking->rankingSloats[0]), "1 Ana 300");
-    EXPECT_EQ(texts(ranking->rankingSloats[1]), "2 Bo 250");
-    EXPECT_EQ(texts(ranking->rankingSloats[2]), "- - -");
-    EXPECT_EQ(texts(mine), "8 Mia 90");
+    EXPECT_EQ(rowTexts(ranking->rankingSloats[0]), "1 Ana 300");
+    EXPECT_EQ(rowTexts(ranking->rankingSloats[1]), "2 Bo 250");
+    EXPECT_EQ(rowTexts(ranking->rankingSloats[2]), "- - -");
+    EXPECT_EQ(rowTexts(mine), "8 Mia 90");
 }
 
 TEST_F(RankingFixture, AsksAgainEachTimeShownAndKeepsTextsOnErrors) {

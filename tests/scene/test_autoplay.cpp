@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "../run/RunTestScene.h"
+#include "HardHittingAssets.h"
 #include "scene/Autoplay.h"
 #include "scene/Content.h"
 
@@ -134,18 +135,7 @@ using nlohmann::json;
 
 TEST(AutoplayHeadless, WithoutATimeLimitTheGameEndsAtGameOverWithTheDump) {
     const fs::path dir = fs::temp_directory_path() / ("hordeline-autoplay-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    fs::copy(Content::defaultAssetsDir(), dir / "assets", fs::copy_options::recursive);
-    // Every kind from the first second, hard-hitting: the run ends soon whatever the bot does.
-    const fs::path kinds = dir / "assets" / "tables" / "monsterDatas.json";
-    json table = json::parse(std::ifstream(kinds));
-    for (json& k : table) {
-        k["spawnTime"] = 0;
-        k["ad"] = 60;
-        k["cool"] = 0.3;
-    }
-    std::ofstream(kinds) << table.dump(2);
+    copyHardHittingAssets(dir);
 
     // The timeout only guards the test run against a game that never ends.
     const std::string cmd = "timeout 600 " + std::string(HORDELINE_BINARY) + " --headless --autoplay --seed 4 --assets " +

@@ -14,7 +14,7 @@
 
 #include "engine/io/Base64.h"
 #include "engine/io/Files.h"
-#include "scene/Content.h"
+#include "HardHittingAssets.h"
 
 namespace {
 
@@ -25,17 +25,7 @@ class MenuWalk : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         dir = fs::temp_directory_path() / ("hordeline-menu-walk-" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        fs::copy(Content::defaultAssetsDir(), dir / "assets", fs::copy_options::recursive);
-        const fs::path kinds = dir / "assets" / "tables" / "monsterDatas.json";
-        json table = json::parse(std::ifstream(kinds));
-        for (json& k : table) {
-            k["spawnTime"] = 0;
-            k["ad"] = 60;
-            k["cool"] = 0.3;
-        }
-        std::ofstream(kinds) << table.dump(2);
+        copyHardHittingAssets(dir);
         // A prepared save: a Warrior and exactly the Thief's price in gold, never launched.
         engine::Files::writeAtomic((dir / "dataUserDatatxt").string(),
                                    engine::Base64::encode(R"({"heroSavers":[{"heroName":0,"proficiency":0.0}],"gold":1000.0})"));

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "../../backend/BackendFixture.h"
+#include "../RankingPanel.h"
 #include "engine/core/Log.h"
 #include "engine/io/Files.h"
 #include "online/Login.h"
@@ -182,23 +183,7 @@ TEST_P(GameScore, FirstScoreTakesTheE4PathThenOnlyABetterRunIsSent) {
 
 struct GameRanking : GameOnline {
     Ranking* ranking = nullptr;
-    RankingSloat& row(engine::GameObject& parent, const std::string& name) {
-        auto& o = world.createObject(name, &parent);
-        auto& r = o.addComponent<RankingSloat>();
-        r.rankText = &world.createObject("Rank", &o).addComponent<engine::Text>();
-        r.nameText = &world.createObject("Name", &o).addComponent<engine::Text>();
-        r.levelText = &world.createObject("Level", &o).addComponent<engine::Text>();
-        r.rankText->text = r.nameText->text = r.levelText->text = "-";
-        return r;
-    }
-    void makePanel() {
-        auto& panel = world.createObject("Ranking", nullptr, false);
-        ranking = &panel.addComponent<Ranking>();
-        ranking->services = services.get();
-        for (int i = 0; i < Ranking::rows; ++i) ranking->rankingSloats.push_back(&row(panel, "Row" + std::to_string(i)));
-        ranking->myRankingSloat = &row(panel, "Mine");
-    }
-    static std::string texts(RankingSloat* r) { return r->rankText->text + " " + r->nameText->text + " " + r->levelText->text; }
+    void makePanel() { ranking = &makeRankingPanel(world, services.get()); }
 };
 BACKEND_STORES(GameRanking);
 
@@ -212,19 +197,19 @@ TEST_P(GameRanking, ShowsPlacesFromOneAndLeavesTheRowsBeyondTheAnswer) {
     ranking->gameObject().setActive(true);
     ASSERT_TRUE(frames([this] { return ranking->myRankingSloat->rankText->text != "-"; }));
     idle();
-    EXPECT_EQ(texts(ranking->rankingSloats[0]), "1 Ana 300");
-    EXPECT_EQ(texts(ranking->rankingSloats[1]), "2 Bo 250");
-    EXPECT_EQ(texts(ranking->rankingSloats[2]), "3 Mia 90");
-    EXPECT_EQ(texts(ranking->rankingSloats[3]), "- - -");
-    EXPECT_EQ(texts(ranking->rankingSloats[15]), "- - -");
-    EXPECT_EQ(texts(ranking->myRankingSloat), "3 Mia 90");
+    EXPECT_EQ(rowTexts(ranking->rankingSloats[0]), "1 Ana 300");
+    EXPECT_EQ(rowTexts(ranking->rankingSloats[1]), "2 Bo 250");
+    EXPECT_EQ(rowTexts(ranking->rankingSloats[2]), "3 Mia 90");
+    EXPECT_EQ(rowTexts(ranking->rankingSloats[3]), "- - -");
+    EXPECT_EQ(rowTexts(ranking->rankingSloats[15]), "- - -");
+    EXPECT_EQ(rowTexts(ranking->myRankingSloat), "3 Mia 90");
 }
 
 TEST_P(GameRanking, WithoutALoginTheRowsKeepTheirTexts) {
     makePanel();
     ranking->gameObject().setActive(true);
     idle();
-    EXPECT_EQ(texts(ranking->rankingSloats[0]), "- - -");
+    EXPECT_EQ(rowTexts(ranking->rankingSloats[0]), "- - -");
     EXPECT_TRUE(engine::Log::contains(online::notLoggedInMessage));
 }
 
