@@ -35,6 +35,7 @@
 #include "monsters/SpearController.h"
 #include "monsters/UndeadController.h"
 #include "run/InGameManager.h"
+#include "../run/PooledMonster.h"
 
 namespace fieldtest {
 
@@ -235,20 +236,7 @@ protected:
     /// Brings a pooled monster into play with a kind, as the spawner does.
     template <class Kind>
     Kind& spawn(Vector3 at, const MonsterData& md) {
-        GameObject* o = nullptr;
-        for (GameObject* m : ig->smMonsterObs)
-            if (!m->activeSelf()) {
-                o = m;
-                break;
-            }
-        EXPECT_NE(o, nullptr);
-        o->setActive(true);
-        o->transform().setPosition(at);
-        if (auto* old = o->getComponent<MonsterController>()) o->removeComponent(*old);
-        Kind& k = o->addComponent<Kind>();
-        k.setting(ig, md, &unitLooks);
-        k.addictiveSetting();
-        return k;
+        return runtest::bringMonsterIntoPlay<Kind>(ig, at, md, &unitLooks);
     }
     /// Sound players now playing this clip (each plays for half a second).
     int playing(const engine::AudioClip& clip) const {

@@ -15,6 +15,7 @@
 #include "hero/skills/StingController.h"
 #include "monsters/ArcherController.h"
 #include "monsters/FollowerController.h"
+#include "../../run/PooledMonster.h"
 #include "../../run/RunTestScene.h"
 
 namespace skilltest {
@@ -120,25 +121,12 @@ protected:
     /// A still monster of the run's pools (a follower of speed 0 unless told) at `at`.
     template <class Kind = FollowerController>
     Kind& place(Vector3 at, float hp = 100, float speed = 0) {
-        GameObject* o = nullptr;
-        for (GameObject* m : ig->smMonsterObs)
-            if (!m->activeSelf()) {
-                o = m;
-                break;
-            }
-        EXPECT_NE(o, nullptr);
-        o->setActive(true);
-        o->transform().setPosition(at);
-        if (auto* old = o->getComponent<MonsterController>()) o->removeComponent(*old);
-        Kind& k = o->addComponent<Kind>();
         MonsterData md;
         md.hp = hp;
         md.ad = 0;
         md.speed = speed;
         md.reload = 1;
-        k.setting(ig, md, nullptr);
-        k.addictiveSetting();
-        return k;
+        return runtest::bringMonsterIntoPlay<Kind>(ig, at, md, nullptr);
     }
 
     GameObject& hero() const { return *ig->playerOb; }
