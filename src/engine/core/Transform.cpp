@@ -20,7 +20,7 @@ void Transform::refresh() const {
     const bool plainHere = localRotation_ == Quaternion{} && localScale_ == Vector3{1, 1, 1};
     const Transform* p = parent();
     if (!p) {
-        world_ = {localPosition_, plainHere};
+        world_ = {localPosition_, localScale_, plainHere};
     } else {
         // The parent's first, so that a fresh transform always has a fresh parent.
         const WorldValues& up = p->world();
@@ -28,7 +28,8 @@ void Transform::refresh() const {
         // point moves to the world by the parent's position alone. The full path would turn it
         // by the identity and scale it by one, which gives the same numbers (up to the sign of
         // a zero), so the plain case skips the quaternions.
-        world_ = {up.plain ? up.position + localPosition_ : p->transformPoint(localPosition_), up.plain && plainHere};
+        world_ = {up.plain ? up.position + localPosition_ : p->transformPoint(localPosition_),
+                  up.scale.scaled(localScale_), up.plain && plainHere};
     }
     stale_ = false;
 }
@@ -56,11 +57,6 @@ void Transform::setRotation(Quaternion q) {
     const Transform* p = parent();
     localRotation_ = p ? conjugate(p->rotation()) * q : q;
     moved();
-}
-
-Vector3 Transform::lossyScale() const {
-    const Transform* p = parent();
-    return p ? p->lossyScale().scaled(localScale_) : localScale_;
 }
 
 Vector3 Transform::transformPoint(Vector3 local) const {

@@ -1,7 +1,7 @@
 #pragma once
-// Position, rotation and scale of one GameObject, relative to its parent. The world position is
-// kept once worked out, until this transform or an ancestor changes: a crowd's pooled objects
-// then never climb their parents' chain to be read.
+// Position, rotation and scale of one GameObject, relative to its parent. The world position and
+// scale are kept once worked out, until this transform or an ancestor changes: a crowd's pooled
+// objects then never climb their parents' chain to be read.
 #include "engine/core/Math.h"
 
 namespace engine {
@@ -38,7 +38,7 @@ public:
     void setRotation(Quaternion q);
     Vector3 eulerAngles() const { return rotation().eulerAngles(); }
     void setEulerAngles(Vector3 deg) { setRotation(Quaternion::euler(deg.x, deg.y, deg.z)); }
-    Vector3 lossyScale() const;                       // product of the scales up the tree
+    Vector3 lossyScale() const { return world().scale; }   // product of the scales up the tree
     void translate(Vector3 delta) { setPosition(position() + delta); }
 
     Vector3 transformPoint(Vector3 local) const;      // local point of this transform -> world
@@ -50,17 +50,18 @@ public:
     Transform& getChild(std::size_t index) const;
     GameObject& gameObject() const { return owner_; }
 
-    /// Forgets the world positions of this transform and everything under it: its local values
+    /// Forgets the world values of this transform and everything under it: its local values
     /// or its parent changed.
     void moved() {
         if (!stale_) forget();
     }
 
 private:
-    /// The world position, and whether this transform and every ancestor have no turn and a
-    /// scale of one (then a child's world position is this one plus its local position).
+    /// The world position and scale, and whether this transform and every ancestor have no turn
+    /// and a scale of one (then a child's world position is this one plus its local position).
     struct WorldValues {
         Vector3 position;
+        Vector3 scale;
         bool plain;
     };
     const WorldValues& world() const {
