@@ -435,19 +435,15 @@ void PhysicsWorld::findPairs() {
     pushX_.assign(bodies_.size(), 0.0f);
     pushY_.assign(bodies_.size(), 0.0f);
     const auto n = static_cast<std::uint32_t>(bodies_.size());
-    // Locals, taken by value: the calls below cannot move these, and the pushes written cannot
-    // change them, so they stay in registers.
-    const Entry* const entries = entries_.data();
-    float* const pushX = pushX_.data();
-    float* const pushY = pushY_.data();
-    const float pushShareNow = pushShare;
-    std::size_t quietCount = 0;
+    // Locals: the calls below cannot move these.
+    const Entry* entries = entries_.data();
+    float* pushX = pushX_.data();
+    float* pushY = pushY_.data();
     // Near or not is a coin toss in a packed crowd, so a branch on it mispredicts half the
     // time: each run is first sifted without branches into the candidates that are near, then
     // those are handled in the same order.
     constexpr std::size_t kSift = 32;
-    auto scan = [this, entries, pushX, pushY, pushShareNow, &quietCount](const Entry& me, std::uint32_t from,
-                                                                         std::uint32_t to) {
+    auto scan = [&](const Entry& me, std::uint32_t from, std::uint32_t to) {
         for (const Entry* chunk = entries + from, *runEnd = entries + to; chunk != runEnd;) {
             const Entry* chunkEnd = chunk + std::min<std::ptrdiff_t>(runEnd - chunk, kSift);
             const Entry* near[kSift];
@@ -480,12 +476,12 @@ void PhysicsWorld::findPairs() {
                     }
                     const float inv = (meFirst ? 1.0f : -1.0f) / d, nx = dx * inv, ny = dy * inv;
                     if (quietPair(me.quiet, o->quiet))
-                        ++quietCount;
+                        ++quietPairs_;
                     else
                         pairs_.push_back({a, b, nx, ny, false});
                     const bool unitA = fa & kUnitFlag, unitB = fb & kUnitFlag;
                     if (!(unitA || unitB)) continue;
-                    const float share = (unitA && unitB ? 0.5f : 1.0f) * (r - d) * pushShareNow;
+                    const float share = (unitA && unitB ? 0.5f : 1.0f) * (r - d) * pushShare;
                     if (unitA) {
                         pushX[a] -= nx * share;
                         pushY[a] -= ny * share;
@@ -518,12 +514,10 @@ void PhysicsWorld::findPairs() {
             }
             for (std::uint32_t e = begin; e < end; ++e) {
                 const Entry me = entries[e];
-                // One call site, so the scan is built in here.
-                const std::uint32_t runs[2][2] = {{e + 1, sideEnd}, {aboveBegin, aboveEnd}};
-                for (const auto& run : runs) scan(me, run[0], run[1]);
+                scan(me, e + 1, sideEnd);
+                scan(me, aboveBegin, aboveEnd);
             }
         }
-    quietPairs_ = quietCount;
     // The widest against the grid's cells under their box and against the later widest; the
     // hits are tested in body order, as a scan of every body would meet them.
     roomFor(hits_, n);
