@@ -58,7 +58,21 @@ Autoplay& Autoplay::attach(engine::World& world, InGameManager& ig) {
     bot.handler = ig.pc && ig.pc->js ? ig.pc->js->moveMent : nullptr;
     bot.threats_.reserve(ig.monsterObs.size() + ig.spearObs.size());
     bot.goals_.reserve(ig.itemObs.size());
+    bot.pickups_.assign(ig.itemObs.size(), {});
     return bot;
+}
+
+Autoplay::Pickup Autoplay::pickupKind(std::size_t index, const engine::GameObject& item) const {
+    if (index >= pickups_.size()) pickups_.resize(index + 1);
+    PickupSeen& seen = pickups_[index];
+    if (!seen.known || seen.stamp != item.shapeStamp()) {
+        seen.kind = item.getComponent<HeartController>()     ? Pickup::Heart
+                    : item.getComponent<JewelryController>() ? Pickup::Jewel
+                                                             : Pickup::Other;
+        seen.stamp = item.shapeStamp();
+        seen.known = true;
+    }
+    return seen.kind;
 }
 
 bool Autoplay::runOver() const {
@@ -121,12 +135,14 @@ engine::Vector2 Autoplay::chooseDirection() const {
     };
     for (const auto* m : ig->monsterObs) addThreat(m, 1.0f);
     for (const auto* s : ig->spearObs) addThreat(s, 1.5f);
-    for (const auto* item : ig->itemObs) {
+    for (std::size_t i = 0; i < ig->itemObs.size(); ++i) {
+        const engine::GameObject* item = ig->itemObs[i];
         if (!live(item)) continue;
         const engine::Vector2 p = item->transform().position().xy();
-        if (item->getComponent<HeartController>()) {
+        const Pickup kind = pickupKind(i, *item);
+        if (kind == Pickup::Heart) {
             if (hurt) goals.push_back({p, 6.0f});
-        } else if (item->getComponent<JewelryController>()) {
+        } else if (kind == Pickup::Jewel) {
             goals.push_back({p, 1.0f});
         }
     }

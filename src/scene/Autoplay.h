@@ -8,6 +8,7 @@
 //   Autoplay& bot = Autoplay::attach(world, runManager);   // plays from the next frame on
 //
 /// Deterministic: it never draws from the World's random numbers, so a seed gives one run.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "engine/core/Math.h"
 
 namespace engine {
+class GameObject;
 class World;
 }
 class Handler;
@@ -62,4 +64,14 @@ private:
         float w;                          // how much it pulls (a goal) or pushes (a threat)
     };
     mutable std::vector<Point> threats_, goals_;   // chooseDirection's lists, kept warm
+    /// What each of the run's items is, looked up again only once its object changed shape
+    /// (an item takes a heart's or a jewel's behaviour each time it is spawned).
+    enum class Pickup : std::uint8_t { Other, Heart, Jewel };
+    struct PickupSeen {
+        std::uint32_t stamp = 0;
+        bool known = false;
+        Pickup kind = Pickup::Other;
+    };
+    mutable std::vector<PickupSeen> pickups_;
+    Pickup pickupKind(std::size_t index, const engine::GameObject& item) const;
 };

@@ -66,11 +66,16 @@ const std::string& Animator::stateName() const {
 
 int Animator::frameIndex() const {
     if (!controller_ || state_ < 0) return -1;
-    const AnimationClip& clip = controller_->state(state_).clip;
+    return frameOf(controller_->state(state_).clip);
+}
+
+int Animator::frameOf(const AnimationClip& clip) const {
     if (clip.frames.empty()) return -1;
     const auto n = static_cast<long long>(clip.frames.size());
-    const auto i = static_cast<long long>(std::floor(clipTime_ * clip.frameRate + 1e-9));
-    if (i >= 0 && i < n) return static_cast<int>(i);   // within the clip: no divisions, every animator, every step
+    const double at = clipTime_ * clip.frameRate + 1e-9;
+    // Within the clip (every animator, every step) the cast is the floor: no call, no division.
+    if (at >= 0 && at < static_cast<double>(n)) return static_cast<int>(at);
+    const auto i = static_cast<long long>(std::floor(at));
     return static_cast<int>(clip.loop ? ((i % n) + n) % n : std::min(std::max(i, 0LL), n - 1));
 }
 
@@ -110,7 +115,7 @@ void Animator::enter(int state) {
     elapsed_ = 0;
     finished_ = false;
     ++epoch_;
-    apply();
+    apply(controller_->state(state_).clip);
 }
 
 void Animator::advance(float dt) {
@@ -138,7 +143,7 @@ void Animator::step(double dt) {
         const double length = clip.length();
         if (finished_ || (clip.loop && length <= 0)) {
             elapsed_ += left;
-            apply();
+            apply(clip);
             return;
         }
         if (clip.loop) {
@@ -153,21 +158,21 @@ void Animator::step(double dt) {
                     left = std::fmod(left, length);
                     continue;
                 }
-                if (!fireEvents(from, length, true)) return;
+                if (!fireEvents(clip, from, length, true)) return;
             }
             const double from = clipTime_;
             clipTime_ += left;
             elapsed_ += left;
-            apply();
-            fireEvents(from, clipTime_, false);
+            apply(clip);
+            fireEvents(clip, from, clipTime_, false);
             return;
         }
         const double from = clipTime_;
         if (from + left < length) {
             clipTime_ += left;
             elapsed_ += left;
-            apply();
-            fireEvents(from, clipTime_, false);
+            apply(clip);
+            fireEvents(clip, from, clipTime_, false);
             return;
         }
         // The clip ends in this advance: show its last frame, fire what is left, go on.
@@ -175,16 +180,16 @@ void Animator::step(double dt) {
         elapsed_ += length - from;
         clipTime_ = length;
         finished_ = true;
-        apply();
-        if (!fireEvents(from, length, true)) return;
+        apply(clip);
+        if (!fireEvents(clip, from, length, true)) return;
         const std::string& next = controller_->state(state_).next;
         if (next.empty()) continue;   // holds; the next round adds the rest of the time
         enter(controller_->stateIndex(next));
     }
 }
 
-bool Animator::fireEvents(double from, double to, bool closedEnd) {
-    const std::vector<AnimationEvent>& events = controller_->state(state_).clip.events;
+bool Animator::fireEvents(const AnimationClip& clip, double from, double to, bool closedEnd) {
+    const std::vector<AnimationEvent>& events = clip.events;
     const std::uint32_t epoch = epoch_;
     const AnimatorController* controller = controller_;
     for (std::size_t i = 0; i < events.size(); ++i) {
@@ -215,11 +220,10 @@ void Animator::dispatch(const std::string& operation) {
     }
 }
 
-void Animator::apply() {
-    const AnimationClip& clip = controller_->state(state_).clip;
+void Animator::apply(const AnimationClip& clip) {
     if (!clip.frames.empty()) {
         if (!renderer_) renderer_ = gameObject().getComponent<SpriteRenderer>();
-        if (renderer_) renderer_->sprite = clip.frames[static_cast<std::size_t>(frameIndex())];
+        if (renderer_) renderer_->sprite = clip.frames[static_cast<std::size_t>(frameOf(clip))];
     }
     if (clip.orbit) {
         const OrbitCurve& o = *clip.orbit;

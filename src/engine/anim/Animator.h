@@ -61,8 +61,10 @@ private:
     friend class AnimationSystem;
     void enter(int state);
     void step(double dt);
-    bool fireEvents(double from, double to, bool closedEnd);   // false when an event changed our state
-    void apply();                                              // frame and curves at the current time
+    // Each is given the current state's clip, looked up once per advance.
+    bool fireEvents(const AnimationClip& clip, double from, double to, bool closedEnd);   // false when an event changed our state
+    void apply(const AnimationClip& clip);                     // frame and curves at the current time
+    int frameOf(const AnimationClip& clip) const;
     void leaveSystem();
     void dispatch(const std::string& operation);
 

@@ -62,6 +62,7 @@ void GameObject::setParent(GameObject* parent, bool worldPositionStays) {
         world_.detachRoot(*this);
     }
     parent_ = parent;
+    transform_.moved();
     reshaped();
     if (parent_) {
         parent_->children_.push_back(this);

@@ -6,16 +6,6 @@ namespace engine {
 namespace {
 Quaternion conjugate(Quaternion q) { return {-q.x, -q.y, -q.z, q.w}; }
 float safeInverse(float s) { return s != 0 ? 1.0f / s : 0.0f; }
-
-/// True when `p` and every ancestor have no turn and a scale of one: then a point moves from
-/// p's space to the world by p's world position alone. The full path would turn it by the
-/// identity and scale it by one, which gives the same numbers (up to the sign of a zero), so
-/// plain trees (the usual case: groups, pools, a thing carried by another) skip the quaternions.
-bool plainChain(const Transform* p) {
-    for (; p; p = p->parent())
-        if (!(p->localRotation() == Quaternion{}) || !(p->localScale() == Vector3{1, 1, 1})) return false;
-    return true;
-}
 }  // namespace
 
 Transform* Transform::parent() const {
@@ -26,22 +16,27 @@ Transform* Transform::parent() const {
 std::size_t Transform::childCount() const { return owner_.childCount(); }
 Transform& Transform::getChild(std::size_t index) const { return owner_.getChild(index).transform(); }
 
-Vector3 Transform::position() const {
+void Transform::refresh() const {
+    const bool plainHere = localRotation_ == Quaternion{} && localScale_ == Vector3{1, 1, 1};
     const Transform* p = parent();
-    if (!p) return localPosition_;
-    // A plain chain (the usual case: pools and groups) in one pass up and one down, adding the
-    // offsets from the root down exactly as the recursion would.
-    constexpr int kDepth = 16;
-    const Transform* chain[kDepth];
-    int depth = 0;
-    for (const Transform* q = p; q; q = q->parent()) {
-        if (depth == kDepth || !(q->localRotation_ == Quaternion{}) || !(q->localScale_ == Vector3{1, 1, 1}))
-            return plainChain(p) ? p->position() + localPosition_ : p->transformPoint(localPosition_);
-        chain[depth++] = q;
+    if (!p) {
+        world_ = {localPosition_, localScale_, plainHere};
+    } else {
+        // The parent's first, so that a fresh transform always has a fresh parent.
+        const WorldValues& up = p->world();
+        // Under a plain chain (the usual case: groups, pools, a thing carried by another) a
+        // point moves to the world by the parent's position alone. The full path would turn it
+        // by the identity and scale it by one, which gives the same numbers (up to the sign of
+        // a zero), so the plain case skips the quaternions.
+        world_ = {up.plain ? up.position + localPosition_ : p->transformPoint(localPosition_),
+                  up.scale.scaled(localScale_), up.plain && plainHere};
     }
-    Vector3 sum = chain[depth - 1]->localPosition_;
-    for (int i = depth - 2; i >= 0; --i) sum = sum + chain[i]->localPosition_;
-    return sum + localPosition_;
+    stale_ = false;
+}
+
+void Transform::forget() {
+    stale_ = true;
+    for (GameObject* child : owner_.children()) child->transform().moved();
 }
 
 void Transform::setPosition(Vector3 world) {
@@ -49,7 +44,8 @@ void Transform::setPosition(Vector3 world) {
     if (!p)
         localPosition_ = world;
     else
-        localPosition_ = plainChain(p) ? world - p->position() : p->inverseTransformPoint(world);
+        localPosition_ = p->world().plain ? world - p->position() : p->inverseTransformPoint(world);
+    moved();
 }
 
 Quaternion Transform::rotation() const {
@@ -60,11 +56,7 @@ Quaternion Transform::rotation() const {
 void Transform::setRotation(Quaternion q) {
     const Transform* p = parent();
     localRotation_ = p ? conjugate(p->rotation()) * q : q;
-}
-
-Vector3 Transform::lossyScale() const {
-    const Transform* p = parent();
-    return p ? p->lossyScale().scaled(localScale_) : localScale_;
+    moved();
 }
 
 Vector3 Transform::transformPoint(Vector3 local) const {

@@ -1,5 +1,7 @@
 #pragma once
-// Position, rotation and scale of one GameObject, relative to its parent.
+// Position, rotation and scale of one GameObject, relative to its parent. The world position and
+// scale are kept once worked out, until this transform or an ancestor changes: a crowd's pooled
+// objects then never climb their parents' chain to be read.
 #include "engine/core/Math.h"
 
 namespace engine {
@@ -12,22 +14,31 @@ public:
 
     // Local values, relative to the parent
     Vector3 localPosition() const { return localPosition_; }
-    void setLocalPosition(Vector3 p) { localPosition_ = p; }
+    void setLocalPosition(Vector3 p) {
+        localPosition_ = p;
+        moved();
+    }
     Quaternion localRotation() const { return localRotation_; }
-    void setLocalRotation(Quaternion q) { localRotation_ = q; }
+    void setLocalRotation(Quaternion q) {
+        localRotation_ = q;
+        moved();
+    }
     Vector3 localScale() const { return localScale_; }
-    void setLocalScale(Vector3 s) { localScale_ = s; }
+    void setLocalScale(Vector3 s) {
+        localScale_ = s;
+        moved();
+    }
     Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
-    void setLocalEulerAngles(Vector3 deg) { localRotation_ = Quaternion::euler(deg.x, deg.y, deg.z); }
+    void setLocalEulerAngles(Vector3 deg) { setLocalRotation(Quaternion::euler(deg.x, deg.y, deg.z)); }
 
     // World values, through every ancestor
-    Vector3 position() const;                         // world position
+    Vector3 position() const { return world().position; }
     void setPosition(Vector3 p);                      // keeps the parent, changes the local position
     Quaternion rotation() const;                      // world rotation
     void setRotation(Quaternion q);
     Vector3 eulerAngles() const { return rotation().eulerAngles(); }
     void setEulerAngles(Vector3 deg) { setRotation(Quaternion::euler(deg.x, deg.y, deg.z)); }
-    Vector3 lossyScale() const;                       // product of the scales up the tree
+    Vector3 lossyScale() const { return world().scale; }   // product of the scales up the tree
     void translate(Vector3 delta) { setPosition(position() + delta); }
 
     Vector3 transformPoint(Vector3 local) const;      // local point of this transform -> world
@@ -39,9 +50,32 @@ public:
     Transform& getChild(std::size_t index) const;
     GameObject& gameObject() const { return owner_; }
 
+    /// Forgets the world values of this transform and everything under it: its local values
+    /// or its parent changed.
+    void moved() {
+        if (!stale_) forget();
+    }
+
 private:
+    /// The world position and scale, and whether this transform and every ancestor have no turn
+    /// and a scale of one (then a child's world position is this one plus its local position).
+    struct WorldValues {
+        Vector3 position;
+        Vector3 scale;
+        bool plain;
+    };
+    const WorldValues& world() const {
+        if (stale_) refresh();
+        return world_;
+    }
+    void refresh() const;
+    void forget();
+
     GameObject& owner_;
     Vector3 localPosition_{};
+    // Kept fresh only while the parent's are: a stale transform has only stale descendants.
+    mutable bool stale_ = true;
+    mutable WorldValues world_{};
     Quaternion localRotation_{};
     Vector3 localScale_{1, 1, 1};
 };
