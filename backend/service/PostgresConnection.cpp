@@ -17,7 +17,7 @@ std::string numbered(std::string_view sql) {
     std::string out;
     int n = 0;
     for (char c : sql) {
-        if (c == '?') out += "$" + std::to_string(++n);
+        if (c == '?') (out += '$') += std::to_string(++n);   // not "$" + ...: GCC 12 warns falsely on it
         else out += c;
     }
     return out;
@@ -79,7 +79,7 @@ private:
     const std::string& prepared(std::string_view sql, int params) {
         std::string key(sql);
         if (auto it = names_.find(key); it != names_.end()) return it->second;
-        std::string name = "s" + std::to_string(names_.size());
+        std::string name = 's' + std::to_string(names_.size());
         PGresult* res = PQprepare(conn_, name.c_str(), numbered(sql).c_str(), params, nullptr);
         check(res);
         PQclear(res);

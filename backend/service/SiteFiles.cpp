@@ -66,8 +66,10 @@ std::optional<std::string> inside(const std::string& root, const std::string& ca
 std::string etagOf(const std::string& path) {
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0) return {};
-    return "\"" + std::to_string(st.st_size) + "-" + std::to_string(st.st_mtim.tv_sec) + "-" +
-           std::to_string(st.st_mtim.tv_nsec) + "\"";
+    // Appended one by one: GCC 12 warns falsely (-Wrestrict) on a literal + a temporary string.
+    std::string tag = "\"";
+    tag += std::to_string(st.st_size) + "-" + std::to_string(st.st_mtim.tv_sec) + "-" + std::to_string(st.st_mtim.tv_nsec);
+    return tag += "\"";
 }
 
 }  // namespace
