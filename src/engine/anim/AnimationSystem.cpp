@@ -12,8 +12,7 @@ AnimationSystem::~AnimationSystem() {
 }
 
 void AnimationSystem::reserveAhead(const World& world) {
-    std::size_t n = 0;
-    for (const Component* c : world.components()) n += dynamic_cast<const Animator*>(c) != nullptr;
+    const std::size_t n = world.countAtReserve<Animator>();
     animators_.reserve(n * 2);   // one enabled again waits beside its hole until the next advance
 }
 

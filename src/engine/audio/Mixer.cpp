@@ -89,8 +89,7 @@ float Mixer::busGain(AudioBus bus) const {
 }
 
 void Mixer::reserveAhead(const World& world) {
-    std::size_t n = 0;
-    for (const Component* c : world.components()) n += dynamic_cast<const AudioSource*>(c) != nullptr;
+    const std::size_t n = world.countAtReserve<AudioSource>();
     lock();   // the callback reads voices_
     sources_.reserve(n);
     voices_.reserve(n);

@@ -78,7 +78,27 @@ void World::reserveAhead() {
     constexpr std::size_t kFrameBytes = 256;
     scheduler_.reserve(objects_.size());
     Routine::reserveFrameBytes(objects_.size() * kFrameBytes);
+    countTypes();
     for (auto* s : systems_) s->reserveAhead(*this);
+}
+
+void World::countTypes() {
+    // Tens of thousands of components of a few dozen types: a short search by the type's
+    // address (the type just seen first) costs less than a failing cast per component per system.
+    typeCounts_.clear();
+    std::size_t last = 0;
+    for (const Component* c : components_) {
+        if (!c) continue;
+        const std::type_info* type = &typeid(*c);
+        if (last < typeCounts_.size() && typeCounts_[last].type == type) {
+            ++typeCounts_[last].count;
+            continue;
+        }
+        last = 0;
+        while (last < typeCounts_.size() && typeCounts_[last].type != type) ++last;
+        if (last == typeCounts_.size()) typeCounts_.push_back({type, c, 0});
+        ++typeCounts_[last].count;
+    }
 }
 
 void World::addSystem(System& system) {

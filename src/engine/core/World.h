@@ -63,6 +63,14 @@ public:
     T* findComponent() const;                                 // first live component of a type
     Component* findComponent(std::string_view typeName) const;
     const std::vector<Component*>& components() const { return components_; }   // may hold nulls
+    /// Components that are a T (or derive from it), as counted by the last reserveAhead: what a
+    /// system reserves room for. One cast per concrete type, not per component.
+    template <class T>
+    std::size_t countAtReserve() const {
+        std::size_t n = 0;
+        for (const TypeCount& t : typeCounts_) n += dynamic_cast<const T*>(t.sample) ? t.count : 0;
+        return n;
+    }
 
     // Services
     Time& time() { return time_; }
@@ -120,6 +128,13 @@ private:
     std::vector<GameObject*> roots_;
     std::vector<Component*> components_;   // null where one was removed, until enough holes gather
     std::size_t holes_ = 0;
+    struct TypeCount {
+        const std::type_info* type;
+        const Component* sample;   // one component of the type
+        std::size_t count;
+    };
+    std::vector<TypeCount> typeCounts_;   // by concrete type, as of the last reserveAhead
+    void countTypes();
     /// Per phase, the live components whose hook for it does something; the phases walk these.
     /// Entries that went idle are swept at the end of each frame.
     std::vector<Component*> live_[Component::kPhases];

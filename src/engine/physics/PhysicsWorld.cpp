@@ -222,8 +222,7 @@ void PhysicsWorld::remove(Collider2D& c) {
 }
 
 void PhysicsWorld::reserveAhead(const World& world) {
-    std::size_t n = 0;
-    for (const Component* c : world.components()) n += dynamic_cast<const Collider2D*>(c) != nullptr;
+    const std::size_t n = world.countAtReserve<Collider2D>();
     // Leaving play leaves a hole until the next step: twice the room between compactions.
     colliders_.reserve(n * 2);
     roomFor(bodies_, n);

@@ -244,3 +244,34 @@ TEST(World, AComponentWithoutAHookLeavesThatPhaseButStillStartsOnce) {
     EXPECT_EQ(q.starts, 1);
     EXPECT_EQ(t.hits, 10) << "a component that goes live again is walked again";
 }
+
+namespace {
+struct Shape : Component {
+    const char* typeName() const override { return "Shape"; }
+};
+struct Round : Shape {
+    const char* typeName() const override { return "Round"; }
+};
+struct Square : Shape {
+    const char* typeName() const override { return "Square"; }
+};
+}  // namespace
+
+TEST(World, ReservingCountsEveryComponentOfAKindWhateverItsConcreteType) {
+    World w;
+    std::vector<std::string> log;
+    // Interleaved as a pool's objects hold them, inactive ones too, one removed.
+    for (int i = 0; i < 5; ++i) {
+        auto& o = w.createObject("O" + std::to_string(i), nullptr, i % 2 == 0);
+        o.addComponent<Round>();
+        o.addComponent<Recorder>(log);
+        if (i < 3) o.addComponent<Square>();
+    }
+    auto& gone = w.createObject("Gone");
+    gone.removeComponent(gone.addComponent<Square>());
+    w.reserveAhead();
+    EXPECT_EQ(w.countAtReserve<Shape>(), 8u);
+    EXPECT_EQ(w.countAtReserve<Round>(), 5u);
+    EXPECT_EQ(w.countAtReserve<Square>(), 3u);
+    EXPECT_EQ(w.countAtReserve<Recorder>(), 5u);
+}
