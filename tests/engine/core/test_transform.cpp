@@ -67,3 +67,44 @@ TEST(Transform, UnturnedUnscaledParentsAddTheirPositionsExactly) {
     child.transform().setPosition({4, 4, 0});
     EXPECT_EQ(child.transform().localPosition(), (Vector3{4, 4, 0} - (Vector3{0.1f, -2.5f, 0} + Vector3{0.2f, 0.7f, 0})));
 }
+
+TEST(Transform, KeptWorldValuesFollowEveryChangeAboveThem) {
+    // Each change is made after the child's world values were read (and kept); the child must
+    // then read what a chain built in the changed state reads.
+    struct Chain {
+        World w;
+        GameObject& grand = w.createObject("G");
+        GameObject& other = w.createObject("O");
+        GameObject& parent = w.createObject("P", &grand);
+        GameObject& child = w.createObject("C", &parent);
+        Chain() {
+            grand.transform().setLocalPosition({10, 0, 0});
+            other.transform().setLocalPosition({-4, 3, 0});
+            other.transform().setLocalScale({3, 3, 1});
+            parent.transform().setLocalPosition({1, 0, 0});
+            child.transform().setLocalPosition({3, 2, 0});
+        }
+    };
+    const struct {
+        const char* name;
+        void (*change)(Chain&);
+    } cases[] = {
+        {"grandparent moved", [](Chain& c) { c.grand.transform().setLocalPosition({-6, 1, 0}); }},
+        {"grandparent moved in the world", [](Chain& c) { c.grand.transform().translate({0.5f, 0.25f, 0}); }},
+        {"grandparent turned", [](Chain& c) { c.grand.transform().setLocalEulerAngles({0, 0, 90}); }},
+        {"grandparent scaled", [](Chain& c) { c.grand.transform().setLocalScale({2, -1, 1}); }},
+        {"parent moved to another object", [](Chain& c) { c.parent.setParent(&c.other, false); }},
+        {"parent moved to another, keeping its place", [](Chain& c) { c.parent.setParent(&c.other, true); }},
+        {"parent made a root", [](Chain& c) { c.parent.setParent(nullptr, false); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Chain kept, fresh;
+        (void)kept.child.transform().position();
+        (void)kept.child.transform().lossyScale();
+        c.change(kept);
+        c.change(fresh);
+        EXPECT_EQ(kept.child.transform().position(), fresh.child.transform().position());
+        EXPECT_EQ(kept.child.transform().lossyScale(), fresh.child.transform().lossyScale());
+    }
+}
