@@ -29,6 +29,9 @@ void roomFor(V& v, std::size_t n) {
     if (v.capacity() < n) v.reserve(n + n / 2);
 }
 
+/// The most cells the grid may have for `bodies` shapes: four per shape, at least 1,024.
+std::size_t cellBudget(std::size_t bodies) { return std::max<std::size_t>(1024, bodies * 4); }
+
 bool isCircle(const PhysicsWorld::Body& b) { return b.shape == static_cast<std::uint8_t>(Collider2D::Shape::Circle); }
 
 constexpr std::uint8_t kCircleFlag = 1, kTriggerFlag = 2, kUnitFlag = 4;
@@ -235,7 +238,7 @@ void PhysicsWorld::reserveAhead(const World& world) {
     roomFor(big_, n);
     roomFor(hits_, n);
     roomFor(widths_, n);
-    const std::size_t cells = std::max<std::size_t>(1024, n * 4) + 1;   // the grid's budget, as buildGrid
+    const std::size_t cells = cellBudget(n) + 1;   // as many cells as buildGrid may lay, one to spare
     roomFor(cellStart_, cells + 1);
     roomFor(cellFill_, cells);
     if (pairs_.capacity() < n * 8) pairs_.reserve(n * 8);
@@ -362,7 +365,7 @@ void PhysicsWorld::buildGrid() {
 
     // The window: the crowd's bounds, or, when strays make those too wide for the cell budget,
     // a window of that budget about the middle of the crowd.
-    const double budget = static_cast<double>(std::max<std::size_t>(1024, bodies_.size() * 4));
+    const double budget = static_cast<double>(cellBudget(bodies_.size()));
     double columns = any ? std::floor((double{maxX} - minX) * invCell_) + 1 : 1;
     double rows = any ? std::floor((double{maxY} - minY) * invCell_) + 1 : 1;
     originX_ = any ? minX : 0;

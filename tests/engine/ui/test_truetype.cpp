@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "engine/io/Files.h"
 #include "engine/ui/TrueType.h"
@@ -91,19 +92,6 @@ TEST(TrueType, EveryCutOfARealFontIsRefusedOrSafe) {
     EXPECT_GE(refused, 90);
 }
 
-/// The file with one table's directory entry changed: its length set to `length`.
-std::string withTableLength(std::string bytes, const char* tag, std::uint32_t length) {
-    const std::size_t count = (static_cast<unsigned char>(bytes[4]) << 8) | static_cast<unsigned char>(bytes[5]);
-    for (std::size_t i = 0; i < count; ++i) {
-        const std::size_t at = 12 + 16 * i;
-        if (bytes.compare(at, 4, tag) != 0) continue;
-        for (int b = 0; b < 4; ++b) bytes[at + 12 + static_cast<std::size_t>(b)] = static_cast<char>(length >> (24 - 8 * b));
-        return bytes;
-    }
-    ADD_FAILURE() << "no " << tag << " table";
-    return bytes;
-}
-
 /// Big-endian reads and writes on a font file's bytes, and where its glyphs lie: enough to change
 /// one glyph of a real font in place.
 struct FontBytes {
@@ -116,10 +104,14 @@ struct FontBytes {
         bytes[at] = static_cast<char>(v >> 8);
         bytes[at + 1] = static_cast<char>(v);
     }
-    std::size_t table(const char* tag) const {
+    std::size_t entry(const char* tag) const {   // its table's directory entry, 0 when none
         for (std::size_t i = 0; i < u16(4); ++i)
-            if (bytes.compare(12 + 16 * i, 4, tag) == 0) return u32(12 + 16 * i + 8);
+            if (bytes.compare(12 + 16 * i, 4, tag) == 0) return 12 + 16 * i;
         return 0;
+    }
+    std::size_t table(const char* tag) const {   // where its table starts, 0 when none
+        const std::size_t at = entry(tag);
+        return at ? u32(at + 8) : 0;
     }
     std::size_t glyph(std::size_t g) const {   // where glyph g's outline starts
         const std::size_t loca = table("loca"), glyf = table("glyf");
@@ -131,6 +123,19 @@ struct FontBytes {
         return tt.open(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
     }
 };
+
+/// The file with one table's directory entry changed: its length set to `length`.
+std::string withTableLength(std::string bytes, const char* tag, std::uint32_t length) {
+    FontBytes font{std::move(bytes)};
+    const std::size_t at = font.entry(tag);
+    if (at == 0) {
+        ADD_FAILURE() << "no " << tag << " table";
+        return font.bytes;
+    }
+    font.put16(at + 12, length >> 16);
+    font.put16(at + 14, length & 0xffff);
+    return font.bytes;
+}
 
 TEST(TrueType, ACraftedGlyphIsRefusedByName) {
     FontBytes base{engine::Files::readText(kFonts[0]).value()};
