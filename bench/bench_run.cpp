@@ -9,6 +9,7 @@
 //                     four of every kind spawn on every step, so once the pools are full each spawn
 //                     takes over a monster in play (its behaviour removed, a new one put on);
 //                     the hero walks a circle, fires and takes the middle card of each offer
+//   BM_BotChoice/N    the bot choosing a heading with N monsters in sight (a disc about the hero)
 //   BM_AutoplayTenMinutes/H   the game as `hordeline --headless --autoplay` plays it, hero H
 //                     (0 Warrior, 1 Thief, 2 Wizard, 3 Necromancer) made unbeatable so the bot
 //                     plays ten whole minutes: wall seconds, times real time, heap
@@ -105,6 +106,17 @@ int authoredPoolsTotal() {
     return l.smallMonsters + l.middleMonsters + l.bigMonsters;
 }
 
+/// Monster i of a crowd in play on a disc of radius 2 to 9 about the hero, evenly filled; small
+/// enough that the whole crowd fits inside the field monsters stay on (24 by 20 units about the
+/// hero) even packed, so none leaves play while it is measured.
+void placeInDisc(engine::GameObject& m, int i, int crowd) {
+    m.setActive(true);
+    m.transform().setLocalScale({0.3f, 0.3f, 1});
+    const float a = static_cast<float>(i) * 2.399963f;
+    const float r = 2.0f + 7.0f * std::sqrt(static_cast<float>(i) / static_cast<float>(crowd));
+    m.transform().setPosition({r * std::cos(a), r * 0.95f * std::sin(a), 0});
+}
+
 void BM_RunStep(benchmark::State& state) {
     const int crowd = state.range(0) > 0 ? static_cast<int>(state.range(0)) : authoredPoolsTotal();
     Field f(Field::Kinds::One, crowd);
@@ -124,14 +136,7 @@ void BM_RunStep(benchmark::State& state) {
     kind.ad = 1;
     for (int i = 0; i < crowd; ++i) {
         engine::GameObject& m = *f.ig->smMonsterObs[static_cast<std::size_t>(i)];
-        m.setActive(true);
-        // Small enough that the whole crowd fits inside the field monsters stay on (24 by 20
-        // units about the hero) even packed, so none leaves play while it is measured.
-        m.transform().setLocalScale({0.3f, 0.3f, 1});
-        // A disc of radius 2 to 9 about the hero, evenly filled.
-        const float a = static_cast<float>(i) * 2.399963f;
-        const float r = 2.0f + 7.0f * std::sqrt(static_cast<float>(i) / static_cast<float>(crowd));
-        m.transform().setPosition({r * std::cos(a), r * 0.95f * std::sin(a), 0});
+        placeInDisc(m, i, crowd);
         auto& fc = m.addComponent<FollowerController>();
         fc.setting(f.ig, kind.clone(), nullptr);
         fc.addictiveSetting();
@@ -160,6 +165,23 @@ void BM_RunStep(benchmark::State& state) {
     state.counters["monsters"] = Pool::getAllInActive(f.ig->monsterObs).size();
 }
 BENCHMARK(BM_RunStep)->Arg(0)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
+
+void BM_BotChoice(benchmark::State& state) {
+    const int crowd = static_cast<int>(state.range(0));
+    Field f(Field::Kinds::One, crowd);
+    f.ig->GameStart(0, f.db->heroDatas.front());
+    f.ig->monsterDatas.clear();
+    f.frames(2.6);
+    for (int i = 0; i < crowd; ++i) placeInDisc(*f.ig->smMonsterObs[static_cast<std::size_t>(i)], i, crowd);
+    const Autoplay& bot = Autoplay::attach(f.world, *f.ig);
+    engine::Vector2 heading{};
+    for (auto _ : state) {
+        heading = bot.chooseDirection();
+        benchmark::DoNotOptimize(heading);
+    }
+    state.counters["threats"] = static_cast<double>(Pool::getAllInActive(f.ig->monsterObs).size());
+}
+BENCHMARK(BM_BotChoice)->Arg(300)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 void BM_GameStep(benchmark::State& state) {
     const int crowd = static_cast<int>(state.range(0));

@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <span>
 
 #include "data/EnumNames.h"
 #include "data/SkillData.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "engine/core/WideLanes.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UIRect.h"
 #include "hero/Handler.h"
@@ -24,13 +26,71 @@
 namespace {
 
 constexpr int kHeadings = 16;
-constexpr int kLanes = 20;                       // standing, the headings, and padding to a multiple of 4
+constexpr int kLanes = kHeadings + 1;            // standing, then the headings
 constexpr float kLook[] = {0.25f, 0.6f, 1.2f};   // seconds ahead a heading is judged at
 constexpr float kSight = 9;                      // monsters farther than this are ignored
 constexpr float kOfferPause = 0.4f;              // an offer stays up this long, so a viewer sees it
 constexpr float kMenuPause = 1.0f;               // the menu and the saved results stay up this long
 
+/// The costs of W headings, one lane each: every point's pull or push is added to all the
+/// lanes before the next point, so each lane sums in the order a heading alone would, and the
+/// lanes carry no chain between them (the compiler runs them side by side).
+template <int W>
+[[gnu::always_inline]] inline void judgeLanes(engine::Vector2 hero, float speed, std::span<const Autoplay::Point> threats,
+                                              std::span<const Autoplay::Point> goals, const float* dx, const float* dy,
+                                              float* cost) {
+    float c[W] = {}, ax[W], ay[W];
+    for (float t : kLook) {
+        const float reach = speed * t;
+        for (int k = 0; k < W; ++k) {
+            ax[k] = hero.x + dx[k] * reach;
+            ay[k] = hero.y + dy[k] * reach;
+        }
+        for (const Autoplay::Point& m : threats)
+            for (int k = 0; k < W; ++k) {
+                const float ddx = ax[k] - m.p.x, ddy = ay[k] - m.p.y;
+                c[k] += m.w / std::max(ddx * ddx + ddy * ddy, 0.04f);
+            }
+        for (const Autoplay::Point& g : goals)
+            for (int k = 0; k < W; ++k) {
+                const float gx = ax[k] - g.p.x, gy = ay[k] - g.p.y;
+                c[k] -= g.w / (std::sqrt(gx * gx + gy * gy) + 1.0f);
+            }
+    }
+    std::copy(c, c + W, cost);
+}
+
+/// The sixteen headings: one AVX-512 register's worth, where there is one.
+HORDELINE_WIDE_LANES void judgeHeadings(engine::Vector2 hero, float speed, std::span<const Autoplay::Point> threats,
+                                        std::span<const Autoplay::Point> goals, const float* dx, const float* dy,
+                                        float* cost) {
+    judgeLanes<kHeadings>(hero, speed, threats, goals, dx, dy, cost);
+}
+
 bool live(const engine::GameObject* o) { return o && o->activeInHierarchy(); }
+
+/// The live ones of `objects` within sight of `hero`, appended to `out` with weight w. The
+/// objects lie all over the heap, so each is asked for some places ahead; whether one is in
+/// sight is a coin toss in a crowd, so it decides only how far the list grows, not a branch.
+void gatherThreats(const std::vector<engine::GameObject*>& objects, float w, engine::Vector2 hero,
+                   std::vector<Autoplay::Point>& out) {
+    constexpr std::size_t kAhead = 8;
+    std::size_t n = out.size();
+    out.resize(n + objects.size());
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+        if (i + kAhead < objects.size()) {
+            const engine::GameObject* ahead = objects[i + kAhead];
+            __builtin_prefetch(ahead);
+            __builtin_prefetch(&ahead->transform());
+        }
+        const engine::GameObject* o = objects[i];
+        if (!live(o)) continue;
+        const engine::Vector2 p = o->transform().position().xy();
+        out[n] = {p, w};
+        n += (p - hero).magnitude() < kSight;
+    }
+    out.resize(n);
+}
 
 int cardRank(const SkillData& s) {
     if (s.type == SkillData::Type::AutoSkill) return 100 - s.level;   // new skills before levels
@@ -128,13 +188,8 @@ engine::Vector2 Autoplay::chooseDirection() const {
     std::vector<Point>& goals = goals_;
     threats.clear();
     goals.clear();
-    const auto addThreat = [&](const engine::GameObject* o, float w) {
-        if (!live(o)) return;
-        const engine::Vector2 p = o->transform().position().xy();
-        if ((p - hero).magnitude() < kSight) threats.push_back({p, w});
-    };
-    for (const auto* m : ig->monsterObs) addThreat(m, 1.0f);
-    for (const auto* s : ig->spearObs) addThreat(s, 1.5f);
+    gatherThreats(ig->monsterObs, 1.0f, hero, threats);
+    gatherThreats(ig->spearObs, 1.5f, hero, threats);
     for (std::size_t i = 0; i < ig->itemObs.size(); ++i) {
         const engine::GameObject* item = ig->itemObs[i];
         if (!live(item)) continue;
@@ -147,35 +202,14 @@ engine::Vector2 Autoplay::chooseDirection() const {
         }
     }
 
-    // Every heading is judged at once, one lane each: a point's pull or push is added to all the
-    // lanes before the next point, so each lane sums in the order a heading alone would, and the
-    // lanes carry no chain between them (the compiler runs them side by side).
     std::array<float, kLanes> dx{}, dy{}, c{};
     for (int i = 0; i < kHeadings; ++i) {
         const float a = 2.0f * 3.14159265f * static_cast<float>(i) / kHeadings;
         dx[i + 1] = std::cos(a);
         dy[i + 1] = std::sin(a);
     }
-    std::array<float, kLanes> ax{}, ay{};
-    for (float t : kLook) {
-        const float reach = speed * t;
-        for (int k = 0; k < kLanes; ++k) {
-            ax[k] = hero.x + dx[k] * reach;
-            ay[k] = hero.y + dy[k] * reach;
-        }
-        for (const Point& m : threats) {
-            for (int k = 0; k < kLanes; ++k) {
-                const float ddx = ax[k] - m.p.x, ddy = ay[k] - m.p.y;
-                c[k] += m.w / std::max(ddx * ddx + ddy * ddy, 0.04f);
-            }
-        }
-        for (const Point& g : goals) {
-            for (int k = 0; k < kLanes; ++k) {
-                const float gx = ax[k] - g.p.x, gy = ay[k] - g.p.y;
-                c[k] -= g.w / (std::sqrt(gx * gx + gy * gy) + 1.0f);
-            }
-        }
-    }
+    judgeLanes<1>(hero, speed, threats, goals, &dx[0], &dy[0], &c[0]);   // standing
+    judgeHeadings(hero, speed, threats, goals, &dx[1], &dy[1], &c[1]);
     // Standing still lets the horde close in; swinging round wastes the lead.
     const auto settle = [&](int k) {
         float ck = c[k];

@@ -48,6 +48,12 @@ public:
     /// the monsters and spears would be along it; length 0 or 1.
     engine::Vector2 chooseDirection() const;
 
+    /// Something the bot steers by.
+    struct Point {
+        engine::Vector2 p;
+        float w;                          // how much it pulls (a goal) or pushes (a threat)
+    };
+
     void update() override;               // dismiss panels, pick cards, fire the skill
     void fixedUpdate() override;          // steer, once per physics step
 
@@ -59,10 +65,6 @@ private:
     bool wasOver_ = false;                // the results panel was up on the last frame
     float offerSeen_ = 0;                 // seconds the open offer has been shown
     engine::Vector2 last_{};              // the heading of the last step, to keep from jittering
-    struct Point {
-        engine::Vector2 p;
-        float w;                          // how much it pulls (a goal) or pushes (a threat)
-    };
     mutable std::vector<Point> threats_, goals_;   // chooseDirection's lists, kept warm
     /// What each of the run's items is, looked up again only once its object changed shape
     /// (an item takes a heart's or a jewel's behaviour each time it is spawned).
