@@ -60,11 +60,11 @@ template <int W>
     std::copy(c, c + W, cost);
 }
 
-/// The sixteen headings: one AVX-512 register's worth, where there is one.
-HORDELINE_WIDE_LANES void judgeHeadings(engine::Vector2 hero, float speed, std::span<const Autoplay::Point> threats,
+/// Standing and the sixteen headings: the headings fill one AVX-512 register where there is one.
+HORDELINE_WIDE_LANES void judgeAll(engine::Vector2 hero, float speed, std::span<const Autoplay::Point> threats,
                                         std::span<const Autoplay::Point> goals, const float* dx, const float* dy,
                                         float* cost) {
-    judgeLanes<kHeadings>(hero, speed, threats, goals, dx, dy, cost);
+    judgeLanes<kLanes>(hero, speed, threats, goals, dx, dy, cost);
 }
 
 bool live(const engine::GameObject* o) { return o && o->activeInHierarchy(); }
@@ -208,8 +208,7 @@ engine::Vector2 Autoplay::chooseDirection() const {
         dx[i + 1] = std::cos(a);
         dy[i + 1] = std::sin(a);
     }
-    judgeLanes<1>(hero, speed, threats, goals, &dx[0], &dy[0], &c[0]);   // standing
-    judgeHeadings(hero, speed, threats, goals, &dx[1], &dy[1], &c[1]);
+    judgeAll(hero, speed, threats, goals, dx.data(), dy.data(), c.data());
     // Standing still lets the horde close in; swinging round wastes the lead.
     const auto settle = [&](int k) {
         float ck = c[k];
