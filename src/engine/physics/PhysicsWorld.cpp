@@ -354,6 +354,44 @@ std::int32_t PhysicsWorld::row(float y) const {
     return r >= 1 ? std::min(static_cast<std::int32_t>(std::min(r, 1e9f)), rows_ - 1) : 0;
 }
 
+float PhysicsWorld::middle(int axis) {
+    // The value std::nth_element would put at the middle of the centres along one axis. It
+    // moves little from step to step: last step's, with a window about it, holds it most of the
+    // time, and only the few centres in that window are ordered. The counts prove the window
+    // right, so the value is the same whichever way it is found.
+    Guess& g = guess_[axis];
+    roomFor(widths_, bodies_.size());
+    widths_.resize(bodies_.size());
+    float* values = widths_.data();
+    const float lo = g.at - g.half, hi = g.at + g.half;
+    std::size_t count = 0, below = 0, inside = 0;
+    for (const Body& b : bodies_) {   // without branches: the inside ones packed at the front
+        const float v = axis ? b.cy : b.cx;
+        const bool ok = !b.broken;
+        count += ok;
+        below += ok & (v < lo);
+        values[inside] = v;
+        inside += ok & (v >= lo) & (v <= hi);
+    }
+    const std::size_t k = count / 2;
+    const bool held = k >= below && k < below + inside;
+    if (!held) {   // moved too far: every centre, as before
+        inside = 0;
+        for (const Body& b : bodies_) {
+            values[inside] = axis ? b.cy : b.cx;
+            inside += !b.broken;
+        }
+        below = 0;
+    }
+    float* mid = values + (k - below);
+    std::nth_element(values, mid, values + inside);
+    // About a dozen centres in the window: few to order, room for the crowd to move.
+    const float half = !held || inside < 6 ? g.half * 2 : inside > 24 ? g.half * 0.5f : g.half;
+    g.half = std::clamp(half, 1e-3f, 1e6f);
+    g.at = *mid;
+    return *mid;
+}
+
 void PhysicsWorld::buildGrid() {
     // The cell is as wide as the widest shape but the few widest, so a shape in the grid can
     // touch only shapes whose centres lie in its own or a neighbouring cell.
@@ -371,14 +409,6 @@ void PhysicsWorld::buildGrid() {
     originX_ = any ? minX : 0;
     originY_ = any ? minY : 0;
     if (columns * rows > budget) {
-        auto middle = [&](bool x) {
-            widths_.clear();
-            for (const Body& b : bodies_)
-                if (!b.broken) widths_.push_back(x ? b.cx : b.cy);
-            auto mid = widths_.begin() + static_cast<std::ptrdiff_t>(widths_.size() / 2);
-            std::nth_element(widths_.begin(), mid, widths_.end());
-            return *mid;
-        };
         const double side = std::floor(std::sqrt(budget));
         double newColumns = side, newRows = side;
         if (rows <= side) {
@@ -388,8 +418,8 @@ void PhysicsWorld::buildGrid() {
             newColumns = columns;
             newRows = std::floor(budget / columns);
         }
-        if (newColumns < columns) originX_ = middle(true) - static_cast<float>(newColumns * 0.5) * cell_;
-        if (newRows < rows) originY_ = middle(false) - static_cast<float>(newRows * 0.5) * cell_;
+        if (newColumns < columns) originX_ = middle(0) - static_cast<float>(newColumns * 0.5) * cell_;
+        if (newRows < rows) originY_ = middle(1) - static_cast<float>(newRows * 0.5) * cell_;
         columns = newColumns;
         rows = newRows;
     }

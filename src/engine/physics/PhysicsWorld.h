@@ -107,6 +107,7 @@ private:
     void compact();
     void gather();
     void buildGrid();
+    float middle(int axis);   // the median centre along x (0) or y (1)
     void findPairs();
     void testPair(std::uint32_t a, std::uint32_t b);
     void addPair(std::uint32_t a, std::uint32_t b, float nx, float ny, float depth, std::uint8_t flagsA, std::uint8_t flagsB);
@@ -131,6 +132,9 @@ private:
     std::vector<std::uint32_t> big_;        // bodies tested against everyone, in body order
     std::vector<std::uint32_t> hits_;       // scratch: the bodies one of them may touch
     std::vector<float> widths_;             // scratch for choosing the window
+    struct Guess {
+        float at = 0, half = 1;                 // last median, half the width of the window about it
+    } guess_[2];
     /// The widest shapes of a step, kept so the cell fits all but the few widest.
     struct Widest {
         static constexpr std::size_t kKeep = 33;   // the 32 widest may skip the grid
