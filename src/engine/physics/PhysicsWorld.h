@@ -109,6 +109,11 @@ private:
     void buildGrid();
     float middle(int axis);   // the median centre along x (0) or y (1)
     void findPairs();
+    struct Entry;
+    struct Sifter;
+    static constexpr std::uint32_t kLanes = 4;   // candidates sifted at once
+    void scanFrom(std::uint32_t e, std::uint32_t sideEnd, std::uint32_t aboveBegin, std::uint32_t aboveEnd);
+    void nearPair(const Entry& me, const Entry& other);
     void testPair(std::uint32_t a, std::uint32_t b);
     void addPair(std::uint32_t a, std::uint32_t b, float nx, float ny, float depth, std::uint8_t flagsA, std::uint8_t flagsB);
     std::int32_t column(float x) const;
@@ -157,6 +162,8 @@ private:
         std::uint8_t quiet;      // as in Body
     };
     std::vector<Entry> entries_;            // grouped by cell, in body order within one
+    std::vector<float> gridX_, gridY_, gridEx_, gridEy_;   // the same boxes by column, for the sift
+    std::vector<std::uint32_t> gridFlags_;
     std::vector<std::uint32_t> cellStart_;  // cell -> first entry; one more at the end
     std::vector<std::uint32_t> cellFill_;
     std::vector<std::uint32_t> cellOf_;     // body -> its cell
