@@ -43,6 +43,8 @@ constexpr std::uint8_t kCircleFlag = 1, kTriggerFlag = 2, kUnitFlag = 4;
 // The objects told lie all over the heap. Each pair's chain is asked for in two stages, so a
 // hint never waits on a load: the objects some pairs ahead, their lists of components nearer.
 constexpr std::size_t kFetchObjects = 16, kFetchLists = 8;   // pairs ahead
+// So are the colliders gathered, their objects and bodies: the same two stages, colliders ahead.
+constexpr std::size_t kFetchColliders = 16, kFetchParts = 8;
 
 /// Two bodies whose tags stand on opposite sides of one rule of ignoreContacts (bit 2r: the
 /// first tag of rule r, bit 2r + 1: the second).
@@ -290,6 +292,17 @@ void PhysicsWorld::gather() {
     minX_ = minY_ = INFINITY;
     maxX_ = maxY_ = -INFINITY;
     for (std::size_t i = 0; i < n; ++i) {
+        if (i + kFetchColliders < n) {
+            const char* ahead = reinterpret_cast<const char*>(colliders_[i + kFetchColliders]);
+            __builtin_prefetch(ahead);
+            __builtin_prefetch(ahead + 64);   // a circle's radius lies past the first line
+        }
+        if (i + kFetchParts < n) {
+            const Collider2D& ahead = *colliders_[i + kFetchParts];
+            __builtin_prefetch(&ahead.gameObject());
+            __builtin_prefetch(&ahead.gameObject().transform());
+            __builtin_prefetch(ahead.body_);
+        }
         Collider2D& c = *colliders_[i];
         Body& b = bodies_[i];
         const Transform& t = c.gameObject().transform();
