@@ -582,7 +582,7 @@ struct PhysicsWorld::Sifter {
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out),
                          _mm_add_epi32(_mm_set1_epi32(static_cast<int>(from)),
                                        _mm_loadu_si128(reinterpret_cast<const __m128i*>(kPacked[mask].data()))));
-        return static_cast<std::uint32_t>(std::popcount(mask));
+        return kCounts[mask];   // std::popcount is a library call without a -m flag
 #else
         std::uint32_t count = 0;
         for (std::uint32_t t = 0; t < kLanes; ++t) {
@@ -607,6 +607,7 @@ struct PhysicsWorld::Sifter {
                 if (m & (1 << lane)) packed[static_cast<std::size_t>(m)][static_cast<std::size_t>(k++)] = lane;
         return packed;
     }();
+    static constexpr std::array<std::uint32_t, 16> kCounts = {0, 1, 1, 2, 1, 2, 2, 3, 1, 2, 2, 3, 2, 3, 3, 4};
 #endif
 };
 
