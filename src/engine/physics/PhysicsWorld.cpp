@@ -617,7 +617,7 @@ void PhysicsWorld::scanFrom(std::uint32_t e, std::uint32_t sideEnd, std::uint32_
     float* pushX = pushX_.data();
     float* pushY = pushY_.data();
     const float undo = pushShare;   // a local: the calls below cannot change it
-    const Entry me = entries[e];
+    const Entry& me = entries[e];   // entries_ stays as it is until the next step
     const bool meUnit = me.flags & kUnitFlag;
     // Near or not is a coin toss in a packed crowd, so a branch on it mispredicts half the
     // time: each run is sifted without branches, kLanes candidates at a time, into those that
