@@ -8,9 +8,13 @@
 //                  of its centre; cells as wide as the widest shape but the few widest, which are
 //                  kept out and tested against the cells under their box instead. Shapes beyond the grid's edge (a stray far off
 //                  on an endless field) are filed in the edge cells: slower, never wrong
+//                  When strays stretch the bounds past the cell budget, the window is laid about
+//                  the crowd's median centre, found from last step's (exactly the same value)
 //   3. pairs       overlapping pairs, visited in a stable order: cell by cell, within a cell by the
 //                  colliders' places in the list (the order they came into play); the few widest
-//                  shapes come last, each with the others in list order
+//                  shapes come last, each with the others in list order. Candidates are sifted
+//                  four at a time from column copies of the grid's boxes (SSE2, else one by one),
+//                  the same tests either way; a shape's own push is summed in its pairs' order
 //   4. push        each Dynamic unit is moved out of the solids it overlaps (positional, no velocity)
 //   5. contacts    to the components of both objects, lower collider's object first:
 //                    onTriggerEnter   once, on the step two colliders start to overlap, when either
