@@ -1,6 +1,7 @@
 #include "engine/physics/PhysicsWorld.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 
@@ -9,6 +10,10 @@
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/Contact.h"
 #include "engine/physics/Rigidbody2D.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace engine {
 namespace {
@@ -38,6 +43,8 @@ constexpr std::uint8_t kCircleFlag = 1, kTriggerFlag = 2, kUnitFlag = 4;
 // The objects told lie all over the heap. Each pair's chain is asked for in two stages, so a
 // hint never waits on a load: the objects some pairs ahead, their lists of components nearer.
 constexpr std::size_t kFetchObjects = 16, kFetchLists = 8;   // pairs ahead
+// So are the colliders gathered, their objects and bodies: the same two stages, colliders ahead.
+constexpr std::size_t kFetchColliders = 16, kFetchParts = 8;
 
 /// Two bodies whose tags stand on opposite sides of one rule of ignoreContacts (bit 2r: the
 /// first tag of rule r, bit 2r + 1: the second).
@@ -233,6 +240,8 @@ void PhysicsWorld::reserveAhead(const World& world) {
     roomFor(objectOf_, n);
     roomFor(cellOf_, n);
     roomFor(entries_, n);
+    for (auto* v : {&gridX_, &gridY_, &gridEx_, &gridEy_}) roomFor(*v, n + kLanes);
+    roomFor(gridFlags_, n + kLanes);
     roomFor(pushX_, n);
     roomFor(pushY_, n);
     roomFor(big_, n);
@@ -283,6 +292,17 @@ void PhysicsWorld::gather() {
     minX_ = minY_ = INFINITY;
     maxX_ = maxY_ = -INFINITY;
     for (std::size_t i = 0; i < n; ++i) {
+        if (i + kFetchColliders < n) {
+            const char* ahead = reinterpret_cast<const char*>(colliders_[i + kFetchColliders]);
+            __builtin_prefetch(ahead);
+            __builtin_prefetch(ahead + 64);   // a circle's radius lies past the first line
+        }
+        if (i + kFetchParts < n) {
+            const Collider2D& ahead = *colliders_[i + kFetchParts];
+            __builtin_prefetch(&ahead.gameObject());
+            __builtin_prefetch(&ahead.gameObject().transform());
+            __builtin_prefetch(ahead.body_);
+        }
         Collider2D& c = *colliders_[i];
         Body& b = bodies_[i];
         const Transform& t = c.gameObject().transform();
@@ -354,6 +374,44 @@ std::int32_t PhysicsWorld::row(float y) const {
     return r >= 1 ? std::min(static_cast<std::int32_t>(std::min(r, 1e9f)), rows_ - 1) : 0;
 }
 
+float PhysicsWorld::middle(int axis) {
+    // The value std::nth_element would put at the middle of the centres along one axis. It
+    // moves little from step to step: last step's, with a window about it, holds it most of the
+    // time, and only the few centres in that window are ordered. The counts prove the window
+    // right, so the value is the same whichever way it is found.
+    Guess& g = guess_[axis];
+    roomFor(widths_, bodies_.size());
+    widths_.resize(bodies_.size());
+    float* values = widths_.data();
+    const float lo = g.at - g.half, hi = g.at + g.half;
+    std::size_t count = 0, below = 0, inside = 0;
+    for (const Body& b : bodies_) {   // without branches: the inside ones packed at the front
+        const float v = axis ? b.cy : b.cx;
+        const bool ok = !b.broken;
+        count += ok;
+        below += ok & (v < lo);
+        values[inside] = v;
+        inside += ok & (v >= lo) & (v <= hi);
+    }
+    const std::size_t k = count / 2;
+    const bool held = k >= below && k < below + inside;
+    if (!held) {   // moved too far: every centre, as before
+        inside = 0;
+        for (const Body& b : bodies_) {
+            values[inside] = axis ? b.cy : b.cx;
+            inside += !b.broken;
+        }
+        below = 0;
+    }
+    float* mid = values + (k - below);
+    std::nth_element(values, mid, values + inside);
+    // About a dozen centres in the window: few to order, room for the crowd to move.
+    const float half = !held || inside < 6 ? g.half * 2 : inside > 24 ? g.half * 0.5f : g.half;
+    g.half = std::clamp(half, 1e-3f, 1e6f);
+    g.at = *mid;
+    return *mid;
+}
+
 void PhysicsWorld::buildGrid() {
     // The cell is as wide as the widest shape but the few widest, so a shape in the grid can
     // touch only shapes whose centres lie in its own or a neighbouring cell.
@@ -371,14 +429,6 @@ void PhysicsWorld::buildGrid() {
     originX_ = any ? minX : 0;
     originY_ = any ? minY : 0;
     if (columns * rows > budget) {
-        auto middle = [&](bool x) {
-            widths_.clear();
-            for (const Body& b : bodies_)
-                if (!b.broken) widths_.push_back(x ? b.cx : b.cy);
-            auto mid = widths_.begin() + static_cast<std::ptrdiff_t>(widths_.size() / 2);
-            std::nth_element(widths_.begin(), mid, widths_.end());
-            return *mid;
-        };
         const double side = std::floor(std::sqrt(budget));
         double newColumns = side, newRows = side;
         if (rows <= side) {
@@ -388,8 +438,8 @@ void PhysicsWorld::buildGrid() {
             newColumns = columns;
             newRows = std::floor(budget / columns);
         }
-        if (newColumns < columns) originX_ = middle(true) - static_cast<float>(newColumns * 0.5) * cell_;
-        if (newRows < rows) originY_ = middle(false) - static_cast<float>(newRows * 0.5) * cell_;
+        if (newColumns < columns) originX_ = middle(0) - static_cast<float>(newColumns * 0.5) * cell_;
+        if (newRows < rows) originY_ = middle(1) - static_cast<float>(newRows * 0.5) * cell_;
         columns = newColumns;
         rows = newRows;
     }
@@ -420,12 +470,24 @@ void PhysicsWorld::buildGrid() {
     }
     roomFor(entries_, total);
     entries_.resize(total);
+    for (auto* v : {&gridX_, &gridY_, &gridEx_, &gridEy_}) {
+        roomFor(*v, total + kLanes);
+        v->resize(total + kLanes);   // a block of lanes may read past the last entry
+    }
+    roomFor(gridFlags_, total + kLanes);
+    gridFlags_.resize(total + kLanes);
     for (std::size_t c = 1; c <= cells; ++c) cellStart_[c] += cellStart_[c - 1];
     cellFill_.assign(cellStart_.begin(), cellStart_.end() - 1);
     for (std::uint32_t i = 0; i < bodies_.size(); ++i) {
         const Body& b = bodies_[i];
         if (b.broken || b.big) continue;
-        entries_[cellFill_[cellOf_[i]]++] = {b.cx, b.cy, b.ex, b.ey, b.object, i, flagsOf(b), b.quiet};
+        const std::uint32_t at = cellFill_[cellOf_[i]]++;
+        entries_[at] = {b.cx, b.cy, b.ex, b.ey, b.object, i, flagsOf(b), b.quiet};
+        gridX_[at] = b.cx;
+        gridY_[at] = b.cy;
+        gridEx_[at] = b.ex;
+        gridEy_[at] = b.ey;
+        gridFlags_[at] = flagsOf(b);
     }
 }
 
@@ -437,69 +499,9 @@ void PhysicsWorld::findPairs() {
     pushX_.assign(bodies_.size(), 0.0f);
     pushY_.assign(bodies_.size(), 0.0f);
     const auto n = static_cast<std::uint32_t>(bodies_.size());
-    // Locals: the calls below cannot move these.
-    const Entry* entries = entries_.data();
-    float* pushX = pushX_.data();
-    float* pushY = pushY_.data();
-    // Near or not is a coin toss in a packed crowd, so a branch on it mispredicts half the
-    // time: each run is first sifted without branches into the candidates that are near, then
-    // those are handled in the same order.
-    constexpr std::size_t kSift = 32;
-    auto scan = [&](const Entry& me, std::uint32_t from, std::uint32_t to) {
-        for (const Entry* chunk = entries + from, *runEnd = entries + to; chunk != runEnd;) {
-            const Entry* chunkEnd = chunk + std::min<std::ptrdiff_t>(runEnd - chunk, kSift);
-            const Entry* near[kSift];
-            std::size_t nearCount = 0;
-            for (const Entry* o = chunk; o != chunkEnd; ++o) {
-                const float dx = o->cx - me.cx, dy = o->cy - me.cy, r = me.ex + o->ex;
-                const bool circles = (me.flags & o->flags & kCircleFlag) != 0;
-                // Both box tests always run, without a branch: an & of ints (clang flags one of bools).
-                const bool touch = circles ? dx * dx + dy * dy < r * r
-                                           : (static_cast<int>(std::abs(dx) < r) &
-                                              static_cast<int>(std::abs(dy) < me.ey + o->ey)) != 0;
-                near[nearCount] = o;
-                nearCount += touch;
-            }
-            chunk = chunkEnd;
-            for (std::size_t k = 0; k < nearCount; ++k) {
-                const Entry* o = near[k];
-                if (me.flags & o->flags & kCircleFlag) {
-                    // Two circles, the crowd's case: straight from the grid's copies.
-                    const float dx = o->cx - me.cx, dy = o->cy - me.cy, r = me.ex + o->ex, d2 = dx * dx + dy * dy;
-                    if (d2 >= r * r || me.object == o->object) continue;   // the sift's verdict, kept exact
-                    const float d = std::sqrt(d2);
-                    const bool meFirst = me.body < o->body;
-                    const std::uint32_t a = meFirst ? me.body : o->body, b = meFirst ? o->body : me.body;
-                    const std::uint8_t fa = meFirst ? me.flags : o->flags, fb = meFirst ? o->flags : me.flags;
-                    if (d <= 1e-6f || ((fa | fb) & kTriggerFlag)) {   // the rare cases, out of line
-                        const float inv = d > 1e-6f ? (meFirst ? 1.0f : -1.0f) / d : 0.0f;
-                        addPair(a, b, dx * inv, dy * inv, r - d, fa, fb);
-                        continue;
-                    }
-                    const float inv = (meFirst ? 1.0f : -1.0f) / d, nx = dx * inv, ny = dy * inv;
-                    if (quietPair(me.quiet, o->quiet))
-                        ++quietPairs_;
-                    else
-                        pairs_.push_back({a, b, nx, ny, false});
-                    const bool unitA = fa & kUnitFlag, unitB = fb & kUnitFlag;
-                    if (!(unitA || unitB)) continue;
-                    const float share = (unitA && unitB ? 0.5f : 1.0f) * (r - d) * pushShare;
-                    if (unitA) {
-                        pushX[a] -= nx * share;
-                        pushY[a] -= ny * share;
-                    }
-                    if (unitB) {
-                        pushX[b] += nx * share;
-                        pushY[b] += ny * share;
-                    }
-                    continue;
-                }
-                testPair(std::min(me.body, o->body), std::max(me.body, o->body));   // boxes overlap: the shapes decide
-            }
-        }
-    };
     // Each shape against the later ones in its cell and the cell to its right (one run of
     // entries), then the three cells above (another): every neighbouring pair exactly once.
+    const Entry* entries = entries_.data();
     const std::uint32_t* start = cellStart_.data();
     const std::int32_t columns = columns_, rows = rows_;
     for (std::int32_t y = 0; y < rows; ++y)
@@ -514,11 +516,7 @@ void PhysicsWorld::findPairs() {
                 aboveBegin = start[x > 0 ? above - 1 : above];
                 aboveEnd = start[x + 1 < columns ? above + 2 : above + 1];
             }
-            for (std::uint32_t e = begin; e < end; ++e) {
-                const Entry me = entries[e];
-                scan(me, e + 1, sideEnd);
-                scan(me, aboveBegin, aboveEnd);
-            }
+            for (std::uint32_t e = begin; e < end; ++e) scanFrom(e, sideEnd, aboveBegin, aboveEnd);
         }
     // The widest against the grid's cells under their box and against the later widest; the
     // hits are tested in body order, as a scan of every body would meet them.
@@ -546,6 +544,161 @@ void PhysicsWorld::findPairs() {
         std::sort(hits_.begin(), hits_.end());
         for (const std::uint32_t j : hits_) testPair(std::min(i, j), std::max(i, j));
     }
+}
+
+/// The sift of one shape against kLanes entries of the grid at once, from the grid's columns of
+/// boxes: the same tests as one at a time (adds, products and compares of floats come out the
+/// same in a vector), in lanes where the target has them, one by one elsewhere.
+struct PhysicsWorld::Sifter {
+    const float *x, *y, *ex, *ey;
+    const std::uint32_t* flags;
+    float cx, cy, mex, mey;
+    std::uint32_t circle;   // kCircleFlag when this shape is a circle
+
+    Sifter(const PhysicsWorld& w, const Entry& me)
+        : x(w.gridX_.data()), y(w.gridY_.data()), ex(w.gridEx_.data()), ey(w.gridEy_.data()), flags(w.gridFlags_.data()),
+          cx(me.cx), cy(me.cy), mex(me.ex), mey(me.ey), circle(me.flags & kCircleFlag) {}
+
+    /// Writes the near ones among entries from .. from + kLanes (those before `to`) to out, in
+    /// order, and returns how many; out has room for kLanes.
+    std::uint32_t sift(std::uint32_t from, std::uint32_t to, std::uint32_t* out) const {
+#if defined(__SSE2__)
+        static_assert(kLanes == 4);
+        const __m128 dx = _mm_sub_ps(_mm_loadu_ps(x + from), _mm_set1_ps(cx));
+        const __m128 dy = _mm_sub_ps(_mm_loadu_ps(y + from), _mm_set1_ps(cy));
+        const __m128 r = _mm_add_ps(_mm_set1_ps(mex), _mm_loadu_ps(ex + from));
+        const __m128 d2 = _mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(dy, dy));
+        const __m128 circleTouch = _mm_cmplt_ps(d2, _mm_mul_ps(r, r));
+        const __m128 magnitude = _mm_castsi128_ps(_mm_set1_epi32(0x7fffffff));
+        const __m128 boxTouch = _mm_and_ps(_mm_cmplt_ps(_mm_and_ps(dx, magnitude), r),
+                                           _mm_cmplt_ps(_mm_and_ps(dy, magnitude), _mm_add_ps(_mm_set1_ps(mey), _mm_loadu_ps(ey + from))));
+        const __m128i theirs = _mm_loadu_si128(reinterpret_cast<const __m128i*>(flags + from));
+        const __m128 circles = _mm_castsi128_ps(_mm_cmpeq_epi32(
+            _mm_and_si128(theirs, _mm_set1_epi32(static_cast<int>(circle))), _mm_set1_epi32(kCircleFlag)));
+        const __m128 touch = _mm_or_ps(_mm_and_ps(circles, circleTouch), _mm_andnot_ps(circles, boxTouch));
+        const __m128i valid = _mm_cmplt_epi32(_mm_setr_epi32(0, 1, 2, 3), _mm_set1_epi32(static_cast<int>(to - from)));
+        const auto mask = static_cast<unsigned>(_mm_movemask_ps(_mm_and_ps(touch, _mm_castsi128_ps(valid))));
+        // The lanes that touch, packed to the front by a table of the sixteen cases.
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out),
+                         _mm_add_epi32(_mm_set1_epi32(static_cast<int>(from)),
+                                       _mm_loadu_si128(reinterpret_cast<const __m128i*>(kPacked[mask].data()))));
+        return kCounts[mask];   // std::popcount is a library call without a -m flag
+#else
+        std::uint32_t count = 0;
+        for (std::uint32_t t = 0; t < kLanes; ++t) {
+            const std::uint32_t at = from + t;
+            const float dx = x[at] - cx, dy = y[at] - cy, r = mex + ex[at];
+            const bool circles = (circle & flags[at]) != 0;
+            // Both box tests always run, without a branch: an & of ints (clang flags one of bools).
+            const bool touch = circles ? dx * dx + dy * dy < r * r
+                                       : (static_cast<int>(std::abs(dx) < r) & static_cast<int>(std::abs(dy) < mey + ey[at])) != 0;
+            out[count] = at;
+            count += static_cast<std::uint32_t>(at < to && touch);
+        }
+        return count;
+#endif
+    }
+
+#if defined(__SSE2__)
+    static constexpr std::array<std::array<std::int32_t, 4>, 16> kPacked = [] {
+        std::array<std::array<std::int32_t, 4>, 16> packed{};
+        for (int m = 0; m < 16; ++m)
+            for (int lane = 0, k = 0; lane < 4; ++lane)
+                if (m & (1 << lane)) packed[static_cast<std::size_t>(m)][static_cast<std::size_t>(k++)] = lane;
+        return packed;
+    }();
+    static constexpr std::array<std::uint32_t, 16> kCounts = {0, 1, 1, 2, 1, 2, 2, 3, 1, 2, 2, 3, 2, 3, 3, 4};
+#endif
+};
+
+void PhysicsWorld::scanFrom(std::uint32_t e, std::uint32_t sideEnd, std::uint32_t aboveBegin, std::uint32_t aboveEnd) {
+    // Locals: the calls below cannot move these.
+    const Entry* entries = entries_.data();
+    float* pushX = pushX_.data();
+    float* pushY = pushY_.data();
+    const float undo = pushShare;   // a local: the calls below cannot change it
+    const Entry& me = entries[e];   // entries_ stays as it is until the next step
+    const bool meUnit = me.flags & kUnitFlag;
+    // Near or not is a coin toss in a packed crowd, so a branch on it mispredicts half the
+    // time: each run is sifted without branches, kLanes candidates at a time, into those that
+    // are near, then those are handled in the same order.
+    constexpr std::uint32_t kNear = 64;
+    std::uint32_t near[kNear + kLanes];
+    std::uint32_t nearCount = 0;
+    // This shape's push, summed here in the order of its pairs; the calls out of line add to the
+    // array, so it is written back before them and read again after.
+    float accX = pushX[me.body], accY = pushY[me.body];
+    std::size_t quietCount = 0;
+    const Sifter sifter(*this, me);
+    // The later entries of its cell and the next (one run), then the three cells above (another).
+    std::uint32_t from = e + 1, to = sideEnd;
+    bool above = false;
+    for (;;) {
+        while (from < to && nearCount <= kNear - kLanes) {
+            nearCount += sifter.sift(from, to, near + nearCount);
+            from += kLanes;
+        }
+        if (from >= to && !above) {
+            above = true;
+            from = aboveBegin;
+            to = aboveEnd;
+            continue;
+        }
+        for (std::uint32_t m = 0; m < nearCount; ++m) {
+            const Entry& o = entries[near[m]];
+            const bool meFirst = me.body < o.body;
+            const std::uint32_t a = meFirst ? me.body : o.body, b = meFirst ? o.body : me.body;
+            if ((me.flags & o.flags & kCircleFlag) && !((me.flags | o.flags) & kTriggerFlag) && me.object != o.object) {
+                // Two solid circles, the crowd's case: straight from the grid's copies (the sift's
+                // verdict on them is exact).
+                const float dx = o.cx - me.cx, dy = o.cy - me.cy, r = me.ex + o.ex;
+                const float d = std::sqrt(dx * dx + dy * dy);
+                if (d > 1e-6f) {
+                    // From this shape towards the other. Negating is exact, so the pair's normal
+                    // (from a to b) and the pushes of both are those of the lower body's view.
+                    const float inv = 1.0f / d, nx = dx * inv, ny = dy * inv;
+                    if (quietPair(me.quiet, o.quiet))
+                        ++quietCount;
+                    else
+                        pairs_.push_back({a, b, meFirst ? nx : -nx, meFirst ? ny : -ny, false});
+                    const bool otherUnit = o.flags & kUnitFlag;
+                    const float share = (meUnit && otherUnit ? 0.5f : 1.0f) * (r - d) * undo;
+                    const float px = nx * share, py = ny * share;
+                    accX = meUnit ? accX - px : accX;
+                    accY = meUnit ? accY - py : accY;
+                    const float ox = pushX[o.body], oy = pushY[o.body];
+                    pushX[o.body] = otherUnit ? ox + px : ox;
+                    pushY[o.body] = otherUnit ? oy + py : oy;
+                    continue;
+                }
+            }
+            pushX[me.body] = accX;
+            pushY[me.body] = accY;
+            nearPair(me, o);
+            accX = pushX[me.body];
+            accY = pushY[me.body];
+        }
+        nearCount = 0;
+        if (from >= to) break;
+    }
+    pushX[me.body] = accX;
+    pushY[me.body] = accY;
+    quietPairs_ += quietCount;
+}
+
+void PhysicsWorld::nearPair(const Entry& me, const Entry& o) {
+    // The rare cases, out of line: triggers, boxes, one object's own shapes, the same centre.
+    const bool meFirst = me.body < o.body;
+    const std::uint32_t a = meFirst ? me.body : o.body, b = meFirst ? o.body : me.body;
+    if (!(me.flags & o.flags & kCircleFlag)) {
+        testPair(a, b);   // boxes overlap: the shapes decide
+        return;
+    }
+    if (me.object == o.object) return;
+    const float dx = o.cx - me.cx, dy = o.cy - me.cy, r = me.ex + o.ex;
+    const float d = std::sqrt(dx * dx + dy * dy);
+    const float inv = d > 1e-6f ? (meFirst ? 1.0f : -1.0f) / d : 0.0f;
+    addPair(a, b, dx * inv, dy * inv, r - d, meFirst ? me.flags : o.flags, meFirst ? o.flags : me.flags);
 }
 
 void PhysicsWorld::testPair(std::uint32_t ia, std::uint32_t ib) {

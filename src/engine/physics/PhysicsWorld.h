@@ -8,9 +8,13 @@
 //                  of its centre; cells as wide as the widest shape but the few widest, which are
 //                  kept out and tested against the cells under their box instead. Shapes beyond the grid's edge (a stray far off
 //                  on an endless field) are filed in the edge cells: slower, never wrong
+//                  When strays stretch the bounds past the cell budget, the window is laid about
+//                  the crowd's median centre, found from last step's (exactly the same value)
 //   3. pairs       overlapping pairs, visited in a stable order: cell by cell, within a cell by the
 //                  colliders' places in the list (the order they came into play); the few widest
-//                  shapes come last, each with the others in list order
+//                  shapes come last, each with the others in list order. Candidates are sifted
+//                  four at a time from column copies of the grid's boxes (SSE2, else one by one),
+//                  the same tests either way; a shape's own push is summed in its pairs' order
 //   4. push        each Dynamic unit is moved out of the solids it overlaps (positional, no velocity)
 //   5. contacts    to the components of both objects, lower collider's object first:
 //                    onTriggerEnter   once, on the step two colliders start to overlap, when either
@@ -107,7 +111,13 @@ private:
     void compact();
     void gather();
     void buildGrid();
+    float middle(int axis);   // the median centre along x (0) or y (1)
     void findPairs();
+    struct Entry;
+    struct Sifter;
+    static constexpr std::uint32_t kLanes = 4;   // candidates sifted at once
+    void scanFrom(std::uint32_t e, std::uint32_t sideEnd, std::uint32_t aboveBegin, std::uint32_t aboveEnd);
+    void nearPair(const Entry& me, const Entry& other);
     void testPair(std::uint32_t a, std::uint32_t b);
     void addPair(std::uint32_t a, std::uint32_t b, float nx, float ny, float depth, std::uint8_t flagsA, std::uint8_t flagsB);
     std::int32_t column(float x) const;
@@ -131,6 +141,9 @@ private:
     std::vector<std::uint32_t> big_;        // bodies tested against everyone, in body order
     std::vector<std::uint32_t> hits_;       // scratch: the bodies one of them may touch
     std::vector<float> widths_;             // scratch for choosing the window
+    struct Guess {
+        float at = 0, half = 1;                 // last median, half the width of the window about it
+    } guess_[2];
     /// The widest shapes of a step, kept so the cell fits all but the few widest.
     struct Widest {
         static constexpr std::size_t kKeep = 33;   // the 32 widest may skip the grid
@@ -153,6 +166,8 @@ private:
         std::uint8_t quiet;      // as in Body
     };
     std::vector<Entry> entries_;            // grouped by cell, in body order within one
+    std::vector<float> gridX_, gridY_, gridEx_, gridEy_;   // the same boxes by column, for the sift
+    std::vector<std::uint32_t> gridFlags_;
     std::vector<std::uint32_t> cellStart_;  // cell -> first entry; one more at the end
     std::vector<std::uint32_t> cellFill_;
     std::vector<std::uint32_t> cellOf_;     // body -> its cell
