@@ -66,6 +66,8 @@ private:
     void apply(const AnimationClip& clip);                     // frame and curves at the current time
     int frameOf(const AnimationClip& clip) const;
     void leaveSystem();
+    bool joinSystem();    // true when the World's AnimationSystem took it (looked up only when one was added)
+    void systemGone();    // its system is being destroyed
     void dispatch(const std::string& operation);
 
     const AnimatorController* controller_ = nullptr;
@@ -75,6 +77,7 @@ private:
     std::array<std::int8_t, kQueue> pending_{};   // trigger ids in the order set; oldest dropped when full
     int pendingCount_ = 0;
     std::size_t systemIndex_ = 0;                 // where the AnimationSystem keeps us
+    std::size_t systemsSeen_ = 0;                 // the World's number of systems when last looked up
     std::uint32_t epoch_ = 0;       // bumped whenever the state starts over
     int state_ = -1;
     double clipTime_ = 0;           // seconds into the current pass
