@@ -41,7 +41,7 @@ TEST_F(PoolFixture, ListsChildrenAndTakesTheFirstFree) {
     b.setActive(true);
     EXPECT_EQ(Pool::getRest(list), &a) << "all in use: the first, reused";
     EXPECT_TRUE(a.activeSelf()) << "taking does not activate";
-    EXPECT_EQ(Pool::getRest({}), nullptr);
+    EXPECT_EQ(Pool::getRest(Pool::Objects{}), nullptr);
 
     c.setActive(false);
     EXPECT_EQ(Pool::getAllInActive(list), (Pool::Objects{&a, &b})) << "the active ones, in list order";
