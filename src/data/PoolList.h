@@ -33,6 +33,7 @@ public:
     std::size_t size() const { return objects_.size(); }
     bool empty() const { return objects_.empty(); }
     engine::GameObject* operator[](std::size_t i) const { return objects_[i]; }
+    engine::GameObject* front() const { return objects_.front(); }
 
 private:
     void activeChanged(std::uint32_t index, bool active) override;
