@@ -34,6 +34,7 @@ public:
     bool empty() const { return objects_.empty(); }
     engine::GameObject* operator[](std::size_t i) const { return objects_[i]; }
     engine::GameObject* front() const { return objects_.front(); }
+    engine::GameObject* back() const { return objects_.back(); }
 
 private:
     void activeChanged(std::uint32_t index, bool active) override;
