@@ -5,6 +5,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
+#include "data/PoolList.h"
 
 class Pool : public engine::Component {
 public:
@@ -16,6 +17,7 @@ public:
     /// The first inactive object; when all are in use, the first object (reused while playing).
     /// Null only for an empty list, which no authored pool is.
     static engine::GameObject* getRest(const Objects& objects);
+    static engine::GameObject* getRest(const PoolList& list) { return list.rest(); }   // the same, from its bits
     static Objects getAllInActive(const Objects& objects);       // the ACTIVE ones, in list order (the name is the game's)
     static void setFalseAll(const Objects& all);                 // deactivates every object
     /// Up to `bulNum` targets for an attack from `m`, nearest first (x and y only; under 1000 units).

@@ -15,7 +15,7 @@
 
 namespace {
 // Takes a pooled effect, switches it on and puts it where the monster stands.
-void playEffectAt(const std::vector<engine::GameObject*>& pool, engine::Vector3 at) {
+void playEffectAt(const PoolList& pool, engine::Vector3 at) {
     engine::GameObject* fx = Pool::getRest(pool);
     if (!fx) return;
     fx->setActive(true);

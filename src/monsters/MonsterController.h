@@ -20,14 +20,16 @@ class MonsterController : public engine::Component {
 public:
     const char* typeName() const override { return "MonsterController"; }
 
+    // What a step of thousands of monsters reads comes first, together (each monster is in
+    // memory of its own): the manager, the hero, the facing, then the record with the speed.
     InGameManager* ig = nullptr;              // set by setting()
-    MonsterData md;                           // this monster's own record; hp falls with each hit
-    engine::Animator* ani = nullptr;          // taken on creation
-    engine::SpriteRenderer* sr = nullptr;     // taken on creation
-    engine::RoutineHandle turnRedE;           // the red flash running now
     engine::Transform* target = nullptr;      // the hero's transform, set by setting()
     Fliping::X curFlipX = Fliping::X::Right;  // facing worked out by the latest Flip
     Fliping::X flipX = Fliping::X::Right;     // facing the sprite shows
+    engine::SpriteRenderer* sr = nullptr;     // taken on creation
+    MonsterData md;                           // this monster's own record; hp falls with each hit
+    engine::Animator* ani = nullptr;          // taken on creation
+    engine::RoutineHandle turnRedE;           // the red flash running now
 
     /// Takes the record and the look (rc: animation controller) and starts unflipped and untinted.
     void setting(InGameManager* ig, const MonsterData& md, const engine::AnimatorController* rc);

@@ -322,7 +322,7 @@ void InGameManager::spawnMonster() {
             k.time = 0;
             continue;
         }
-        const Pool::Objects& pool = k.size == UnitData::Size::Small    ? smMonsterObs
+        const PoolList& pool = k.size == UnitData::Size::Small    ? smMonsterObs
                                     : k.size == UnitData::Size::Middle ? mdMonsterObs
                                                                        : bigMonsterObs;
         GameObject* obj = Pool::getRest(pool);

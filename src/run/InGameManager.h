@@ -13,6 +13,7 @@
 
 #include "data/Aud.h"
 #include "data/ItemData.h"
+#include "data/PoolList.h"
 #include "data/SkillData.h"
 #include "data/UnitData.h"
 #include "engine/core/Component.h"
@@ -55,10 +56,10 @@ public:
 
     // Lists built on creation, fixed for the whole game
     std::vector<engine::GameObject*> monsterObs;      // small, then middle, then big
-    std::vector<engine::GameObject*> bulObs, itemObs;
-    std::vector<engine::GameObject*> smMonsterObs, mdMonsterObs, bigMonsterObs;
-    std::vector<engine::GameObject*> spearObs, undeadObs;
-    std::vector<engine::GameObject*> hitAudioObs;
+    PoolList bulObs, itemObs;
+    PoolList smMonsterObs, mdMonsterObs, bigMonsterObs;
+    PoolList spearObs, undeadObs;
+    PoolList hitAudioObs;
 
     // The run
     std::vector<MonsterData> monsterDatas;            // copies of the stage's kinds; `time` is the spawn clock
@@ -71,8 +72,8 @@ public:
     engine::Image* expBar = nullptr;                  // experience bar
     engine::GameObject* cardPool = nullptr;           // card panel; child 1 holds the three cards
     std::vector<engine::GameObject*> cards;
-    std::vector<engine::GameObject*> hitParticles, dieParticles;
-    std::vector<engine::GameObject*> drawParticles, hDrawParticles;
+    PoolList hitParticles, dieParticles;
+    PoolList drawParticles, hDrawParticles;
     /// Skills keep pointers to the copies they were set up with, so growing must not move them: a
     /// run reserves room for every row of the tables (a skill is gained once), and a level-up
     /// then allocates nothing.
@@ -80,7 +81,7 @@ public:
     std::vector<UpgradeSkillData> usd;                // upgrades gained in this run
     UniqueSKillData uqd;                              // the hero's unique skill, a copy
     PlayerController* pc = nullptr;                   // the hero controller on playerOb
-    std::vector<engine::GameObject*> slashObs;
+    PoolList slashObs;
     engine::Text* scoreText = nullptr;                // run clock (or kills)
     engine::GameObject* missionPanel = nullptr;       // child 1 holds the missions
     Score score;

@@ -41,13 +41,50 @@ TEST_F(PoolFixture, ListsChildrenAndTakesTheFirstFree) {
     b.setActive(true);
     EXPECT_EQ(Pool::getRest(list), &a) << "all in use: the first, reused";
     EXPECT_TRUE(a.activeSelf()) << "taking does not activate";
-    EXPECT_EQ(Pool::getRest({}), nullptr);
+    EXPECT_EQ(Pool::getRest(Pool::Objects{}), nullptr);
 
     c.setActive(false);
     EXPECT_EQ(Pool::getAllInActive(list), (Pool::Objects{&a, &b})) << "the active ones, in list order";
     Pool::setFalseAll(list);
     EXPECT_TRUE(Pool::getAllInActive(list).empty());
     EXPECT_EQ(Pool::getRest(list), &a);
+}
+
+// A pool's list keeps bits of which objects are free: it must name the same object as a read of
+// every flag, across word boundaries, through any order of changes.
+TEST_F(PoolFixture, AListTakesWhatAReadOfEveryFlagTakes) {
+    Pool::Objects plain;
+    for (int i = 0; i < 150; ++i) plain.push_back(&at(0, 0));
+    plain[3]->setActive(false);   // inactive before the list watches it
+    PoolList list;
+    list = plain;
+    EXPECT_EQ(Pool::getRest(list), plain[3]);
+    engine::Random random(7);
+    for (int round = 0; round < 2000; ++round) {
+        GameObject& o = *plain[static_cast<std::size_t>(random.range(0, 150))];
+        o.setActive(random.range(0, 3) == 0);   // mostly in use, so the first free wanders far
+        ASSERT_EQ(Pool::getRest(list), Pool::getRest(plain)) << "round " << round;
+    }
+    Pool::setFalseAll(plain);
+    EXPECT_EQ(Pool::getRest(list), plain[0]);
+    for (GameObject* o : plain) o->setActive(true);
+    EXPECT_EQ(Pool::getRest(list), plain[0]) << "all in use: the first";
+
+    // An object another list watches stays with it; this one reads the flags and still agrees.
+    PoolList second;
+    second = Pool::Objects{plain[1], plain[0]};
+    plain[1]->setActive(false);
+    EXPECT_EQ(Pool::getRest(second), plain[1]);
+    EXPECT_EQ(Pool::getRest(list), plain[1]);
+
+    // A list given new objects lets the old ones go: they may join another.
+    list = Pool::Objects{plain[5]};
+    PoolList third;
+    third = Pool::Objects{plain[4], plain[6]};
+    plain[6]->setActive(false);
+    EXPECT_EQ(Pool::getRest(third), plain[6]);
+    EXPECT_EQ(Pool::getRest(list), plain[5]);
+    EXPECT_EQ(Pool::getRest(PoolList{}), nullptr);
 }
 
 TEST_F(PoolFixture, TargetsAreTheNearestInViewAndAreRemovedFromTheCandidates) {

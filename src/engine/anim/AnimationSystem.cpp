@@ -8,7 +8,7 @@ namespace engine {
 
 AnimationSystem::~AnimationSystem() {
     for (Animator* a : animators_)
-        if (a) a->system_ = nullptr;
+        if (a) a->systemGone();
 }
 
 void AnimationSystem::reserveAhead(const World& world) {

@@ -82,8 +82,7 @@ int Animator::frameOf(const AnimationClip& clip) const {
 void Animator::awake() { renderer_ = gameObject().getComponent<SpriteRenderer>(); }
 
 void Animator::onEnable() {
-    if (!system_)
-        if (auto* s = world().system<AnimationSystem>()) s->add(*this);
+    if (!system_) joinSystem();
     pendingCount_ = 0;
     if (controller_ && controller_->stateCount() > 0) enter(0);
 }
@@ -95,17 +94,32 @@ void Animator::onDisable() {
 }
 
 void Animator::leaveSystem() {
-    if (system_) system_->remove(*this);
+    if (!system_) return;
+    system_->remove(*this);
+    systemsSeen_ = 0;   // the next enable looks again
 }
 
 void Animator::update() {
-    if (system_) return;
     // A system added to the World after this Animator became active takes it from here on.
-    if (auto* s = world().system<AnimationSystem>()) {
-        s->add(*this);
-        return;
-    }
+    if (system_ || joinSystem()) return;
     advance(world().time().deltaTime);
+}
+
+bool Animator::joinSystem() {
+    // Systems are only ever added: while their number holds, the answer does too.
+    const World& w = world();
+    if (w.systemCount() == systemsSeen_) return false;
+    systemsSeen_ = w.systemCount();
+    AnimationSystem* s = w.system<AnimationSystem>();
+    setUpdateCalled(!s);   // the system advances it: update has nothing to do
+    if (s) s->add(*this);
+    return s != nullptr;
+}
+
+void Animator::systemGone() {
+    system_ = nullptr;
+    systemsSeen_ = 0;
+    setUpdateCalled(true);   // advances itself again
 }
 
 void Animator::enter(int state) {

@@ -66,21 +66,26 @@ private:
     void apply(const AnimationClip& clip);                     // frame and curves at the current time
     int frameOf(const AnimationClip& clip) const;
     void leaveSystem();
+    bool joinSystem();    // true when the World's AnimationSystem took it (looked up only when one was added)
+    void systemGone();    // its system is being destroyed
     void dispatch(const std::string& operation);
 
-    const AnimatorController* controller_ = nullptr;
-    AnimationSystem* system_ = nullptr;
-    SpriteRenderer* renderer_ = nullptr;
-    static constexpr int kQueue = 8;
-    std::array<std::int8_t, kQueue> pending_{};   // trigger ids in the order set; oldest dropped when full
-    int pendingCount_ = 0;
-    std::size_t systemIndex_ = 0;                 // where the AnimationSystem keeps us
-    std::uint32_t epoch_ = 0;       // bumped whenever the state starts over
+    // What every advance reads comes first, together, just after `speed`: a crowd's animators
+    // are each in memory of their own, and the fewer lines one advance touches the better.
     int state_ = -1;
+    const AnimatorController* controller_ = nullptr;
+    SpriteRenderer* renderer_ = nullptr;
     double clipTime_ = 0;           // seconds into the current pass
     double elapsed_ = 0;            // seconds since the state began; drives the curves
+    int pendingCount_ = 0;
+    std::uint32_t epoch_ = 0;       // bumped whenever the state starts over
     bool finished_ = false;
     bool warned_ = false;           // an event found no operation: said once
+    static constexpr int kQueue = 8;
+    std::array<std::int8_t, kQueue> pending_{};   // trigger ids in the order set; oldest dropped when full
+    AnimationSystem* system_ = nullptr;
+    std::size_t systemIndex_ = 0;                 // where the AnimationSystem keeps us
+    std::size_t systemsSeen_ = 0;                 // the World's number of systems when last looked up
 };
 
 }  // namespace engine

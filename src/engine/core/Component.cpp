@@ -13,13 +13,26 @@ Scheduler& Component::scheduler() const { return object_->world().scheduler(); }
 
 void Component::becomeLive() {
     live_ = true;
-    World& w = object_->world();
-    for (int phase = 0; phase < kPhases; ++phase) {
-        if (listed_[phase] || (unusedPhases_ & (1u << phase))) continue;
-        listed_[phase] = true;
-        liveSlot_[phase] = static_cast<std::uint32_t>(w.live_[phase].size());
-        w.live_[phase].push_back(this);
+    for (int phase = 0; phase < kPhases; ++phase)
+        if (!(unusedPhases_ & (1u << phase))) listFor(phase);
+}
+
+void Component::listFor(int phase) {
+    if (listed_[phase]) return;
+    std::vector<Component*>& list = object_->world().live_[phase];
+    listed_[phase] = true;
+    liveSlot_[phase] = static_cast<std::uint32_t>(list.size());
+    list.push_back(this);
+}
+
+void Component::setUpdateCalled(bool called) {
+    constexpr auto bit = static_cast<std::uint8_t>(1u << 1);
+    if (!called) {
+        unusedPhases_ |= bit;
+        return;
     }
+    unusedPhases_ &= static_cast<std::uint8_t>(~bit);
+    if (live_) listFor(1);
 }
 
 void Component::setEnabled(bool enabled) {

@@ -112,6 +112,9 @@ protected:
     /// walks joins its World's registry (the constructor has no object yet).
     virtual void onAttach() {}
     bool attached() const { return object_ != nullptr; }
+    /// Stops or resumes the calls of its update hook, for a component whose work a system does
+    /// while there is one: the phase lets it go at its next call, and takes it back when live.
+    void setUpdateCalled(bool called);
     void publish(std::string name, Operation op);
     void publish(std::string name, std::function<void()> op);
     void exposeField(std::string name, std::function<GameObject*()> get);
@@ -133,6 +136,7 @@ private:
     std::uint8_t unusedPhases_ = 0;     // phases whose hook it does not override, as learned
     std::size_t slot_ = 0;              // its place in the World's list of every component
     void becomeLive();       // live_ = true, and listed for the frame's phases
+    void listFor(int phase);  // into the World's list of a phase, unless there already
     int liveRoutines_ = 0;
     std::vector<std::pair<std::string, Operation>> operations_;
     mutable std::vector<std::string> reportedUnknown_;   // names already reported

@@ -20,6 +20,7 @@ void GameObject::setTag(std::string tag) {
 void GameObject::setActive(bool active) {
     if (activeSelf_ == active) return;
     activeSelf_ = active;
+    if (watch_) watch_->activeChanged(watchIndex_, active);
     reshaped();
     refreshHierarchy(parent_ ? parent_->activeInHierarchy_ : true);
 }

@@ -17,6 +17,17 @@ namespace engine {
 class Component;
 class World;
 
+/// Hears of every change of some objects' own active flags (GameObject::setActiveWatch): a list
+/// of pooled objects that keeps which of them are free.
+class ActiveWatch {
+public:
+    /// The object watched as `index` turned its own flag to `active`, before any hook runs.
+    virtual void activeChanged(std::uint32_t index, bool active) = 0;
+
+protected:
+    ~ActiveWatch() = default;
+};
+
 class GameObject {
 public:
     GameObject(World& world, std::string name);
@@ -37,6 +48,12 @@ public:
     bool activeSelf() const { return activeSelf_; }
     bool activeInHierarchy() const { return activeInHierarchy_; }
     void setActive(bool active);
+    /// `watch` hears of each change of activeSelf from now on, told `index`; null: nobody does.
+    void setActiveWatch(ActiveWatch* watch, std::uint32_t index) {
+        watch_ = watch;
+        watchIndex_ = index;
+    }
+    ActiveWatch* activeWatch() const { return watch_; }
 
     // Tree
     GameObject* parent() const { return parent_; }
@@ -95,6 +112,8 @@ private:
     std::uint32_t shapeStamp_ = 0;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
+    std::uint32_t watchIndex_ = 0;
+    ActiveWatch* watch_ = nullptr;
     GameObject* parent_ = nullptr;
     std::vector<GameObject*> children_;
     Transform transform_{*this};

@@ -90,6 +90,7 @@ public:
     void addSystem(System& system);                           // called in the order added
     template <class T>
     T* system() const;
+    std::size_t systemCount() const { return systems_.size(); }   // grows with each addSystem
 
     // Registries: this World's own, so two Worlds in one process never see each other
     Camera* mainCamera() const { return cameras_.first(); }   // the first enabled camera, or null
@@ -102,6 +103,8 @@ public:
     // Frame loop
     void runFrame(float dt);
     int stepsThisFrame() const { return stepsThisFrame_; }
+    /// The World is being destroyed: its objects may already be gone.
+    bool tearingDown() const { return tearingDown_; }
 
 private:
     friend class GameObject;
