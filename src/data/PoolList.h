@@ -2,6 +2,8 @@
 // The objects of one pool in list order, and which of them are inactive, kept as their own
 // active flags change: the first free one is then found in a few words of bits rather than by
 // reading every object's flag (thousands of monsters, each in memory of its own).
+#include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -24,6 +26,10 @@ public:
 
     /// The first inactive object in list order; when all are in use, the first. Null when empty.
     engine::GameObject* rest() const;
+    /// fn(index, object) for each object whose own flag is on, in list order; the others are not
+    /// read. fn must not turn objects of this list on or off.
+    template <class Fn>
+    void forEachActive(Fn&& fn) const;
 
     // Read like the list itself
     const Objects& objects() const { return objects_; }
@@ -47,3 +53,20 @@ private:
     bool watchesAll_ = false;
     engine::World* world_ = nullptr;
 };
+
+template <class Fn>
+void PoolList::forEachActive(Fn&& fn) const {
+    if (!watchesAll_) {
+        for (std::size_t i = 0; i < objects_.size(); ++i)
+            if (objects_[i]->activeSelf()) fn(i, *objects_[i]);
+        return;
+    }
+    for (std::size_t w = 0; w < inactive_.size(); ++w) {
+        const std::size_t first = w * kBits, inWord = std::min(kBits, objects_.size() - first);
+        std::uint64_t active = ~inactive_[w] & (inWord == kBits ? ~std::uint64_t{0} : (std::uint64_t{1} << inWord) - 1);
+        for (; active; active &= active - 1) {
+            const std::size_t i = first + static_cast<std::size_t>(std::countr_zero(active));
+            fn(i, *objects_[i]);
+        }
+    }
+}

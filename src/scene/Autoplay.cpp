@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <initializer_list>
 #include <span>
 
 #include "data/EnumNames.h"
+#include "data/PoolList.h"
 #include "data/SkillData.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -69,6 +71,14 @@ HORDELINE_WIDE_LANES void judgeAll(engine::Vector2 hero, float speed, std::span<
 
 bool live(const engine::GameObject* o) { return o && o->activeInHierarchy(); }
 
+/// The objects of `lists` whose own flag is on, in order, into `out`: the pools' free bits skip
+/// the idle ones without reading them.
+void collectActive(std::initializer_list<const PoolList*> lists, std::vector<engine::GameObject*>& out) {
+    out.clear();
+    for (const PoolList* list : lists)
+        list->forEachActive([&](std::size_t, engine::GameObject& o) { out.push_back(&o); });
+}
+
 /// The live ones of `objects` within sight of `hero`, appended to `out` with weight w. The
 /// objects lie all over the heap, so each is asked for some places ahead; whether one is in
 /// sight is a coin toss in a crowd, so it decides only how far the list grows, not a branch.
@@ -117,6 +127,7 @@ Autoplay& Autoplay::attach(engine::World& world, InGameManager& ig) {
     bot.og = world.findComponent<OutGameManager>();
     bot.handler = ig.pc && ig.pc->js ? ig.pc->js->moveMent : nullptr;
     bot.threats_.reserve(ig.monsterObs.size() + ig.spearObs.size());
+    bot.active_.reserve(std::max(ig.monsterObs.size(), ig.spearObs.size()));
     bot.goals_.reserve(ig.itemObs.size());
     bot.pickups_.assign(ig.itemObs.size(), {});
     return bot;
@@ -188,19 +199,20 @@ engine::Vector2 Autoplay::chooseDirection() const {
     std::vector<Point>& goals = goals_;
     threats.clear();
     goals.clear();
-    gatherThreats(ig->monsterObs, 1.0f, hero, threats);
-    gatherThreats(ig->spearObs, 1.5f, hero, threats);
-    for (std::size_t i = 0; i < ig->itemObs.size(); ++i) {
-        const engine::GameObject* item = ig->itemObs[i];
-        if (!live(item)) continue;
-        const engine::Vector2 p = item->transform().position().xy();
-        const Pickup kind = pickupKind(i, *item);
+    collectActive({&ig->smMonsterObs, &ig->mdMonsterObs, &ig->bigMonsterObs}, active_);
+    gatherThreats(active_, 1.0f, hero, threats);
+    collectActive({&ig->spearObs}, active_);
+    gatherThreats(active_, 1.5f, hero, threats);
+    ig->itemObs.forEachActive([&](std::size_t i, const engine::GameObject& item) {
+        if (!live(&item)) return;
+        const engine::Vector2 p = item.transform().position().xy();
+        const Pickup kind = pickupKind(i, item);
         if (kind == Pickup::Heart) {
             if (hurt) goals.push_back({p, 6.0f});
         } else if (kind == Pickup::Jewel) {
             goals.push_back({p, 1.0f});
         }
-    }
+    });
 
     std::array<float, kLanes> dx{}, dy{}, c{};
     for (int i = 0; i < kHeadings; ++i) {

@@ -66,6 +66,7 @@ private:
     float offerSeen_ = 0;                 // seconds the open offer has been shown
     engine::Vector2 last_{};              // the heading of the last step, to keep from jittering
     mutable std::vector<Point> threats_, goals_;   // chooseDirection's lists, kept warm
+    mutable std::vector<engine::GameObject*> active_;   // scratch: the pooled objects in play
     /// What each of the run's items is, looked up again only once its object changed shape
     /// (an item takes a heart's or a jewel's behaviour each time it is spawned).
     enum class Pickup : std::uint8_t { Other, Heart, Jewel };
