@@ -50,20 +50,29 @@ TEST_F(PoolFixture, ListsChildrenAndTakesTheFirstFree) {
     EXPECT_EQ(Pool::getRest(list), &a);
 }
 
-// A pool's list keeps bits of which objects are free: it must name the same object as a read of
-// every flag, across word boundaries, through any order of changes.
+// A pool's list keeps bits of which objects are free: it must name the same object, and the same
+// objects in play, as a read of every flag, across word boundaries, through any order of changes.
 TEST_F(PoolFixture, AListTakesWhatAReadOfEveryFlagTakes) {
     Pool::Objects plain;
     for (int i = 0; i < 150; ++i) plain.push_back(&at(0, 0));
     plain[3]->setActive(false);   // inactive before the list watches it
     PoolList list;
     list = plain;
+    const auto activeOf = [](const PoolList& l) {   // what the bits say is in play, in list order
+        Pool::Objects seen;
+        l.forEachActive([&](std::size_t i, GameObject& o) {
+            EXPECT_EQ(l[i], &o);
+            seen.push_back(&o);
+        });
+        return seen;
+    };
     EXPECT_EQ(Pool::getRest(list), plain[3]);
     engine::Random random(7);
     for (int round = 0; round < 2000; ++round) {
         GameObject& o = *plain[static_cast<std::size_t>(random.range(0, 150))];
         o.setActive(random.range(0, 3) == 0);   // mostly in use, so the first free wanders far
         ASSERT_EQ(Pool::getRest(list), Pool::getRest(plain)) << "round " << round;
+        ASSERT_EQ(activeOf(list), Pool::getAllInActive(plain)) << "round " << round;
     }
     Pool::setFalseAll(plain);
     EXPECT_EQ(Pool::getRest(list), plain[0]);
@@ -76,6 +85,8 @@ TEST_F(PoolFixture, AListTakesWhatAReadOfEveryFlagTakes) {
     plain[1]->setActive(false);
     EXPECT_EQ(Pool::getRest(second), plain[1]);
     EXPECT_EQ(Pool::getRest(list), plain[1]);
+    EXPECT_EQ(activeOf(second), Pool::Objects{plain[0]});
+    EXPECT_EQ(activeOf(list), Pool::getAllInActive(plain));
 
     // A list given new objects lets the old ones go: they may join another.
     list = Pool::Objects{plain[5]};
