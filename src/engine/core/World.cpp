@@ -118,7 +118,10 @@ void World::unregisterComponent(Component& c) {
         ++holes_;
     }
     for (int phase = 0; phase < Component::kPhases; ++phase)
-        if (c.listed_[phase]) live_[phase][c.liveSlot_[phase]] = nullptr;
+        if (c.listed_[phase]) {
+            live_[phase][c.liveSlot_[phase]] = nullptr;
+            unlisting(phase, c.liveSlot_[phase]);
+        }
 }
 
 void World::detachRoot(GameObject& o) { std::erase(roots_, &o); }
@@ -163,6 +166,7 @@ void World::eachLive(int phase, Fn&& fn) {
             if (list[i] == c) {
                 list[i] = nullptr;
                 c->listed_[phase] = false;
+                unlisting(phase, i);
             }
         }
     }
@@ -171,8 +175,11 @@ void World::eachLive(int phase, Fn&& fn) {
 void World::sweepLive() {
     for (int phase = 0; phase < Component::kPhases; ++phase) {
         std::vector<Component*>& list = live_[phase];
-        std::size_t kept = 0;
-        for (std::size_t i = 0; i < list.size(); ++i) {
+        const std::size_t from = sweepFrom_[phase];
+        sweepFrom_[phase] = kNoSweep;
+        if (from >= list.size()) continue;
+        std::size_t kept = from;
+        for (std::size_t i = from; i < list.size(); ++i) {
             Component* c = list[i];
             if (!c) continue;
             if (!c->live_) {
