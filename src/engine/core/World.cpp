@@ -7,6 +7,8 @@
 namespace engine {
 namespace {
 constexpr double kStepSlack = 1e-9;
+constexpr std::size_t kFetchComponent = 8;
+constexpr std::size_t kFetchTransform = 4;
 }
 
 World::World(std::uint64_t seed) : random_(seed) {}
@@ -152,6 +154,11 @@ void World::eachLive(int phase, Fn&& fn) {
     std::vector<Component*>& list = live_[phase];
     const auto unused = static_cast<std::uint8_t>(1u << phase);
     for (std::size_t i = 0; i < list.size(); ++i) {
+        // A crowd's components lie all over the heap: each, then its transform, asked for some
+        // places ahead (most hooks read or move their object).
+        if (i + kFetchComponent < list.size()) __builtin_prefetch(list[i + kFetchComponent]);
+        if (i + kFetchTransform < list.size())
+            if (const Component* ahead = list[i + kFetchTransform]) __builtin_prefetch(&ahead->object_->transform());
         Component* c = list[i];
         if (!c || !c->live_) continue;
         if (!c->started_) {
