@@ -43,10 +43,9 @@ void Transform::forgetBelow() {
     for (GameObject* child : owner_.children()) child->transform().moved();
 }
 
-void Transform::placed() {
+void Transform::placed(const Transform* p) {
     if (stale_) return;   // and so is everything below
     // Fresh: so is the parent, whose values are the ones refresh would take.
-    const Transform* p = parent();
     if (!p) {
         world_.position = localPosition_;
     } else {
@@ -68,7 +67,7 @@ void Transform::setPosition(Vector3 world) {
         const WorldValues& up = p->world();
         localPosition_ = up.plain ? world - up.position : p->inverseTransformPoint(world);
     }
-    placed();
+    placed(p);
 }
 
 Quaternion Transform::rotation() const {
