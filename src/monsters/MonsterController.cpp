@@ -105,20 +105,13 @@ void MonsterController::outScreen() {
     if (target) leaveIfFar(transform().position(), target->position());
 }
 
-void MonsterController::leaveIfFar(engine::Vector3 self, engine::Vector3 hero) {
-    if (std::fabs(self.x - hero.x) > 12 || std::fabs(self.y - hero.y) > 10) gameObject().setActive(false);
-}
-
 void MonsterController::Flip() {
     if (target) faceTowards(target->position().x, transform().position().x);
 }
 
-void MonsterController::faceTowards(float heroX, float selfX) {
-    curFlipX = heroX < selfX ? Fliping::X::Left : Fliping::X::Right;   // equal x faces right
-    if (curFlipX != flipX) {
-        if (sr) sr->flipX = curFlipX == Fliping::X::Left;
-        flipX = curFlipX;
-    }
+void MonsterController::showFacing() {
+    if (sr) sr->flipX = curFlipX == Fliping::X::Left;
+    flipX = curFlipX;
 }
 
 void MonsterController::hurtByTouch(const engine::Contact& contact) {

@@ -2,6 +2,8 @@
 // What every monster does, whatever its kind: its own record, plain and skill hits, the red
 // flash, paying experience, gold and a kill on death, facing the hero and leaving play when
 // too far from it. The kinds derive from it and run the physics step.
+#include <cmath>
+
 #include "data/Fliping.h"
 #include "data/SkillData.h"
 #include "data/UnitData.h"
@@ -49,9 +51,18 @@ protected:
     /// its children: every set-up puts them back in their pool, whatever kind comes next.
     void putAwaySpears();
     /// The hot path of a crowd: the kinds read both positions once per step and hand them here.
-    void faceTowards(float heroX, float selfX);                     // Flip, given the two x
-    void leaveIfFar(engine::Vector3 self, engine::Vector3 hero);    // outScreen, given both positions
+    // Inline: the crowd's step runs both; only a turn or a leave goes further.
+    void faceTowards(float heroX, float selfX) {                    // Flip, given the two x
+        curFlipX = heroX < selfX ? Fliping::X::Left : Fliping::X::Right;   // equal x faces right
+        if (curFlipX != flipX) showFacing();
+    }
+    void leaveIfFar(engine::Vector3 self, engine::Vector3 hero) {   // outScreen, given both positions
+        if (std::fabs(self.x - hero.x) > 12 || std::fabs(self.y - hero.y) > 10) gameObject().setActive(false);
+    }
     /// Followers and archers hurt by touch: the hero (behind its own cool-down) or an undead
     /// ally (on every step of contact). Called from their collision stay.
     void hurtByTouch(const engine::Contact& contact);
+
+private:
+    void showFacing();   // the sprite turns to curFlipX
 };

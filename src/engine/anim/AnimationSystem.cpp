@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/anim/Animator.h"
+#include "engine/render/SpriteRenderer.h"
 
 namespace engine {
 
@@ -35,9 +36,23 @@ std::size_t AnimationSystem::animatorCount() const {
 }
 
 void AnimationSystem::endUpdate(float dt) {
+    // A crowd's animators and their renderers lie all over the heap: each is asked for some
+    // places ahead, the animator first and its renderer once the animator is likely there.
+    constexpr std::size_t kAnimatorAhead = 8;
+    constexpr std::size_t kRendererAhead = 4;
     const std::size_t n = animators_.size();
-    for (std::size_t i = 0; i < n; ++i)
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i + kAnimatorAhead < n) {
+            if (const Animator* ahead = animators_[i + kAnimatorAhead]) {   // only its address is taken
+                __builtin_prefetch(&ahead->speed);
+                __builtin_prefetch(&ahead->finished_);
+            }
+        }
+        if (i + kRendererAhead < n)
+            if (const Animator* ahead = animators_[i + kRendererAhead]; ahead && ahead->renderer_)
+                __builtin_prefetch(&ahead->renderer_->sprite, 1);
         if (Animator* a = animators_[i]) a->advance(dt);
+    }
     if (holes_) {
         std::erase(animators_, nullptr);
         for (std::size_t i = 0; i < animators_.size(); ++i) animators_[i]->systemIndex_ = i;

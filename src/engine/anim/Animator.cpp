@@ -129,7 +129,10 @@ void Animator::enter(int state) {
     elapsed_ = 0;
     finished_ = false;
     ++epoch_;
-    apply(controller_->state(state_).clip);
+    const AnimationClip& clip = controller_->state(state_).clip;
+    length_ = clip.length();
+    plainLoop_ = clip.loop && length_ > 0 && clip.events.empty() && !clip.orbit && !clip.spin;
+    apply(clip);
 }
 
 void Animator::advance(float dt) {
@@ -151,6 +154,14 @@ void Animator::advance(float dt) {
 
 void Animator::step(double dt) {
     if (dt < 0) dt = 0;
+    if (plainLoop_ && clipTime_ + dt < length_) {
+        // Within a pass of a looping clip with nothing to fire or move: a crowd's usual advance,
+        // the same sums as below without their questions.
+        clipTime_ += dt;
+        elapsed_ += dt;
+        apply(controller_->state(state_).clip);
+        return;
+    }
     double left = dt;
     for (int hop = 0; hop < kMaxHopsPerAdvance; ++hop) {
         const AnimationClip& clip = controller_->state(state_).clip;

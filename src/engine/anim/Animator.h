@@ -77,6 +77,8 @@ private:
     SpriteRenderer* renderer_ = nullptr;
     double clipTime_ = 0;           // seconds into the current pass
     double elapsed_ = 0;            // seconds since the state began; drives the curves
+    double length_ = 0;             // of one pass of the current clip
+    bool plainLoop_ = false;        // the current clip loops, lasts, and has no events or curves
     int pendingCount_ = 0;
     std::uint32_t epoch_ = 0;       // bumped whenever the state starts over
     bool finished_ = false;

@@ -17,6 +17,12 @@ void Component::becomeLive() {
         if (!(unusedPhases_ & (1u << phase))) listFor(phase);
 }
 
+void Component::becomeIdle() {
+    live_ = false;
+    for (int phase = 0; phase < kPhases; ++phase)
+        if (listed_[phase]) object_->world().unlisting(phase, liveSlot_[phase]);
+}
+
 void Component::listFor(int phase) {
     if (listed_[phase]) return;
     std::vector<Component*>& list = object_->world().live_[phase];
@@ -44,7 +50,7 @@ void Component::setEnabled(bool enabled) {
         onEnable();
     } else if (!enabled && live_) {
         // Disabling a component keeps its sequences; only deactivating its object ends them.
-        live_ = false;
+        becomeIdle();
         onDisable();
     }
 }

@@ -136,6 +136,7 @@ private:
     std::uint8_t unusedPhases_ = 0;     // phases whose hook it does not override, as learned
     std::size_t slot_ = 0;              // its place in the World's list of every component
     void becomeLive();       // live_ = true, and listed for the frame's phases
+    void becomeIdle();       // live_ = false; its places are swept at the end of the frame
     void listFor(int phase);  // into the World's list of a phase, unless there already
     int liveRoutines_ = 0;
     std::vector<std::pair<std::string, Operation>> operations_;

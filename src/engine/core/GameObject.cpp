@@ -43,7 +43,7 @@ void GameObject::refreshHierarchy(bool parentActive) {
             }
         } else {
             if (c.live_) {
-                c.live_ = false;
+                c.becomeIdle();
                 c.onDisable();
             }
             world_.scheduler().stopAll(c);   // also the sequences of a disabled component
@@ -110,7 +110,7 @@ std::unique_ptr<Component> GameObject::detach(Component& component) {
     auto it = std::find_if(components_.begin(), components_.end(), [&](auto& p) { return p.get() == &component; });
     if (it == components_.end()) return nullptr;
     if (component.live_) {
-        component.live_ = false;
+        component.becomeIdle();
         component.onDisable();
     }
     world_.scheduler().forget(component);

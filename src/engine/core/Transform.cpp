@@ -36,16 +36,38 @@ void Transform::refresh() const {
 
 void Transform::forget() {
     stale_ = true;
+    forgetBelow();
+}
+
+void Transform::forgetBelow() {
     for (GameObject* child : owner_.children()) child->transform().moved();
+}
+
+void Transform::placed(const Transform* p) {
+    if (stale_) return;   // and so is everything below
+    // Fresh: so is the parent, whose values are the ones refresh would take.
+    if (!p) {
+        world_.position = localPosition_;
+    } else {
+        const WorldValues& up = p->world_;
+        if (!up.plain) {
+            forget();
+            return;
+        }
+        world_.position = up.position + localPosition_;
+    }
+    forgetBelow();
 }
 
 void Transform::setPosition(Vector3 world) {
     const Transform* p = parent();
-    if (!p)
+    if (!p) {
         localPosition_ = world;
-    else
-        localPosition_ = p->world().plain ? world - p->position() : p->inverseTransformPoint(world);
-    moved();
+    } else {
+        const WorldValues& up = p->world();
+        localPosition_ = up.plain ? world - up.position : p->inverseTransformPoint(world);
+    }
+    placed(p);
 }
 
 Quaternion Transform::rotation() const {

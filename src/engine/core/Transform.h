@@ -16,7 +16,7 @@ public:
     Vector3 localPosition() const { return localPosition_; }
     void setLocalPosition(Vector3 p) {
         localPosition_ = p;
-        moved();
+        placed(parent());
     }
     Quaternion localRotation() const { return localRotation_; }
     void setLocalRotation(Quaternion q) {
@@ -70,6 +70,11 @@ private:
     }
     void refresh() const;
     void forget();
+    void forgetBelow();   // every child's world values, not this one's
+    /// Only the local position changed: a fresh world position is worked out again at once
+    /// (the same sum refresh would do), its scale and flag still hold, and only what lies
+    /// below is forgotten.
+    void placed(const Transform* parent);
 
     GameObject& owner_;
     Vector3 localPosition_{};

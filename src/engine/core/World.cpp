@@ -7,6 +7,8 @@
 namespace engine {
 namespace {
 constexpr double kStepSlack = 1e-9;
+constexpr std::size_t kFetchComponent = 8;
+constexpr std::size_t kFetchTransform = 4;
 }
 
 World::World(std::uint64_t seed) : random_(seed) {}
@@ -118,7 +120,10 @@ void World::unregisterComponent(Component& c) {
         ++holes_;
     }
     for (int phase = 0; phase < Component::kPhases; ++phase)
-        if (c.listed_[phase]) live_[phase][c.liveSlot_[phase]] = nullptr;
+        if (c.listed_[phase]) {
+            live_[phase][c.liveSlot_[phase]] = nullptr;
+            unlisting(phase, c.liveSlot_[phase]);
+        }
 }
 
 void World::detachRoot(GameObject& o) { std::erase(roots_, &o); }
@@ -149,6 +154,11 @@ void World::eachLive(int phase, Fn&& fn) {
     std::vector<Component*>& list = live_[phase];
     const auto unused = static_cast<std::uint8_t>(1u << phase);
     for (std::size_t i = 0; i < list.size(); ++i) {
+        // A crowd's components lie all over the heap: each, then its transform, asked for some
+        // places ahead (most hooks read or move their object).
+        if (i + kFetchComponent < list.size()) __builtin_prefetch(list[i + kFetchComponent]);
+        if (i + kFetchTransform < list.size())
+            if (const Component* ahead = list[i + kFetchTransform]) __builtin_prefetch(&ahead->object_->transform());
         Component* c = list[i];
         if (!c || !c->live_) continue;
         if (!c->started_) {
@@ -163,6 +173,7 @@ void World::eachLive(int phase, Fn&& fn) {
             if (list[i] == c) {
                 list[i] = nullptr;
                 c->listed_[phase] = false;
+                unlisting(phase, i);
             }
         }
     }
@@ -171,8 +182,11 @@ void World::eachLive(int phase, Fn&& fn) {
 void World::sweepLive() {
     for (int phase = 0; phase < Component::kPhases; ++phase) {
         std::vector<Component*>& list = live_[phase];
-        std::size_t kept = 0;
-        for (std::size_t i = 0; i < list.size(); ++i) {
+        const std::size_t from = sweepFrom_[phase];
+        sweepFrom_[phase] = kNoSweep;
+        if (from >= list.size()) continue;
+        std::size_t kept = from;
+        for (std::size_t i = from; i < list.size(); ++i) {
             Component* c = list[i];
             if (!c) continue;
             if (!c->live_) {

@@ -10,6 +10,7 @@
 //   5. render       System::render
 //
 /// Nothing may rely on the order in which different components are called within one phase.
+#include <algorithm>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -119,6 +120,8 @@ private:
     template <class Fn>
     void eachLive(int phase, Fn&& fn);
     void sweepLive();
+    /// The entry at `slot` of a phase's list went idle or null: the sweep starts there at most.
+    void unlisting(int phase, std::size_t slot) { sweepFrom_[phase] = std::min(sweepFrom_[phase], slot); }
 
     Time time_;
     Random random_;
@@ -139,8 +142,11 @@ private:
     std::vector<TypeCount> typeCounts_;   // by concrete type, as of the last reserveAhead
     void countTypes();
     /// Per phase, the live components whose hook for it does something; the phases walk these.
-    /// Entries that went idle are swept at the end of each frame.
+    /// Entries that went idle are swept at the end of each frame, from the first of them on:
+    /// every entry before sweepFrom_ is live (the rest keep their order either way).
     std::vector<Component*> live_[Component::kPhases];
+    static constexpr std::size_t kNoSweep = SIZE_MAX;
+    std::size_t sweepFrom_[Component::kPhases] = {kNoSweep, kNoSweep, kNoSweep};
     std::vector<System*> systems_;
     mutable std::vector<std::pair<const std::type_info*, void*>> systemCache_;   // system<T>() answers
     std::vector<std::unique_ptr<Component>> graveyard_;   // removed this frame, freed after it

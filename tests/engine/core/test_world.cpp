@@ -275,3 +275,44 @@ TEST(World, ReservingCountsEveryComponentOfAKindWhateverItsConcreteType) {
     EXPECT_EQ(w.countAtReserve<Square>(), 3u);
     EXPECT_EQ(w.countAtReserve<Recorder>(), 5u);
 }
+
+namespace {
+struct Caller : Component {
+    std::string* log = nullptr;
+    const char* typeName() const override { return "Caller"; }
+    void fixedUpdate() override { *log += gameObject().name(); }
+};
+}  // namespace
+
+TEST(World, APhaseKeepsItsOrderAsComponentsLeaveAndComeBack) {
+    World w;
+    std::string log;
+    std::vector<Caller*> callers;
+    for (const char* name : {"A", "B", "C", "D", "E", "F"}) {
+        callers.push_back(&w.createObject(name).addComponent<Caller>());
+        callers.back()->log = &log;
+    }
+    GameObject& e = callers[4]->gameObject();
+    const auto step = [&] {
+        log.clear();
+        w.runFrame(0.02f);
+        return log;
+    };
+    EXPECT_EQ(step(), "ABCDEF");
+    callers[1]->setEnabled(false);
+    callers[3]->gameObject().removeComponent(*callers[3]);
+    e.setActive(false);
+    EXPECT_EQ(step(), "ACF");
+    callers[1]->setEnabled(true);
+    EXPECT_EQ(step(), "ACFB") << "one that left comes back last";
+    callers[2]->setEnabled(false);
+    callers[2]->setEnabled(true);
+    EXPECT_EQ(step(), "ACFB") << "one back before the frame ends keeps its place";
+    e.setActive(true);
+    callers[0]->setEnabled(false);
+    EXPECT_EQ(step(), "CFBE");
+    callers[0]->setEnabled(true);
+    callers[5]->setEnabled(false);
+    EXPECT_EQ(step(), "CBEA");
+    EXPECT_EQ(step(), "CBEA") << "and holds when nothing leaves";
+}
