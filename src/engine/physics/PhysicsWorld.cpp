@@ -43,7 +43,8 @@ constexpr std::uint8_t kCircleFlag = 1, kTriggerFlag = 2, kUnitFlag = 4;
 // The objects told lie all over the heap. Each pair's chain is asked for in two stages, so a
 // hint never waits on a load: the objects some pairs ahead, their lists of components nearer.
 constexpr std::size_t kFetchObjects = 16, kFetchLists = 8;   // pairs ahead
-// So are the colliders gathered, their objects and bodies: the same two stages, colliders ahead.
+// So are the colliders gathered and their objects, asked for from the flat lists some colliders
+// ahead; their bodies, reached through the colliders, nearer.
 constexpr std::size_t kFetchColliders = 16, kFetchParts = 8;
 
 /// Two bodies whose tags stand on opposite sides of one rule of ignoreContacts (bit 2r: the
@@ -218,6 +219,7 @@ void PhysicsWorld::add(Collider2D& c) {
     c.id_ = nextId_++;
     if (nextId_ == 0) nextId_ = 1;
     colliders_.push_back(&c);
+    objectOf_.push_back(&c.gameObject());
 }
 
 void PhysicsWorld::remove(Collider2D& c) {
@@ -235,9 +237,9 @@ void PhysicsWorld::reserveAhead(const World& world) {
     const std::size_t n = world.countAtReserve<Collider2D>();
     // Leaving play leaves a hole until the next step: twice the room between compactions.
     colliders_.reserve(n * 2);
+    objectOf_.reserve(n * 2);
     roomFor(bodies_, n);
     roomFor(inPlay_, n * 2);
-    roomFor(objectOf_, n);
     roomFor(cellOf_, n);
     roomFor(entries_, n);
     for (auto* v : {&gridX_, &gridY_, &gridEx_, &gridEy_}) roomFor(*v, n + kLanes);
@@ -275,46 +277,53 @@ void PhysicsWorld::step() {
 void PhysicsWorld::compact() {
     if (!holes_) return;
     holes_ = false;
-    std::erase(colliders_, nullptr);   // stable: the order of coming into play is kept
-    for (std::size_t i = 0; i < colliders_.size(); ++i) colliders_[i]->slot_ = static_cast<int>(i);
+    // Stable: the order of coming into play is kept.
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < colliders_.size(); ++i)
+        if (colliders_[i]) {
+            colliders_[kept] = colliders_[i];
+            objectOf_[kept] = objectOf_[i];
+            colliders_[kept]->slot_ = static_cast<int>(kept);
+            ++kept;
+        }
+    colliders_.resize(kept);
+    objectOf_.resize(kept);
 }
 
 void PhysicsWorld::gather() {
     const std::size_t n = colliders_.size();
     roomFor(bodies_, n);
     roomFor(inPlay_, n);
-    roomFor(objectOf_, n);
     bodies_.resize(n);
     inPlay_.assign(n, 1);
     if (pairs_.capacity() < n * 4) pairs_.reserve(n * 8);   // room for a packed crowd
-    objectOf_.resize(n);
     widest_.clear();
     minX_ = minY_ = INFINITY;
     maxX_ = maxY_ = -INFINITY;
     for (std::size_t i = 0; i < n; ++i) {
         if (i + kFetchColliders < n) {
+            // Straight from the flat lists: the collider's object (at its front), its own fields
+            // and the radius or size (at its back); the object's tag, parent and transform.
             const char* ahead = reinterpret_cast<const char*>(colliders_[i + kFetchColliders]);
             __builtin_prefetch(ahead);
-            __builtin_prefetch(ahead + 64);   // a circle's radius lies past the first line
+            __builtin_prefetch(&colliders_[i + kFetchColliders]->offset);
+            __builtin_prefetch(ahead + std::max(sizeof(CircleCollider2D), sizeof(BoxCollider2D)) - 1);
+            objectOf_[i + kFetchColliders]->prefetch();
         }
-        if (i + kFetchParts < n) {
-            const Collider2D& ahead = *colliders_[i + kFetchParts];
-            __builtin_prefetch(&ahead.gameObject());
-            __builtin_prefetch(&ahead.gameObject().transform());
-            __builtin_prefetch(ahead.body_);
-        }
+        if (i + kFetchParts < n)   // the body, through the collider asked for above
+            if (const Rigidbody2D* body = colliders_[i + kFetchParts]->body_) __builtin_prefetch(&body->bodyType);
         Collider2D& c = *colliders_[i];
         Body& b = bodies_[i];
-        const Transform& t = c.gameObject().transform();
+        const GameObject& object = *objectOf_[i];
+        const Transform& t = object.transform();
         // A centred circle needs no turn; a root object's local values are its world values.
         const bool plainCircle = c.shape() == Collider2D::Shape::Circle && c.offset.x == 0 && c.offset.y == 0;
-        const bool root = c.gameObject().parent() == nullptr;
+        const bool root = object.parent() == nullptr;
         const Vector3 pos = root ? t.localPosition() : t.position();
         const Quaternion q = plainCircle ? Quaternion{} : root ? t.localRotation() : t.rotation();
         const Vector3 s = root ? t.localScale() : t.lossyScale();
         b.collider = &c;
-        b.object = &c.gameObject();
-        objectOf_[i] = b.object;
+        b.object = objectOf_[i];
         b.trigger = c.isTrigger;
         b.unit = c.isUnit();
         b.shape = static_cast<std::uint8_t>(c.shape());

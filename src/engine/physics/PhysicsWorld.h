@@ -137,7 +137,7 @@ private:
 
     std::vector<Body> bodies_;              // this step's snapshot, same places as colliders_
     std::vector<std::uint8_t> inPlay_;      // per body: cleared when its collider leaves play
-    std::vector<GameObject*> objectOf_;     // per body, compact for the delivery
+    std::vector<GameObject*> objectOf_;     // the object of each in colliders_, kept beside it: gather asks for them ahead, the delivery reads them
     std::vector<std::uint32_t> big_;        // bodies tested against everyone, in body order
     std::vector<std::uint32_t> hits_;       // scratch: the bodies one of them may touch
     std::vector<float> widths_;             // scratch for choosing the window
