@@ -362,7 +362,8 @@ void PhysicsWorld::gather() {
         b.ex = ex;
         b.ey = ey;
         b.broken = !std::isfinite(b.cx + b.cy + ex + ey);
-        b.quiet = quietSides(b.object->tagId());
+        const auto tag = static_cast<std::size_t>(b.object->tagId());
+        b.quiet = tag < sidesOfTag_.size() ? sidesOfTag_[tag] : 0;
         b.big = false;
         if (b.broken) continue;
         widest_.add(2 * std::max(ex, ey));
@@ -794,6 +795,11 @@ void PhysicsWorld::deliver() {
 
 void PhysicsWorld::ignoreContacts(std::string tagA, std::string tagB) {
     quiet_.emplace_back(world_.tagId(tagA), world_.tagId(tagB));
+    // Only the tags the rules name stand on a side: the table ends after the last of them.
+    int last = 0;
+    for (const auto& [a, b] : quiet_) last = std::max({last, a, b});
+    sidesOfTag_.resize(static_cast<std::size_t>(last) + 1);
+    for (int t = 0; t <= last; ++t) sidesOfTag_[static_cast<std::size_t>(t)] = quietSides(t);
 }
 
 std::uint8_t PhysicsWorld::quietSides(int tagId) const {

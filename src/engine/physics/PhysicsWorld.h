@@ -180,6 +180,7 @@ private:
     float maxPush_ = 0;
     PairSet triggersBefore_, triggersNow_;
     std::vector<std::pair<int, int>> quiet_;   // tag pairs never told, by tag number
+    std::vector<std::uint8_t> sidesOfTag_;     // quietSides by tag number, up to the last tag a rule names
     bool quiet(const GameObject& a, const GameObject& b) const;
     std::uint8_t quietSides(int tagId) const;
 };
