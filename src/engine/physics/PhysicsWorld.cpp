@@ -43,9 +43,8 @@ constexpr std::uint8_t kCircleFlag = 1, kTriggerFlag = 2, kUnitFlag = 4;
 // The objects told lie all over the heap. Each pair's chain is asked for in two stages, so a
 // hint never waits on a load: the objects some pairs ahead, their lists of components nearer.
 constexpr std::size_t kFetchObjects = 16, kFetchLists = 8;   // pairs ahead
-// So are the colliders gathered and their objects, asked for from the flat lists some colliders
-// ahead; their bodies, reached through the colliders, nearer.
-constexpr std::size_t kFetchColliders = 16, kFetchParts = 8;
+// So are the objects of the colliders gathered: asked for from their flat list, colliders ahead.
+constexpr std::size_t kFetchObjectsAhead = 16;
 
 /// Two bodies whose tags stand on opposite sides of one rule of ignoreContacts (bit 2r: the
 /// first tag of rule r, bit 2r + 1: the second).
@@ -220,6 +219,15 @@ void PhysicsWorld::add(Collider2D& c) {
     if (nextId_ == 0) nextId_ = 1;
     colliders_.push_back(&c);
     objectOf_.push_back(&c.gameObject());
+    facts_.push_back(factsOf(c));
+}
+
+PhysicsWorld::Facts PhysicsWorld::factsOf(const Collider2D& c) {
+    return {c.offset_.x, c.offset_.y, {c.extent_[0], c.extent_[1]}, static_cast<std::uint8_t>(c.shape_), c.isTrigger_, c.isUnit()};
+}
+
+void PhysicsWorld::refresh(const Collider2D& c) {
+    if (c.physics_ == this) facts_[static_cast<std::size_t>(c.slot_)] = factsOf(c);
 }
 
 void PhysicsWorld::remove(Collider2D& c) {
@@ -238,6 +246,7 @@ void PhysicsWorld::reserveAhead(const World& world) {
     // Leaving play leaves a hole until the next step: twice the room between compactions.
     colliders_.reserve(n * 2);
     objectOf_.reserve(n * 2);
+    facts_.reserve(n * 2);
     roomFor(bodies_, n);
     roomFor(inPlay_, n * 2);
     roomFor(cellOf_, n);
@@ -283,11 +292,13 @@ void PhysicsWorld::compact() {
         if (colliders_[i]) {
             colliders_[kept] = colliders_[i];
             objectOf_[kept] = objectOf_[i];
+            facts_[kept] = facts_[i];
             colliders_[kept]->slot_ = static_cast<int>(kept);
             ++kept;
         }
     colliders_.resize(kept);
     objectOf_.resize(kept);
+    facts_.resize(kept);
 }
 
 void PhysicsWorld::gather() {
@@ -301,44 +312,38 @@ void PhysicsWorld::gather() {
     minX_ = minY_ = INFINITY;
     maxX_ = maxY_ = -INFINITY;
     for (std::size_t i = 0; i < n; ++i) {
-        if (i + kFetchColliders < n) {
-            // Straight from the flat lists: the collider's object (at its front), its own fields
-            // and the radius or size (at its back); the object's tag, parent and transform.
-            const char* ahead = reinterpret_cast<const char*>(colliders_[i + kFetchColliders]);
-            __builtin_prefetch(ahead);
-            __builtin_prefetch(&colliders_[i + kFetchColliders]->offset);
-            __builtin_prefetch(ahead + std::max(sizeof(CircleCollider2D), sizeof(BoxCollider2D)) - 1);
-            objectOf_[i + kFetchColliders]->prefetch();
-        }
-        if (i + kFetchParts < n)   // the body, through the collider asked for above
-            if (const Rigidbody2D* body = colliders_[i + kFetchParts]->body_) __builtin_prefetch(&body->bodyType);
-        Collider2D& c = *colliders_[i];
+        // The object's tag, parent and transform, asked for ahead: the only lines read out of the
+        // flat lists.
+        if (i + kFetchObjectsAhead < n) objectOf_[i + kFetchObjectsAhead]->prefetch();
+        const Facts& c = facts_[i];
         Body& b = bodies_[i];
         const GameObject& object = *objectOf_[i];
         const Transform& t = object.transform();
+        const bool circle = c.shape == static_cast<std::uint8_t>(Collider2D::Shape::Circle);
+        const bool centred = c.offsetX == 0 && c.offsetY == 0;
         // A centred circle needs no turn; a root object's local values are its world values.
-        const bool plainCircle = c.shape() == Collider2D::Shape::Circle && c.offset.x == 0 && c.offset.y == 0;
+        const bool plainCircle = circle && centred;
         const bool root = object.parent() == nullptr;
         const Vector3 pos = root ? t.localPosition() : t.position();
         const Quaternion q = plainCircle ? Quaternion{} : root ? t.localRotation() : t.rotation();
         const Vector3 s = root ? t.localScale() : t.lossyScale();
-        b.collider = &c;
+        b.collider = colliders_[i];
         b.object = objectOf_[i];
-        b.trigger = c.isTrigger;
-        b.unit = c.isUnit();
-        b.shape = static_cast<std::uint8_t>(c.shape());
+        b.trigger = c.trigger;
+        b.unit = c.unit;
+        b.shape = c.shape;
         b.cx = pos.x;
         b.cy = pos.y;
-        if (c.offset.x != 0 || c.offset.y != 0) {
-            const Vector3 off = q.rotate({c.offset.x * s.x, c.offset.y * s.y, 0});
+        if (!centred) {
+            const Vector3 off = q.rotate({c.offsetX * s.x, c.offsetY * s.y, 0});
             b.cx += off.x;
             b.cy += off.y;
         }
         float ex, ey;
-        if (c.shape() == Collider2D::Shape::Circle) {
+        if (circle) {
             b.ux = 1;
             b.uy = 0;
-            b.hx = b.hy = static_cast<CircleCollider2D&>(c).radius * std::max(std::abs(s.x), std::abs(s.y));
+            b.hx = b.hy = c.extent[0] * std::max(std::abs(s.x), std::abs(s.y));
             ex = ey = b.hx;
         } else {
             // The object's x axis as it lies in the plane.
@@ -351,7 +356,7 @@ void PhysicsWorld::gather() {
                 ax = 1;
                 ay = 0;
             }
-            const Vector2 size = static_cast<BoxCollider2D&>(c).size;
+            const Vector2 size{c.extent[0], c.extent[1]};
             b.ux = ax;
             b.uy = ay;
             b.hx = std::abs(size.x * s.x) * 0.5f;

@@ -3,7 +3,8 @@
 // application with World::addSystem; one per World.
 //
 // One physicsStep, after every fixedUpdate:
-//   1. gather      every collider in play: its world shape from its object's transform
+//   1. gather      every collider in play: its world shape from its object's transform and a flat
+//                  copy of the collider's facts, made again by their setters whenever one changes
 //   2. index       a uniform grid over the crowd, rebuilt from flat arrays: each shape in the cell
 //                  of its centre; cells as wide as the widest shape but the few widest, which are
 //                  kept out and tested against the cells under their box instead. Shapes beyond the grid's edge (a stray far off
@@ -71,9 +72,10 @@ public:
     int colliderCount() const { return static_cast<int>(bodies_.size()); }
     int pairCount() const { return static_cast<int>(pairs_.size() + quietPairs_); }   // overlapping pairs
 
-    // Called by colliders as they come into and leave play
+    // Called by colliders as they come into and leave play, and as their facts change
     void add(Collider2D& collider);
     void remove(Collider2D& collider);
+    void refresh(const Collider2D& collider);
 
     /// The world shape of one collider, flat, for the hot loops.
     struct Body {
@@ -138,6 +140,16 @@ private:
     std::vector<Body> bodies_;              // this step's snapshot, same places as colliders_
     std::vector<std::uint8_t> inPlay_;      // per body: cleared when its collider leaves play
     std::vector<GameObject*> objectOf_;     // the object of each in colliders_, kept beside it: gather asks for them ahead, the delivery reads them
+    /// What gather needs of a collider, copied as it comes into play and again whenever one of
+    /// them changes (through the setters), so a step reads no collider.
+    struct Facts {
+        float offsetX, offsetY;
+        float extent[2];         // radius, or full width and height
+        std::uint8_t shape;      // Collider2D::Shape
+        bool trigger, unit;
+    };
+    std::vector<Facts> facts_;              // beside colliders_
+    static Facts factsOf(const Collider2D& c);
     std::vector<std::uint32_t> big_;        // bodies tested against everyone, in body order
     std::vector<std::uint32_t> hits_;       // scratch: the bodies one of them may touch
     std::vector<float> widths_;             // scratch for choosing the window
