@@ -531,7 +531,7 @@ void PhysicsWorld::findPairs() {
                 aboveBegin = start[x > 0 ? above - 1 : above];
                 aboveEnd = start[x + 1 < columns ? above + 2 : above + 1];
             }
-            for (std::uint32_t e = begin; e < end; ++e) scanFrom(e, sideEnd, aboveBegin, aboveEnd);
+            scanCell(begin, end, sideEnd, aboveBegin, aboveEnd);
         }
     // The widest against the grid's cells under their box and against the later widest; the
     // hits are tested in body order, as a scan of every body would meet them.
@@ -567,12 +567,18 @@ void PhysicsWorld::findPairs() {
 struct PhysicsWorld::Sifter {
     const float *x, *y, *ex, *ey;
     const std::uint32_t* flags;
-    float cx, cy, mex, mey;
-    std::uint32_t circle;   // kCircleFlag when this shape is a circle
+    float cx = 0, cy = 0, mex = 0, mey = 0;
+    std::uint32_t circle = 0;   // kCircleFlag when this shape is a circle
 
-    Sifter(const PhysicsWorld& w, const Entry& me)
-        : x(w.gridX_.data()), y(w.gridY_.data()), ex(w.gridEx_.data()), ey(w.gridEy_.data()), flags(w.gridFlags_.data()),
-          cx(me.cx), cy(me.cy), mex(me.ex), mey(me.ey), circle(me.flags & kCircleFlag) {}
+    explicit Sifter(const PhysicsWorld& w)
+        : x(w.gridX_.data()), y(w.gridY_.data()), ex(w.gridEx_.data()), ey(w.gridEy_.data()), flags(w.gridFlags_.data()) {}
+    void aim(const Entry& me) {   // at the shape whose candidates come next
+        cx = me.cx;
+        cy = me.cy;
+        mex = me.ex;
+        mey = me.ey;
+        circle = me.flags & kCircleFlag;
+    }
 
     /// Writes the near ones among entries from .. from + kLanes (those before `to`) to out, in
     /// order, and returns how many; out has room for kLanes.
@@ -626,78 +632,82 @@ struct PhysicsWorld::Sifter {
 #endif
 };
 
-void PhysicsWorld::scanFrom(std::uint32_t e, std::uint32_t sideEnd, std::uint32_t aboveBegin, std::uint32_t aboveEnd) {
-    // Locals: the calls below cannot move these.
+void PhysicsWorld::scanCell(std::uint32_t begin, std::uint32_t end, std::uint32_t sideEnd, std::uint32_t aboveBegin,
+                            std::uint32_t aboveEnd) {
+    // Locals, once for the cell's shapes: the calls below cannot move these.
     const Entry* entries = entries_.data();
     float* pushX = pushX_.data();
     float* pushY = pushY_.data();
     const float undo = pushShare;   // a local: the calls below cannot change it
-    const Entry& me = entries[e];   // entries_ stays as it is until the next step
-    const bool meUnit = me.flags & kUnitFlag;
-    // Near or not is a coin toss in a packed crowd, so a branch on it mispredicts half the
-    // time: each run is sifted without branches, kLanes candidates at a time, into those that
-    // are near, then those are handled in the same order.
-    constexpr std::uint32_t kNear = 64;
-    std::uint32_t near[kNear + kLanes];
-    std::uint32_t nearCount = 0;
-    // This shape's push, summed here in the order of its pairs; the calls out of line add to the
-    // array, so it is written back before them and read again after.
-    float accX = pushX[me.body], accY = pushY[me.body];
+    Sifter sifter(*this);
     std::size_t quietCount = 0;
-    const Sifter sifter(*this, me);
-    // The later entries of its cell and the next (one run), then the three cells above (another).
-    std::uint32_t from = e + 1, to = sideEnd;
-    bool above = false;
-    for (;;) {
-        while (from < to && nearCount <= kNear - kLanes) {
-            nearCount += sifter.sift(from, to, near + nearCount);
-            from += kLanes;
-        }
-        if (from >= to && !above) {
-            above = true;
-            from = aboveBegin;
-            to = aboveEnd;
-            continue;
-        }
-        for (std::uint32_t m = 0; m < nearCount; ++m) {
-            const Entry& o = entries[near[m]];
-            const bool meFirst = me.body < o.body;
-            const std::uint32_t a = meFirst ? me.body : o.body, b = meFirst ? o.body : me.body;
-            if ((me.flags & o.flags & kCircleFlag) && !((me.flags | o.flags) & kTriggerFlag) && me.object != o.object) {
-                // Two solid circles, the crowd's case: straight from the grid's copies (the sift's
-                // verdict on them is exact).
-                const float dx = o.cx - me.cx, dy = o.cy - me.cy, r = me.ex + o.ex;
-                const float d = std::sqrt(dx * dx + dy * dy);
-                if (d > 1e-6f) {
-                    // From this shape towards the other. Negating is exact, so the pair's normal
-                    // (from a to b) and the pushes of both are those of the lower body's view.
-                    const float inv = 1.0f / d, nx = dx * inv, ny = dy * inv;
-                    if (quietPair(me.quiet, o.quiet))
-                        ++quietCount;
-                    else
-                        pairs_.push_back({a, b, meFirst ? nx : -nx, meFirst ? ny : -ny, false});
-                    const bool otherUnit = o.flags & kUnitFlag;
-                    const float share = (meUnit && otherUnit ? 0.5f : 1.0f) * (r - d) * undo;
-                    const float px = nx * share, py = ny * share;
-                    accX = meUnit ? accX - px : accX;
-                    accY = meUnit ? accY - py : accY;
-                    const float ox = pushX[o.body], oy = pushY[o.body];
-                    pushX[o.body] = otherUnit ? ox + px : ox;
-                    pushY[o.body] = otherUnit ? oy + py : oy;
-                    continue;
-                }
+    for (std::uint32_t e = begin; e < end; ++e) {
+        const Entry& me = entries[e];   // entries_ stays as it is until the next step
+        const bool meUnit = me.flags & kUnitFlag;
+        // Near or not is a coin toss in a packed crowd, so a branch on it mispredicts half the
+        // time: each run is sifted without branches, kLanes candidates at a time, into those that
+        // are near, then those are handled in the same order.
+        constexpr std::uint32_t kNear = 64;
+        std::uint32_t near[kNear + kLanes];
+        std::uint32_t nearCount = 0;
+        // This shape's push, summed here in the order of its pairs; the calls out of line add to the
+        // array, so it is written back before them and read again after.
+        float accX = pushX[me.body], accY = pushY[me.body];
+        sifter.aim(me);
+        // The later entries of its cell and the next (one run), then the three cells above (another).
+        std::uint32_t from = e + 1, to = sideEnd;
+        bool above = false;
+        for (;;) {
+            while (from < to && nearCount <= kNear - kLanes) {
+                nearCount += sifter.sift(from, to, near + nearCount);
+                from += kLanes;
             }
-            pushX[me.body] = accX;
-            pushY[me.body] = accY;
-            nearPair(me, o);
-            accX = pushX[me.body];
-            accY = pushY[me.body];
+            if (from >= to && !above) {
+                above = true;
+                from = aboveBegin;
+                to = aboveEnd;
+                continue;
+            }
+            for (std::uint32_t m = 0; m < nearCount; ++m) {
+                const Entry& o = entries[near[m]];
+                const bool meFirst = me.body < o.body;
+                const std::uint32_t a = meFirst ? me.body : o.body, b = meFirst ? o.body : me.body;
+                if ((me.flags & o.flags & kCircleFlag) && !((me.flags | o.flags) & kTriggerFlag) && me.object != o.object) {
+                    // Two solid circles, the crowd's case: straight from the grid's copies (the sift's
+                    // verdict on them is exact).
+                    const float dx = o.cx - me.cx, dy = o.cy - me.cy, r = me.ex + o.ex;
+                    const float d = std::sqrt(dx * dx + dy * dy);
+                    if (d > 1e-6f) {
+                        // From this shape towards the other. Negating is exact, so the pair's normal
+                        // (from a to b) and the pushes of both are those of the lower body's view.
+                        const float inv = 1.0f / d, nx = dx * inv, ny = dy * inv;
+                        if (quietPair(me.quiet, o.quiet))
+                            ++quietCount;
+                        else
+                            pairs_.push_back({a, b, meFirst ? nx : -nx, meFirst ? ny : -ny, false});
+                        const bool otherUnit = o.flags & kUnitFlag;
+                        const float share = (meUnit && otherUnit ? 0.5f : 1.0f) * (r - d) * undo;
+                        const float px = nx * share, py = ny * share;
+                        accX = meUnit ? accX - px : accX;
+                        accY = meUnit ? accY - py : accY;
+                        const float ox = pushX[o.body], oy = pushY[o.body];
+                        pushX[o.body] = otherUnit ? ox + px : ox;
+                        pushY[o.body] = otherUnit ? oy + py : oy;
+                        continue;
+                    }
+                }
+                pushX[me.body] = accX;
+                pushY[me.body] = accY;
+                nearPair(me, o);
+                accX = pushX[me.body];
+                accY = pushY[me.body];
+            }
+            nearCount = 0;
+            if (from >= to) break;
         }
-        nearCount = 0;
-        if (from >= to) break;
+        pushX[me.body] = accX;
+        pushY[me.body] = accY;
     }
-    pushX[me.body] = accX;
-    pushY[me.body] = accY;
     quietPairs_ += quietCount;
 }
 

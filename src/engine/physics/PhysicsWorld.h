@@ -118,7 +118,7 @@ private:
     struct Entry;
     struct Sifter;
     static constexpr std::uint32_t kLanes = 4;   // candidates sifted at once
-    void scanFrom(std::uint32_t e, std::uint32_t sideEnd, std::uint32_t aboveBegin, std::uint32_t aboveEnd);
+    void scanCell(std::uint32_t begin, std::uint32_t end, std::uint32_t sideEnd, std::uint32_t aboveBegin, std::uint32_t aboveEnd);
     void nearPair(const Entry& me, const Entry& other);
     void testPair(std::uint32_t a, std::uint32_t b);
     void addPair(std::uint32_t a, std::uint32_t b, float nx, float ny, float depth, std::uint8_t flagsA, std::uint8_t flagsB);
