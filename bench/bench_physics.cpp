@@ -158,13 +158,13 @@ void Ours(benchmark::State& state) {
     engine::PhysicsWorld physics(scene.world);
     scene.world.addSystem(physics);
     for (auto* o : scene.units) {
-        o->addComponent<engine::CircleCollider2D>().radius = kRadius;
+        o->addComponent<engine::CircleCollider2D>().setRadius(kRadius);
         o->addComponent<engine::Rigidbody2D>();
     }
     auto& sweepCollider = scene.sweep->addComponent<engine::CircleCollider2D>();
-    sweepCollider.radius = kSweepRadius;
-    sweepCollider.isTrigger = true;
-    scene.sweep->addComponent<engine::Rigidbody2D>().bodyType = engine::Rigidbody2D::BodyType::Kinematic;
+    sweepCollider.setRadius(kSweepRadius);
+    sweepCollider.setTrigger(true);
+    scene.sweep->addComponent<engine::Rigidbody2D>().setBodyType(engine::Rigidbody2D::BodyType::Kinematic);
 
     auto oneStep = [&] {
         scene.logic();

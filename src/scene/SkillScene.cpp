@@ -113,17 +113,17 @@ void SkillScene::build(const RunArt& art, GameObject& hero, GameObject& slashPoo
     GameObject& fire = *heroPart(hero, HeroPart::FireExplosion);
     fire.transform().setLocalScale({1.6f, 1.6f, 1});
     auto& fireArea = fire.addComponent<engine::CircleCollider2D>();
-    fireArea.radius = 1;   // the sprite's own radius, scaled with it
-    fireArea.isTrigger = true;
+    fireArea.setRadius(1);   // the sprite's own radius, scaled with it
+    fireArea.setTrigger(true);
     fire.addComponent<engine::Animator>().setController(&fire_);
     fire.addComponent<FireExplosion>();
 
     // The sting, pointing right from its pivot.
     GameObject& sting = *heroPart(hero, HeroPart::Sting);
     auto& blade = sting.addComponent<engine::BoxCollider2D>();
-    blade.size = {1.5f, 0.3f};
-    blade.offset = {0.75f, 0};
-    blade.isTrigger = true;
+    blade.setSize({1.5f, 0.3f});
+    blade.setOffset({0.75f, 0});
+    blade.setTrigger(true);
     blade.setEnabled(false);   // only while a stab hurts
     GameObject& tip = w.createObject("StingParticle", &sting);
     tip.transform().setLocalPosition({1.5f, 0, 0});
@@ -134,8 +134,8 @@ void SkillScene::build(const RunArt& art, GameObject& hero, GameObject& slashPoo
     // The slashes: long along their flight.
     for (GameObject* slash : slashPool.children()) {
         auto& edge = slash->addComponent<engine::BoxCollider2D>();
-        edge.size = {1.25f, 0.5f};
-        edge.isTrigger = true;
+        edge.setSize({1.25f, 0.5f});
+        edge.setTrigger(true);
         slash->addComponent<SlashController>();
     }
 

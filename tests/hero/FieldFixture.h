@@ -160,14 +160,14 @@ protected:
         return out;
     }
     static void unit(GameObject& o, float r) {
-        o.addComponent<engine::CircleCollider2D>().radius = r;
-        o.addComponent<engine::Rigidbody2D>().bodyType = engine::Rigidbody2D::BodyType::Dynamic;
+        o.addComponent<engine::CircleCollider2D>().setRadius(r);
+        o.addComponent<engine::Rigidbody2D>().setBodyType(engine::Rigidbody2D::BodyType::Dynamic);
     }
     static void trigger(GameObject& o, float r) {
         auto& c = o.addComponent<engine::CircleCollider2D>();
-        c.radius = r;
-        c.isTrigger = true;
-        o.addComponent<engine::Rigidbody2D>().bodyType = engine::Rigidbody2D::BodyType::Kinematic;
+        c.setRadius(r);
+        c.setTrigger(true);
+        o.addComponent<engine::Rigidbody2D>().setBodyType(engine::Rigidbody2D::BodyType::Kinematic);
     }
 
     void buildHero() {
@@ -185,8 +185,8 @@ protected:
         pc = &hero->addComponent<PlayerController>();
         pc->ani = pcAnimator;
         auto& body = hero->addComponent<engine::CircleCollider2D>();
-        body.radius = 0.4f;
-        hero->addComponent<engine::Rigidbody2D>().bodyType = engine::Rigidbody2D::BodyType::Kinematic;
+        body.setRadius(0.4f);
+        hero->addComponent<engine::Rigidbody2D>().setBodyType(engine::Rigidbody2D::BodyType::Kinematic);
 
         GameObject& canvas = world.createObject("Canvas");
         canvas.addComponent<engine::Canvas>().fitToScreen();

@@ -76,6 +76,13 @@ public:
 
     Transform& transform() { return transform_; }
     const Transform& transform() const { return transform_; }
+    /// Asks for the lines a hot loop over many objects reads (tag, parent, transform) some
+    /// objects before it reads them: a crowd's objects lie all over the heap.
+    void prefetch() const {
+        __builtin_prefetch(&tagId_);
+        __builtin_prefetch(&parent_);
+        transform_.prefetch();
+    }
 
     // Components
     template <class T, class... Args>

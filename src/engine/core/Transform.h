@@ -49,6 +49,10 @@ public:
     std::size_t childCount() const;
     Transform& getChild(std::size_t index) const;
     GameObject& gameObject() const { return owner_; }
+    void prefetch() const {   // both ends: it may straddle two lines
+        __builtin_prefetch(this);
+        __builtin_prefetch(reinterpret_cast<const char*>(this + 1) - 1);
+    }
 
     /// Forgets the world values of this transform and everything under it: its local values
     /// or its parent changed.

@@ -7,10 +7,15 @@ namespace engine {
 
 class BoxCollider2D final : public Collider2D {
 public:
-    BoxCollider2D() : Collider2D(Shape::Box) {}
+    BoxCollider2D() : Collider2D(Shape::Box) { extent_[0] = extent_[1] = 1; }
     const char* typeName() const override { return "BoxCollider2D"; }
 
-    Vector2 size{1, 1};        // full width and height before scale, world units
+    Vector2 size() const { return {extent_[0], extent_[1]}; }   // full width and height before scale, world units; 1 by 1 at first
+    void setSize(Vector2 size) {
+        extent_[0] = size.x;
+        extent_[1] = size.y;
+        changed();
+    }
 };
 
 }  // namespace engine

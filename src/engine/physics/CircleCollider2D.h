@@ -9,7 +9,11 @@ public:
     CircleCollider2D() : Collider2D(Shape::Circle) {}
     const char* typeName() const override { return "CircleCollider2D"; }
 
-    float radius = 0.5f;       // world units before scale
+    float radius() const { return extent_[0]; }   // world units before scale; 0.5 at first
+    void setRadius(float radius) {
+        extent_[0] = radius;
+        changed();
+    }
 };
 
 }  // namespace engine

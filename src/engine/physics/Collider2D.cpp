@@ -21,4 +21,18 @@ void Collider2D::onDisable() {
     if (physics_) physics_->remove(*this);
 }
 
+void Collider2D::setOffset(Vector2 offset) {
+    offset_ = offset;
+    changed();
+}
+
+void Collider2D::setTrigger(bool trigger) {
+    isTrigger_ = trigger;
+    changed();
+}
+
+void Collider2D::changed() {
+    if (physics_) physics_->refresh(*this);
+}
+
 }  // namespace engine

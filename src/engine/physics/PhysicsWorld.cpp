@@ -43,8 +43,8 @@ constexpr std::uint8_t kCircleFlag = 1, kTriggerFlag = 2, kUnitFlag = 4;
 // The objects told lie all over the heap. Each pair's chain is asked for in two stages, so a
 // hint never waits on a load: the objects some pairs ahead, their lists of components nearer.
 constexpr std::size_t kFetchObjects = 16, kFetchLists = 8;   // pairs ahead
-// So are the colliders gathered, their objects and bodies: the same two stages, colliders ahead.
-constexpr std::size_t kFetchColliders = 16, kFetchParts = 8;
+// So are the objects of the colliders gathered: asked for from their flat list, colliders ahead.
+constexpr std::size_t kFetchObjectsAhead = 16;
 
 /// Two bodies whose tags stand on opposite sides of one rule of ignoreContacts (bit 2r: the
 /// first tag of rule r, bit 2r + 1: the second).
@@ -218,6 +218,16 @@ void PhysicsWorld::add(Collider2D& c) {
     c.id_ = nextId_++;
     if (nextId_ == 0) nextId_ = 1;
     colliders_.push_back(&c);
+    objectOf_.push_back(&c.gameObject());
+    facts_.push_back(factsOf(c));
+}
+
+PhysicsWorld::Facts PhysicsWorld::factsOf(const Collider2D& c) {
+    return {c.offset_.x, c.offset_.y, {c.extent_[0], c.extent_[1]}, static_cast<std::uint8_t>(c.shape_), c.isTrigger_, c.isUnit()};
+}
+
+void PhysicsWorld::refresh(const Collider2D& c) {
+    if (c.physics_ == this) facts_[static_cast<std::size_t>(c.slot_)] = factsOf(c);
 }
 
 void PhysicsWorld::remove(Collider2D& c) {
@@ -235,9 +245,10 @@ void PhysicsWorld::reserveAhead(const World& world) {
     const std::size_t n = world.countAtReserve<Collider2D>();
     // Leaving play leaves a hole until the next step: twice the room between compactions.
     colliders_.reserve(n * 2);
+    objectOf_.reserve(n * 2);
+    facts_.reserve(n * 2);
     roomFor(bodies_, n);
     roomFor(inPlay_, n * 2);
-    roomFor(objectOf_, n);
     roomFor(cellOf_, n);
     roomFor(entries_, n);
     for (auto* v : {&gridX_, &gridY_, &gridEx_, &gridEy_}) roomFor(*v, n + kLanes);
@@ -275,61 +286,64 @@ void PhysicsWorld::step() {
 void PhysicsWorld::compact() {
     if (!holes_) return;
     holes_ = false;
-    std::erase(colliders_, nullptr);   // stable: the order of coming into play is kept
-    for (std::size_t i = 0; i < colliders_.size(); ++i) colliders_[i]->slot_ = static_cast<int>(i);
+    // Stable: the order of coming into play is kept.
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < colliders_.size(); ++i)
+        if (colliders_[i]) {
+            colliders_[kept] = colliders_[i];
+            objectOf_[kept] = objectOf_[i];
+            facts_[kept] = facts_[i];
+            colliders_[kept]->slot_ = static_cast<int>(kept);
+            ++kept;
+        }
+    colliders_.resize(kept);
+    objectOf_.resize(kept);
+    facts_.resize(kept);
 }
 
 void PhysicsWorld::gather() {
     const std::size_t n = colliders_.size();
     roomFor(bodies_, n);
     roomFor(inPlay_, n);
-    roomFor(objectOf_, n);
     bodies_.resize(n);
     inPlay_.assign(n, 1);
     if (pairs_.capacity() < n * 4) pairs_.reserve(n * 8);   // room for a packed crowd
-    objectOf_.resize(n);
     widest_.clear();
     minX_ = minY_ = INFINITY;
     maxX_ = maxY_ = -INFINITY;
     for (std::size_t i = 0; i < n; ++i) {
-        if (i + kFetchColliders < n) {
-            const char* ahead = reinterpret_cast<const char*>(colliders_[i + kFetchColliders]);
-            __builtin_prefetch(ahead);
-            __builtin_prefetch(ahead + 64);   // a circle's radius lies past the first line
-        }
-        if (i + kFetchParts < n) {
-            const Collider2D& ahead = *colliders_[i + kFetchParts];
-            __builtin_prefetch(&ahead.gameObject());
-            __builtin_prefetch(&ahead.gameObject().transform());
-            __builtin_prefetch(ahead.body_);
-        }
-        Collider2D& c = *colliders_[i];
+        // The object's tag, parent and transform, asked for ahead: the only lines read out of the
+        // flat lists.
+        if (i + kFetchObjectsAhead < n) objectOf_[i + kFetchObjectsAhead]->prefetch();
+        const Facts& c = facts_[i];
         Body& b = bodies_[i];
-        const Transform& t = c.gameObject().transform();
+        const GameObject& object = *objectOf_[i];
+        const Transform& t = object.transform();
+        const bool circle = c.shape == static_cast<std::uint8_t>(Collider2D::Shape::Circle);
+        const bool centred = c.offsetX == 0 && c.offsetY == 0;
         // A centred circle needs no turn; a root object's local values are its world values.
-        const bool plainCircle = c.shape() == Collider2D::Shape::Circle && c.offset.x == 0 && c.offset.y == 0;
-        const bool root = c.gameObject().parent() == nullptr;
+        const bool plainCircle = circle && centred;
+        const bool root = object.parent() == nullptr;
         const Vector3 pos = root ? t.localPosition() : t.position();
         const Quaternion q = plainCircle ? Quaternion{} : root ? t.localRotation() : t.rotation();
         const Vector3 s = root ? t.localScale() : t.lossyScale();
-        b.collider = &c;
-        b.object = &c.gameObject();
-        objectOf_[i] = b.object;
-        b.trigger = c.isTrigger;
-        b.unit = c.isUnit();
-        b.shape = static_cast<std::uint8_t>(c.shape());
+        b.collider = colliders_[i];
+        b.object = objectOf_[i];
+        b.trigger = c.trigger;
+        b.unit = c.unit;
+        b.shape = c.shape;
         b.cx = pos.x;
         b.cy = pos.y;
-        if (c.offset.x != 0 || c.offset.y != 0) {
-            const Vector3 off = q.rotate({c.offset.x * s.x, c.offset.y * s.y, 0});
+        if (!centred) {
+            const Vector3 off = q.rotate({c.offsetX * s.x, c.offsetY * s.y, 0});
             b.cx += off.x;
             b.cy += off.y;
         }
         float ex, ey;
-        if (c.shape() == Collider2D::Shape::Circle) {
+        if (circle) {
             b.ux = 1;
             b.uy = 0;
-            b.hx = b.hy = static_cast<CircleCollider2D&>(c).radius * std::max(std::abs(s.x), std::abs(s.y));
+            b.hx = b.hy = c.extent[0] * std::max(std::abs(s.x), std::abs(s.y));
             ex = ey = b.hx;
         } else {
             // The object's x axis as it lies in the plane.
@@ -342,7 +356,7 @@ void PhysicsWorld::gather() {
                 ax = 1;
                 ay = 0;
             }
-            const Vector2 size = static_cast<BoxCollider2D&>(c).size;
+            const Vector2 size{c.extent[0], c.extent[1]};
             b.ux = ax;
             b.uy = ay;
             b.hx = std::abs(size.x * s.x) * 0.5f;
@@ -353,7 +367,8 @@ void PhysicsWorld::gather() {
         b.ex = ex;
         b.ey = ey;
         b.broken = !std::isfinite(b.cx + b.cy + ex + ey);
-        b.quiet = quietSides(b.object->tagId());
+        const auto tag = static_cast<std::size_t>(b.object->tagId());
+        b.quiet = tag < sidesOfTag_.size() ? sidesOfTag_[tag] : 0;
         b.big = false;
         if (b.broken) continue;
         widest_.add(2 * std::max(ex, ey));
@@ -516,7 +531,7 @@ void PhysicsWorld::findPairs() {
                 aboveBegin = start[x > 0 ? above - 1 : above];
                 aboveEnd = start[x + 1 < columns ? above + 2 : above + 1];
             }
-            for (std::uint32_t e = begin; e < end; ++e) scanFrom(e, sideEnd, aboveBegin, aboveEnd);
+            scanCell(begin, end, sideEnd, aboveBegin, aboveEnd);
         }
     // The widest against the grid's cells under their box and against the later widest; the
     // hits are tested in body order, as a scan of every body would meet them.
@@ -552,12 +567,18 @@ void PhysicsWorld::findPairs() {
 struct PhysicsWorld::Sifter {
     const float *x, *y, *ex, *ey;
     const std::uint32_t* flags;
-    float cx, cy, mex, mey;
-    std::uint32_t circle;   // kCircleFlag when this shape is a circle
+    float cx = 0, cy = 0, mex = 0, mey = 0;
+    std::uint32_t circle = 0;   // kCircleFlag when this shape is a circle
 
-    Sifter(const PhysicsWorld& w, const Entry& me)
-        : x(w.gridX_.data()), y(w.gridY_.data()), ex(w.gridEx_.data()), ey(w.gridEy_.data()), flags(w.gridFlags_.data()),
-          cx(me.cx), cy(me.cy), mex(me.ex), mey(me.ey), circle(me.flags & kCircleFlag) {}
+    explicit Sifter(const PhysicsWorld& w)
+        : x(w.gridX_.data()), y(w.gridY_.data()), ex(w.gridEx_.data()), ey(w.gridEy_.data()), flags(w.gridFlags_.data()) {}
+    void aim(const Entry& me) {   // at the shape whose candidates come next
+        cx = me.cx;
+        cy = me.cy;
+        mex = me.ex;
+        mey = me.ey;
+        circle = me.flags & kCircleFlag;
+    }
 
     /// Writes the near ones among entries from .. from + kLanes (those before `to`) to out, in
     /// order, and returns how many; out has room for kLanes.
@@ -611,78 +632,82 @@ struct PhysicsWorld::Sifter {
 #endif
 };
 
-void PhysicsWorld::scanFrom(std::uint32_t e, std::uint32_t sideEnd, std::uint32_t aboveBegin, std::uint32_t aboveEnd) {
-    // Locals: the calls below cannot move these.
+void PhysicsWorld::scanCell(std::uint32_t begin, std::uint32_t end, std::uint32_t sideEnd, std::uint32_t aboveBegin,
+                            std::uint32_t aboveEnd) {
+    // Locals, once for the cell's shapes: the calls below cannot move these.
     const Entry* entries = entries_.data();
     float* pushX = pushX_.data();
     float* pushY = pushY_.data();
     const float undo = pushShare;   // a local: the calls below cannot change it
-    const Entry& me = entries[e];   // entries_ stays as it is until the next step
-    const bool meUnit = me.flags & kUnitFlag;
-    // Near or not is a coin toss in a packed crowd, so a branch on it mispredicts half the
-    // time: each run is sifted without branches, kLanes candidates at a time, into those that
-    // are near, then those are handled in the same order.
-    constexpr std::uint32_t kNear = 64;
-    std::uint32_t near[kNear + kLanes];
-    std::uint32_t nearCount = 0;
-    // This shape's push, summed here in the order of its pairs; the calls out of line add to the
-    // array, so it is written back before them and read again after.
-    float accX = pushX[me.body], accY = pushY[me.body];
+    Sifter sifter(*this);
     std::size_t quietCount = 0;
-    const Sifter sifter(*this, me);
-    // The later entries of its cell and the next (one run), then the three cells above (another).
-    std::uint32_t from = e + 1, to = sideEnd;
-    bool above = false;
-    for (;;) {
-        while (from < to && nearCount <= kNear - kLanes) {
-            nearCount += sifter.sift(from, to, near + nearCount);
-            from += kLanes;
-        }
-        if (from >= to && !above) {
-            above = true;
-            from = aboveBegin;
-            to = aboveEnd;
-            continue;
-        }
-        for (std::uint32_t m = 0; m < nearCount; ++m) {
-            const Entry& o = entries[near[m]];
-            const bool meFirst = me.body < o.body;
-            const std::uint32_t a = meFirst ? me.body : o.body, b = meFirst ? o.body : me.body;
-            if ((me.flags & o.flags & kCircleFlag) && !((me.flags | o.flags) & kTriggerFlag) && me.object != o.object) {
-                // Two solid circles, the crowd's case: straight from the grid's copies (the sift's
-                // verdict on them is exact).
-                const float dx = o.cx - me.cx, dy = o.cy - me.cy, r = me.ex + o.ex;
-                const float d = std::sqrt(dx * dx + dy * dy);
-                if (d > 1e-6f) {
-                    // From this shape towards the other. Negating is exact, so the pair's normal
-                    // (from a to b) and the pushes of both are those of the lower body's view.
-                    const float inv = 1.0f / d, nx = dx * inv, ny = dy * inv;
-                    if (quietPair(me.quiet, o.quiet))
-                        ++quietCount;
-                    else
-                        pairs_.push_back({a, b, meFirst ? nx : -nx, meFirst ? ny : -ny, false});
-                    const bool otherUnit = o.flags & kUnitFlag;
-                    const float share = (meUnit && otherUnit ? 0.5f : 1.0f) * (r - d) * undo;
-                    const float px = nx * share, py = ny * share;
-                    accX = meUnit ? accX - px : accX;
-                    accY = meUnit ? accY - py : accY;
-                    const float ox = pushX[o.body], oy = pushY[o.body];
-                    pushX[o.body] = otherUnit ? ox + px : ox;
-                    pushY[o.body] = otherUnit ? oy + py : oy;
-                    continue;
-                }
+    for (std::uint32_t e = begin; e < end; ++e) {
+        const Entry& me = entries[e];   // entries_ stays as it is until the next step
+        const bool meUnit = me.flags & kUnitFlag;
+        // Near or not is a coin toss in a packed crowd, so a branch on it mispredicts half the
+        // time: each run is sifted without branches, kLanes candidates at a time, into those that
+        // are near, then those are handled in the same order.
+        constexpr std::uint32_t kNear = 64;
+        std::uint32_t near[kNear + kLanes];
+        std::uint32_t nearCount = 0;
+        // This shape's push, summed here in the order of its pairs; the calls out of line add to the
+        // array, so it is written back before them and read again after.
+        float accX = pushX[me.body], accY = pushY[me.body];
+        sifter.aim(me);
+        // The later entries of its cell and the next (one run), then the three cells above (another).
+        std::uint32_t from = e + 1, to = sideEnd;
+        bool above = false;
+        for (;;) {
+            while (from < to && nearCount <= kNear - kLanes) {
+                nearCount += sifter.sift(from, to, near + nearCount);
+                from += kLanes;
             }
-            pushX[me.body] = accX;
-            pushY[me.body] = accY;
-            nearPair(me, o);
-            accX = pushX[me.body];
-            accY = pushY[me.body];
+            if (from >= to && !above) {
+                above = true;
+                from = aboveBegin;
+                to = aboveEnd;
+                continue;
+            }
+            for (std::uint32_t m = 0; m < nearCount; ++m) {
+                const Entry& o = entries[near[m]];
+                const bool meFirst = me.body < o.body;
+                const std::uint32_t a = meFirst ? me.body : o.body, b = meFirst ? o.body : me.body;
+                if ((me.flags & o.flags & kCircleFlag) && !((me.flags | o.flags) & kTriggerFlag) && me.object != o.object) {
+                    // Two solid circles, the crowd's case: straight from the grid's copies (the sift's
+                    // verdict on them is exact).
+                    const float dx = o.cx - me.cx, dy = o.cy - me.cy, r = me.ex + o.ex;
+                    const float d = std::sqrt(dx * dx + dy * dy);
+                    if (d > 1e-6f) {
+                        // From this shape towards the other. Negating is exact, so the pair's normal
+                        // (from a to b) and the pushes of both are those of the lower body's view.
+                        const float inv = 1.0f / d, nx = dx * inv, ny = dy * inv;
+                        if (quietPair(me.quiet, o.quiet))
+                            ++quietCount;
+                        else
+                            pairs_.push_back({a, b, meFirst ? nx : -nx, meFirst ? ny : -ny, false});
+                        const bool otherUnit = o.flags & kUnitFlag;
+                        const float share = (meUnit && otherUnit ? 0.5f : 1.0f) * (r - d) * undo;
+                        const float px = nx * share, py = ny * share;
+                        accX = meUnit ? accX - px : accX;
+                        accY = meUnit ? accY - py : accY;
+                        const float ox = pushX[o.body], oy = pushY[o.body];
+                        pushX[o.body] = otherUnit ? ox + px : ox;
+                        pushY[o.body] = otherUnit ? oy + py : oy;
+                        continue;
+                    }
+                }
+                pushX[me.body] = accX;
+                pushY[me.body] = accY;
+                nearPair(me, o);
+                accX = pushX[me.body];
+                accY = pushY[me.body];
+            }
+            nearCount = 0;
+            if (from >= to) break;
         }
-        nearCount = 0;
-        if (from >= to) break;
+        pushX[me.body] = accX;
+        pushY[me.body] = accY;
     }
-    pushX[me.body] = accX;
-    pushY[me.body] = accY;
     quietPairs_ += quietCount;
 }
 
@@ -785,6 +810,11 @@ void PhysicsWorld::deliver() {
 
 void PhysicsWorld::ignoreContacts(std::string tagA, std::string tagB) {
     quiet_.emplace_back(world_.tagId(tagA), world_.tagId(tagB));
+    // Only the tags the rules name stand on a side: the table ends after the last of them.
+    int last = 0;
+    for (const auto& [a, b] : quiet_) last = std::max({last, a, b});
+    sidesOfTag_.resize(static_cast<std::size_t>(last) + 1);
+    for (int t = 0; t <= last; ++t) sidesOfTag_[static_cast<std::size_t>(t)] = quietSides(t);
 }
 
 std::uint8_t PhysicsWorld::quietSides(int tagId) const {

@@ -3,7 +3,8 @@
 // application with World::addSystem; one per World.
 //
 // One physicsStep, after every fixedUpdate:
-//   1. gather      every collider in play: its world shape from its object's transform
+//   1. gather      every collider in play: its world shape from its object's transform and a flat
+//                  copy of the collider's facts, made again by their setters whenever one changes
 //   2. index       a uniform grid over the crowd, rebuilt from flat arrays: each shape in the cell
 //                  of its centre; cells as wide as the widest shape but the few widest, which are
 //                  kept out and tested against the cells under their box instead. Shapes beyond the grid's edge (a stray far off
@@ -71,9 +72,10 @@ public:
     int colliderCount() const { return static_cast<int>(bodies_.size()); }
     int pairCount() const { return static_cast<int>(pairs_.size() + quietPairs_); }   // overlapping pairs
 
-    // Called by colliders as they come into and leave play
+    // Called by colliders as they come into and leave play, and as their facts change
     void add(Collider2D& collider);
     void remove(Collider2D& collider);
+    void refresh(const Collider2D& collider);
 
     /// The world shape of one collider, flat, for the hot loops.
     struct Body {
@@ -116,7 +118,7 @@ private:
     struct Entry;
     struct Sifter;
     static constexpr std::uint32_t kLanes = 4;   // candidates sifted at once
-    void scanFrom(std::uint32_t e, std::uint32_t sideEnd, std::uint32_t aboveBegin, std::uint32_t aboveEnd);
+    void scanCell(std::uint32_t begin, std::uint32_t end, std::uint32_t sideEnd, std::uint32_t aboveBegin, std::uint32_t aboveEnd);
     void nearPair(const Entry& me, const Entry& other);
     void testPair(std::uint32_t a, std::uint32_t b);
     void addPair(std::uint32_t a, std::uint32_t b, float nx, float ny, float depth, std::uint8_t flagsA, std::uint8_t flagsB);
@@ -137,7 +139,17 @@ private:
 
     std::vector<Body> bodies_;              // this step's snapshot, same places as colliders_
     std::vector<std::uint8_t> inPlay_;      // per body: cleared when its collider leaves play
-    std::vector<GameObject*> objectOf_;     // per body, compact for the delivery
+    std::vector<GameObject*> objectOf_;     // the object of each in colliders_, kept beside it: gather asks for them ahead, the delivery reads them
+    /// What gather needs of a collider, copied as it comes into play and again whenever one of
+    /// them changes (through the setters), so a step reads no collider.
+    struct Facts {
+        float offsetX, offsetY;
+        float extent[2];         // radius, or full width and height
+        std::uint8_t shape;      // Collider2D::Shape
+        bool trigger, unit;
+    };
+    std::vector<Facts> facts_;              // beside colliders_
+    static Facts factsOf(const Collider2D& c);
     std::vector<std::uint32_t> big_;        // bodies tested against everyone, in body order
     std::vector<std::uint32_t> hits_;       // scratch: the bodies one of them may touch
     std::vector<float> widths_;             // scratch for choosing the window
@@ -180,6 +192,7 @@ private:
     float maxPush_ = 0;
     PairSet triggersBefore_, triggersNow_;
     std::vector<std::pair<int, int>> quiet_;   // tag pairs never told, by tag number
+    std::vector<std::uint8_t> sidesOfTag_;     // quietSides by tag number, up to the last tag a rule names
     bool quiet(const GameObject& a, const GameObject& b) const;
     std::uint8_t quietSides(int tagId) const;
 };

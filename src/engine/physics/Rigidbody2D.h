@@ -16,7 +16,8 @@ public:
     };
 
     const char* typeName() const override { return "Rigidbody2D"; }
-    BodyType bodyType = BodyType::Dynamic;
+    BodyType bodyType() const { return bodyType_; }
+    void setBodyType(BodyType type);   // tells the colliders it moves
 
     ~Rigidbody2D() override;
     void onEnable() override;
@@ -24,6 +25,7 @@ public:
 
 private:
     void attachTo(Rigidbody2D* body);   // tells the colliders of its object
+    BodyType bodyType_ = BodyType::Dynamic;
 };
 
 }  // namespace engine

@@ -16,10 +16,10 @@ engine::SpriteRenderer& addSprite(engine::GameObject& o, const engine::Sprite* s
 
 void addCircle(engine::GameObject& o, float radius, bool trigger, bool unit) {
     auto& c = o.addComponent<engine::CircleCollider2D>();
-    c.radius = radius;
-    c.isTrigger = trigger;
+    c.setRadius(radius);
+    c.setTrigger(trigger);
     auto& body = o.addComponent<engine::Rigidbody2D>();
-    body.bodyType = unit ? engine::Rigidbody2D::BodyType::Dynamic : engine::Rigidbody2D::BodyType::Kinematic;
+    body.setBodyType(unit ? engine::Rigidbody2D::BodyType::Dynamic : engine::Rigidbody2D::BodyType::Kinematic);
 }
 
 }  // namespace RunScene::build_

@@ -96,8 +96,8 @@ void parts(GameObject& hero, kit::SceneKit& k, const RunArt& art, const Layout& 
         GameObject& b = k.object("Blade" + std::to_string(i), &bladeRing, false);
         addSprite(b, art.sprite("field_blade"), 12);
         auto& c = b.addComponent<engine::CircleCollider2D>();
-        c.radius = 0.3f;
-        c.isTrigger = true;
+        c.setRadius(0.3f);
+        c.setTrigger(true);
     }
     addSprite(part(k, hero, HeroPart::FireExplosion, false), art.sprite("field_fire"), 5);
     GameObject& stingPivot = part(k, hero, HeroPart::StingPivot);

@@ -46,8 +46,8 @@ Fill trigger(const engine::Sprite* sprite, int order, float radius) {
     return [=](GameObject& o) {
         addSprite(o, sprite, order);
         auto& c = o.addComponent<engine::CircleCollider2D>();
-        c.radius = radius;
-        c.isTrigger = true;
+        c.setRadius(radius);
+        c.setTrigger(true);
     };
 }
 
@@ -67,8 +67,8 @@ void shotPools(Pools& p, Roots& roots, const RunArt& art, const Layout& layout) 
         addSprite(o, nullptr, 2);
         o.addComponent<engine::Animator>();
         auto& c = o.addComponent<engine::CircleCollider2D>();
-        c.radius = 0.35f;
-        c.isTrigger = true;
+        c.setRadius(0.35f);
+        c.setTrigger(true);
     });
 }
 
@@ -86,8 +86,8 @@ void otherPools(Pools& p, Roots& roots, kit::SceneKit& k, const RunArt& art, con
     p.spears = &pool(roots, "Spears", layout.spears, [&](GameObject& o) {
         addSprite(o, art.sprite("field_spear"), 9);
         auto& c = o.addComponent<engine::BoxCollider2D>();
-        c.size = {0.75f, 0.15f};
-        c.isTrigger = true;
+        c.setSize({0.75f, 0.15f});
+        c.setTrigger(true);
         o.addComponent<SpearController>();
     });
     const MonsterAniData* undeadLook = db.monsterAniDatas.size() > 3 ? &db.monsterAniDatas[3] : nullptr;

@@ -48,15 +48,15 @@ struct PhysicsTest : ::testing::Test {
     }
     CircleCollider2D& circle(const std::string& name, const std::string& tag, Vector2 at, float r, bool trigger = false) {
         auto& c = object(name, tag, at).addComponent<CircleCollider2D>();
-        c.radius = r;
-        c.isTrigger = trigger;
+        c.setRadius(r);
+        c.setTrigger(trigger);
         return c;
     }
     BoxCollider2D& box(const std::string& name, const std::string& tag, Vector2 at, Vector2 size, float degrees = 0) {
         auto& o = object(name, tag, at);
         o.transform().setLocalEulerAngles({0, 0, degrees});
         auto& b = o.addComponent<BoxCollider2D>();
-        b.size = size;
+        b.setSize(size);
         return b;
     }
     void step(int n = 1) {
@@ -115,7 +115,7 @@ TEST_F(PhysicsTest, ContactEndsOnPartingDisablingOrLeavingPlayAndBeginsAgain) {
             o.setTag(tag);
             o.addComponent<Probe>(events);
             auto& c = o.addComponent<CircleCollider2D>();
-            c.isTrigger = trigger;
+            c.setTrigger(trigger);
             return c;
         };
         auto& blade = make("blade", "blade", true);
@@ -200,7 +200,7 @@ TEST_F(PhysicsTest, HandlersMayAddAndSwitchOnCollidersMidStepAndTheyJoinNextStep
             if (grown) return;
             grown = true;
             for (int i = 0; i < 8; ++i) gameObject().addComponent<Probe>(*log);   // its list of components grows
-            gameObject().addComponent<CircleCollider2D>().radius = 3;             // so does the physics' list
+            gameObject().addComponent<CircleCollider2D>().setRadius(3);             // so does the physics' list
             sleeper->setEnabled(true);
         }
     };
@@ -267,7 +267,7 @@ TEST_F(PhysicsTest, BoxesCrossAndScaleThroughTheirParents) {
     auto& child = world.createObject("child", &parent);
     child.setTag("tall");
     child.addComponent<Probe>(log);
-    child.addComponent<BoxCollider2D>().offset = {0.25f, 0};   // a quarter of 4 along the turned x: up 1
+    child.addComponent<BoxCollider2D>().setOffset({0.25f, 0});   // a quarter of 4 along the turned x: up 1
     circle("above", "dot", {10, 2.9f}, 0.1f);
     circle("beside", "dot", {11.0f, 0}, 0.1f);
     step(1);
@@ -278,7 +278,7 @@ TEST_F(PhysicsTest, BoxesCrossAndScaleThroughTheirParents) {
 TEST_F(PhysicsTest, UnitsArePushedApartKinematicAndFixedNeverAre) {
     auto unit = [&](const std::string& name, Vector2 at, Rigidbody2D::BodyType type) -> GameObject& {
         auto& c = circle(name, "mon", at, 0.5f);
-        c.gameObject().addComponent<Rigidbody2D>().bodyType = type;
+        c.gameObject().addComponent<Rigidbody2D>().setBodyType(type);
         return c.gameObject();
     };
     auto& u1 = unit("u1", {-0.25f, 0}, Rigidbody2D::BodyType::Dynamic);
@@ -288,7 +288,7 @@ TEST_F(PhysicsTest, UnitsArePushedApartKinematicAndFixedNeverAre) {
     auto& wall = circle("wall", "wall", {5, 0}, 0.5f).gameObject();   // no body: fixed
     auto& u4 = unit("u4", {5.5f, 0}, Rigidbody2D::BodyType::Dynamic);
     auto& ghost = unit("ghost", {-5, 0}, Rigidbody2D::BodyType::Dynamic);
-    ghost.getComponent<CircleCollider2D>()->isTrigger = true;
+    ghost.getComponent<CircleCollider2D>()->setTrigger(true);
     auto& u5 = unit("u5", {-5.2f, 0}, Rigidbody2D::BodyType::Dynamic);
 
     auto& pillar = box("pillar", "wall", {0, -5}, {4, 1});               // fixed box
@@ -316,9 +316,40 @@ TEST_F(PhysicsTest, UnitsArePushedApartKinematicAndFixedNeverAre) {
     EXPECT_EQ(pillar.gameObject().transform().position(), (Vector3{0, -5, 0}));
 }
 
+TEST_F(PhysicsTest, FactsChangedInPlayHoldFromTheNextStep) {
+    // Each starts apart from its neighbour or as another kind; a setter changes it between steps.
+    auto& grow = circle("grow", "a", {0, 0}, 0.2f);
+    auto& slide = box("slide", "b", {0, 10}, {0.2f, 0.2f});
+    auto& widen = box("widen", "c", {0, 20}, {0.2f, 0.2f});
+    auto& turn = circle("turn", "d", {0, 30}, 0.5f);
+    auto& pushed = circle("pushed", "e", {0, 40}, 0.5f);
+    auto& body = pushed.gameObject().addComponent<Rigidbody2D>();
+    body.setBodyType(Rigidbody2D::BodyType::Kinematic);
+    for (float y : {0.0f, 10.0f, 20.0f}) circle("near", "mon", {1, y}, 0.5f);
+    circle("near", "mon", {0.8f, 30}, 0.5f);
+    circle("wall", "wall", {0.8f, 40}, 0.5f);
+    step(1);
+    EXPECT_EQ(count("stay:turn>mon"), 1);
+    EXPECT_EQ(count("stay:pushed>wall"), 1);
+    EXPECT_EQ(log.size(), 4u) << "the rest apart";
+    EXPECT_EQ(pushed.gameObject().transform().position().x, 0) << "kinematic against fixed: neither moves";
+
+    grow.setRadius(0.6f);
+    slide.setOffset({0.8f, 0});
+    widen.setSize({1.4f, 0.2f});
+    turn.setTrigger(true);
+    body.setBodyType(Rigidbody2D::BodyType::Dynamic);
+    log.clear();
+    step(1);
+    for (const char* entry : {"stay:grow>mon", "stay:slide>mon", "stay:widen>mon", "enter:turn>mon"})
+        EXPECT_EQ(count(entry), 1) << entry;
+    EXPECT_EQ(count("stay:turn>mon"), 0) << "a trigger now";
+    EXPECT_NEAR(pushed.gameObject().transform().position().x, -0.2f * physics.pushShare, 1e-5f) << "a unit now";
+}
+
 TEST_F(PhysicsTest, AnObjectNeverTouchesItself) {
     auto& body = box("self", "self", {0, 0}, {1, 1});
-    body.gameObject().addComponent<CircleCollider2D>().radius = 0.8f;
+    body.gameObject().addComponent<CircleCollider2D>().setRadius(0.8f);
     body.gameObject().addComponent<Rigidbody2D>();
     step(2);
     EXPECT_TRUE(log.empty());
@@ -377,15 +408,15 @@ std::vector<std::string> crowdRun(float cellSize, bool withBodies) {
         Collider2D* c;
         if (i % 5 == 0) {
             auto& b = o.addComponent<BoxCollider2D>();
-            b.size = {0.8f, 0.3f};
+            b.setSize({0.8f, 0.3f});
             o.transform().setLocalEulerAngles({0, 0, static_cast<float>(i * 17)});
             c = &b;
         } else {
             auto& cc = o.addComponent<CircleCollider2D>();
-            cc.radius = i == 1 ? 4.0f : 0.3f;   // one shape too big for a fine grid
+            cc.setRadius(i == 1 ? 4.0f : 0.3f);   // one shape too big for a fine grid
             c = &cc;
         }
-        c->isTrigger = i % 7 == 0;
+        c->setTrigger(i % 7 == 0);
         if (withBodies && i % 3 != 0) o.addComponent<Rigidbody2D>();
         if (i == 2) o.transform().setPosition({1e7f, -1e7f, 0});
     }
