@@ -87,7 +87,7 @@ struct RunField : bench::RunWorld {
         const engine::Camera& camera = *world.mainCamera();
         std::uniform_real_distribution<float> x(-camera.halfWidth(), camera.halfWidth());
         std::uniform_real_distribution<float> y(-camera.orthographicSize, camera.orthographicSize);
-        const std::vector<engine::GameObject*>* pools[3] = {&ig->smMonsterObs, &ig->mdMonsterObs, &ig->bigMonsterObs};
+        const PoolList* pools[3] = {&ig->smMonsterObs, &ig->mdMonsterObs, &ig->bigMonsterObs};
         std::size_t next[3] = {0, 0, 0};
         for (int i = 0; i < monsters; ++i) {
             // Sizes as a run mixes them: mostly small, some middle, a few big (small once a
