@@ -1,5 +1,6 @@
 #pragma once
-// The World a run's benchmark plays in: the engine systems a run uses, the main camera and a
+// The World a run's benchmark plays in: the engine systems a headless run uses (as the platform
+// adds them: input, physics, interface, animation, sound without a device), the main camera and a
 // database over the authored tables, in a data folder of its own that goes with it. The database
 // object stays asleep until `openDatabase`, so a benchmark can shape the tables first.
 #include <filesystem>
@@ -8,6 +9,8 @@
 #include <unistd.h>
 
 #include "data/DB.h"
+#include "engine/anim/AnimationSystem.h"
+#include "engine/audio/Mixer.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
@@ -28,6 +31,8 @@ struct RunWorld {
         world.addSystem(input);
         world.addSystem(physics);
         world.addSystem(ui);
+        world.addSystem(animation);
+        world.addSystem(mixer);
         auto& camera = world.createObject("Main Camera");
         camera.transform().setPosition({0, 0, -10});
         camera.addComponent<engine::Camera>();
@@ -53,6 +58,8 @@ struct RunWorld {
     engine::Input input;
     engine::PhysicsWorld physics;
     engine::UISystem ui;
+    engine::AnimationSystem animation;
+    engine::Mixer mixer;
     engine::GameObject* dbObject = nullptr;
     DB* db = nullptr;
     std::filesystem::path dataDir;

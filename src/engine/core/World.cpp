@@ -76,9 +76,11 @@ void World::reserveAhead() {
     // A renewal leaves a hole and adds at the end; holes close once they are half the list.
     components_.reserve(live * 2 + 16);
     for (auto& list : live_) list.reserve(live * 2 + 16);
-    // Sequences: about one running per object, each frame from a carved block.
+    // Sequences: about one running per object, each frame from a carved block. A stopped one's
+    // entry comes back only at the end of the frame, so a monster hit three times in one frame
+    // (every skill out) holds three: room for two per object.
     constexpr std::size_t kFrameBytes = 256;
-    scheduler_.reserve(objects_.size());
+    scheduler_.reserve(objects_.size() * 2);
     Routine::reserveFrameBytes(objects_.size() * kFrameBytes);
     countTypes();
     for (auto* s : systems_) s->reserveAhead(*this);
