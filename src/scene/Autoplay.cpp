@@ -34,39 +34,32 @@ constexpr float kSight = 9;                      // monsters farther than this a
 constexpr float kOfferPause = 0.4f;              // an offer stays up this long, so a viewer sees it
 constexpr float kMenuPause = 1.0f;               // the menu and the saved results stay up this long
 
-/// The costs of W headings, one lane each: every point's pull or push is added to all the
-/// lanes before the next point, so each lane sums in the order a heading alone would, and the
-/// lanes carry no chain between them (the compiler runs them side by side).
-template <int W>
-[[gnu::always_inline]] inline void judgeLanes(engine::Vector2 hero, float speed, std::span<const Autoplay::Point> threats,
-                                              std::span<const Autoplay::Point> goals, const float* dx, const float* dy,
-                                              float* cost) {
-    float c[W] = {}, ax[W], ay[W];
+/// The costs of standing and the sixteen headings, one lane each: every point's pull or push is
+/// added to all the lanes before the next point, so each lane sums in the order a heading alone
+/// would, and the lanes carry no chain between them (the compiler runs them side by side; the
+/// headings fill one AVX-512 register where there is one).
+HORDELINE_WIDE_LANES void judgeAll(engine::Vector2 hero, float speed, std::span<const Autoplay::Point> threats,
+                                   std::span<const Autoplay::Point> goals, const float* dx, const float* dy,
+                                   float* cost) {
+    float c[kLanes] = {}, ax[kLanes], ay[kLanes];
     for (float t : kLook) {
         const float reach = speed * t;
-        for (int k = 0; k < W; ++k) {
+        for (int k = 0; k < kLanes; ++k) {
             ax[k] = hero.x + dx[k] * reach;
             ay[k] = hero.y + dy[k] * reach;
         }
         for (const Autoplay::Point& m : threats)
-            for (int k = 0; k < W; ++k) {
+            for (int k = 0; k < kLanes; ++k) {
                 const float ddx = ax[k] - m.p.x, ddy = ay[k] - m.p.y;
                 c[k] += m.w / std::max(ddx * ddx + ddy * ddy, 0.04f);
             }
         for (const Autoplay::Point& g : goals)
-            for (int k = 0; k < W; ++k) {
+            for (int k = 0; k < kLanes; ++k) {
                 const float gx = ax[k] - g.p.x, gy = ay[k] - g.p.y;
                 c[k] -= g.w / (std::sqrt(gx * gx + gy * gy) + 1.0f);
             }
     }
-    std::copy(c, c + W, cost);
-}
-
-/// Standing and the sixteen headings: the headings fill one AVX-512 register where there is one.
-HORDELINE_WIDE_LANES void judgeAll(engine::Vector2 hero, float speed, std::span<const Autoplay::Point> threats,
-                                        std::span<const Autoplay::Point> goals, const float* dx, const float* dy,
-                                        float* cost) {
-    judgeLanes<kLanes>(hero, speed, threats, goals, dx, dy, cost);
+    std::copy(c, c + kLanes, cost);
 }
 
 bool live(const engine::GameObject* o) { return o && o->activeInHierarchy(); }
@@ -88,11 +81,7 @@ void gatherThreats(const std::vector<engine::GameObject*>& objects, float w, eng
     std::size_t n = out.size();
     out.resize(n + objects.size());
     for (std::size_t i = 0; i < objects.size(); ++i) {
-        if (i + kAhead < objects.size()) {
-            const engine::GameObject* ahead = objects[i + kAhead];
-            __builtin_prefetch(ahead);
-            __builtin_prefetch(&ahead->transform());
-        }
+        if (i + kAhead < objects.size()) objects[i + kAhead]->prefetch();
         const engine::GameObject* o = objects[i];
         if (!live(o)) continue;
         const engine::Vector2 p = o->transform().position().xy();
