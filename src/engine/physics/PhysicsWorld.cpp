@@ -261,6 +261,7 @@ void PhysicsWorld::reserveAhead(const World& world) {
     const std::size_t cells = cellBudget(n) + 1;   // as many cells as buildGrid may lay, one to spare
     roomFor(cellStart_, cells + 1);
     roomFor(cellFill_, cells);
+    roomFor(occupied_, cells);
     if (pairs_.capacity() < n * 8) pairs_.reserve(n * 8);
     triggersBefore_.reserve(n);
     triggersNow_.reserve(n);
@@ -491,7 +492,18 @@ void PhysicsWorld::buildGrid() {
     }
     roomFor(gridFlags_, total + kLanes);
     gridFlags_.resize(total + kLanes);
-    for (std::size_t c = 1; c <= cells; ++c) cellStart_[c] += cellStart_[c - 1];
+    // Starts from counts, and the cells that hold any, in order: most of a crowd's window is empty.
+    roomFor(occupied_, cells);
+    occupied_.resize(cells);
+    std::uint32_t* occupied = occupied_.data();
+    std::uint32_t* start = cellStart_.data();
+    std::size_t held = 0;
+    for (std::size_t c = 1; c <= cells; ++c) {
+        occupied[held] = static_cast<std::uint32_t>(c - 1);
+        held += start[c] != 0;
+        start[c] += start[c - 1];
+    }
+    occupied_.resize(held);
     cellFill_.assign(cellStart_.begin(), cellStart_.end() - 1);
     for (std::uint32_t i = 0; i < bodies_.size(); ++i) {
         const Body& b = bodies_[i];
@@ -519,20 +531,19 @@ void PhysicsWorld::findPairs() {
     const Entry* entries = entries_.data();
     const std::uint32_t* start = cellStart_.data();
     const std::int32_t columns = columns_, rows = rows_;
-    for (std::int32_t y = 0; y < rows; ++y)
-        for (std::int32_t x = 0; x < columns; ++x) {
-            const std::uint32_t c = static_cast<std::uint32_t>(y * columns + x);
-            const std::uint32_t begin = start[c], end = start[c + 1];
-            if (begin == end) continue;
-            const std::uint32_t sideEnd = start[x + 1 < columns ? c + 2 : c + 1];
-            std::uint32_t aboveBegin = 0, aboveEnd = 0;
-            if (y + 1 < rows) {
-                const std::uint32_t above = c + static_cast<std::uint32_t>(columns);
-                aboveBegin = start[x > 0 ? above - 1 : above];
-                aboveEnd = start[x + 1 < columns ? above + 2 : above + 1];
-            }
-            scanCell(begin, end, sideEnd, aboveBegin, aboveEnd);
+    for (const std::uint32_t c : occupied_) {
+        const auto y = static_cast<std::int32_t>(c / static_cast<std::uint32_t>(columns));
+        const std::int32_t x = static_cast<std::int32_t>(c) - y * columns;
+        const std::uint32_t begin = start[c], end = start[c + 1];
+        const std::uint32_t sideEnd = start[x + 1 < columns ? c + 2 : c + 1];
+        std::uint32_t aboveBegin = 0, aboveEnd = 0;
+        if (y + 1 < rows) {
+            const std::uint32_t above = c + static_cast<std::uint32_t>(columns);
+            aboveBegin = start[x > 0 ? above - 1 : above];
+            aboveEnd = start[x + 1 < columns ? above + 2 : above + 1];
         }
+        scanCell(begin, end, sideEnd, aboveBegin, aboveEnd);
+    }
     // The widest against the grid's cells under their box and against the later widest; the
     // hits are tested in body order, as a scan of every body would meet them.
     roomFor(hits_, n);
