@@ -1,5 +1,6 @@
 #include "engine/anim/Animator.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/anim/AnimationSystem.h"
@@ -23,6 +24,7 @@ void Animator::setController(const AnimatorController* controller) {
     controller_ = controller;
     pendingCount_ = 0;
     state_ = -1;
+    plainLoop_ = false;
     ++epoch_;
     if (controller_ && controller_->stateCount() > 0) enter(0);
 }
@@ -136,6 +138,22 @@ void Animator::enter(int state) {
 }
 
 void Animator::advance(float dt) {
+    if (plainLoop_ && pendingCount_ == 0 && renderer_) {
+        // A crowd's usual advance, without the calls below: within a pass of a looping clip with
+        // nothing to fire or move, only the time and the frame change (the same sums as step's).
+        const double d = std::max(static_cast<double>(dt) * speed, 0.0);
+        if (clipTime_ + d < length_) {
+            clipTime_ += d;
+            elapsed_ += d;
+            const AnimationClip& clip = controller_->state(state_).clip;
+            if (!clip.frames.empty()) renderer_->sprite = clip.frames[static_cast<std::size_t>(frameOf(clip))];
+            return;
+        }
+    }
+    advanceFully(dt);
+}
+
+void Animator::advanceFully(float dt) {
     if (!controller_ || state_ < 0) return;
     if (pendingCount_ > 0) {
         const auto queued = pending_;
@@ -154,14 +172,6 @@ void Animator::advance(float dt) {
 
 void Animator::step(double dt) {
     if (dt < 0) dt = 0;
-    if (plainLoop_ && clipTime_ + dt < length_) {
-        // Within a pass of a looping clip with nothing to fire or move: a crowd's usual advance,
-        // the same sums as below without their questions.
-        clipTime_ += dt;
-        elapsed_ += dt;
-        apply(controller_->state(state_).clip);
-        return;
-    }
     double left = dt;
     for (int hop = 0; hop < kMaxHopsPerAdvance; ++hop) {
         const AnimationClip& clip = controller_->state(state_).clip;

@@ -60,6 +60,8 @@ public:
 private:
     friend class AnimationSystem;
     void enter(int state);
+    // Out of line, so the usual advance stays a few instructions with nothing to save.
+    [[gnu::noinline]] void advanceFully(float dt);   // triggers, then step
     void step(double dt);
     // Each is given the current state's clip, looked up once per advance.
     bool fireEvents(const AnimationClip& clip, double from, double to, bool closedEnd);   // false when an event changed our state
