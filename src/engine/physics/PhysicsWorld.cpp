@@ -493,8 +493,10 @@ void PhysicsWorld::buildGrid() {
     roomFor(gridFlags_, total + kLanes);
     gridFlags_.resize(total + kLanes);
     // Starts from counts, and the cells that hold any, in order: most of a crowd's window is empty.
-    roomFor(occupied_, cells);
-    occupied_.resize(cells);
+    if (occupied_.size() < cells) {   // only ever grows: resizing down and up would clear it each step
+        roomFor(occupied_, cells);
+        occupied_.resize(cells);
+    }
     std::uint32_t* occupied = occupied_.data();
     std::uint32_t* start = cellStart_.data();
     std::size_t held = 0;
@@ -503,7 +505,7 @@ void PhysicsWorld::buildGrid() {
         held += start[c] != 0;
         start[c] += start[c - 1];
     }
-    occupied_.resize(held);
+    occupiedCount_ = held;
     cellFill_.assign(cellStart_.begin(), cellStart_.end() - 1);
     for (std::uint32_t i = 0; i < bodies_.size(); ++i) {
         const Body& b = bodies_[i];
@@ -531,7 +533,7 @@ void PhysicsWorld::findPairs() {
     const Entry* entries = entries_.data();
     const std::uint32_t* start = cellStart_.data();
     const std::int32_t columns = columns_, rows = rows_;
-    for (const std::uint32_t c : occupied_) {
+    for (const std::uint32_t c : std::span(occupied_.data(), occupiedCount_)) {
         const auto y = static_cast<std::int32_t>(c / static_cast<std::uint32_t>(columns));
         const std::int32_t x = static_cast<std::int32_t>(c) - y * columns;
         const std::uint32_t begin = start[c], end = start[c + 1];
@@ -589,6 +591,13 @@ struct PhysicsWorld::Sifter {
         mex = me.ex;
         mey = me.ey;
         circle = me.flags & kCircleFlag;
+#if defined(__SSE2__)
+        meX = _mm_set1_ps(cx);
+        meY = _mm_set1_ps(cy);
+        meEx = _mm_set1_ps(mex);
+        meEy = _mm_set1_ps(mey);
+        meCircle = _mm_set1_epi32(static_cast<int>(circle));
+#endif
     }
 
     /// Writes the near ones among entries from .. from + kLanes (those before `to`) to out, in
@@ -596,20 +605,20 @@ struct PhysicsWorld::Sifter {
     std::uint32_t sift(std::uint32_t from, std::uint32_t to, std::uint32_t* out) const {
 #if defined(__SSE2__)
         static_assert(kLanes == 4);
-        const __m128 dx = _mm_sub_ps(_mm_loadu_ps(x + from), _mm_set1_ps(cx));
-        const __m128 dy = _mm_sub_ps(_mm_loadu_ps(y + from), _mm_set1_ps(cy));
-        const __m128 r = _mm_add_ps(_mm_set1_ps(mex), _mm_loadu_ps(ex + from));
+        const __m128 dx = _mm_sub_ps(_mm_loadu_ps(x + from), meX);
+        const __m128 dy = _mm_sub_ps(_mm_loadu_ps(y + from), meY);
+        const __m128 r = _mm_add_ps(meEx, _mm_loadu_ps(ex + from));
         const __m128 d2 = _mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(dy, dy));
         const __m128 circleTouch = _mm_cmplt_ps(d2, _mm_mul_ps(r, r));
         const __m128 magnitude = _mm_castsi128_ps(_mm_set1_epi32(0x7fffffff));
         const __m128 boxTouch = _mm_and_ps(_mm_cmplt_ps(_mm_and_ps(dx, magnitude), r),
-                                           _mm_cmplt_ps(_mm_and_ps(dy, magnitude), _mm_add_ps(_mm_set1_ps(mey), _mm_loadu_ps(ey + from))));
+                                           _mm_cmplt_ps(_mm_and_ps(dy, magnitude), _mm_add_ps(meEy, _mm_loadu_ps(ey + from))));
         const __m128i theirs = _mm_loadu_si128(reinterpret_cast<const __m128i*>(flags + from));
-        const __m128 circles = _mm_castsi128_ps(_mm_cmpeq_epi32(
-            _mm_and_si128(theirs, _mm_set1_epi32(static_cast<int>(circle))), _mm_set1_epi32(kCircleFlag)));
+        const __m128 circles = _mm_castsi128_ps(_mm_cmpeq_epi32(_mm_and_si128(theirs, meCircle), _mm_set1_epi32(kCircleFlag)));
         const __m128 touch = _mm_or_ps(_mm_and_ps(circles, circleTouch), _mm_andnot_ps(circles, boxTouch));
-        const __m128i valid = _mm_cmplt_epi32(_mm_setr_epi32(0, 1, 2, 3), _mm_set1_epi32(static_cast<int>(to - from)));
-        const auto mask = static_cast<unsigned>(_mm_movemask_ps(_mm_and_ps(touch, _mm_castsi128_ps(valid))));
+        // Only the lanes before `to`.
+        const std::uint32_t left = to - from;
+        const auto mask = static_cast<unsigned>(_mm_movemask_ps(touch)) & kFirstLanes[left < kLanes ? left : kLanes];
         // The lanes that touch, packed to the front by a table of the sixteen cases.
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out),
                          _mm_add_epi32(_mm_set1_epi32(static_cast<int>(from)),
@@ -640,6 +649,9 @@ struct PhysicsWorld::Sifter {
         return packed;
     }();
     static constexpr std::array<std::uint32_t, 16> kCounts = {0, 1, 1, 2, 1, 2, 2, 3, 1, 2, 2, 3, 2, 3, 3, 4};
+    static constexpr std::array<unsigned, kLanes + 1> kFirstLanes = {0x0, 0x1, 0x3, 0x7, 0xF};   // by lanes wanted
+    __m128 meX, meY, meEx, meEy;   // this shape's, in every lane
+    __m128i meCircle;
 #endif
 };
 

@@ -182,7 +182,8 @@ private:
     std::vector<std::uint32_t> gridFlags_;
     std::vector<std::uint32_t> cellStart_;  // cell -> first entry; one more at the end
     std::vector<std::uint32_t> cellFill_;
-    std::vector<std::uint32_t> occupied_;   // the cells that hold an entry, in cell order
+    std::vector<std::uint32_t> occupied_;   // the cells that hold an entry, in cell order: the first occupiedCount_
+    std::size_t occupiedCount_ = 0;
     std::vector<std::uint32_t> cellOf_;     // body -> its cell
     /// Overlapping pairs to tell. Two solid circles whose contact is never told only push each
     /// other and are counted, not kept: in a crowd they are most pairs, and delivering them
