@@ -223,7 +223,8 @@ void PhysicsWorld::add(Collider2D& c) {
 }
 
 PhysicsWorld::Facts PhysicsWorld::factsOf(const Collider2D& c) {
-    return {c.offset_.x, c.offset_.y, {c.extent_[0], c.extent_[1]}, static_cast<std::uint8_t>(c.shape_), c.isTrigger_, c.isUnit()};
+    return {c.offset_.x, c.offset_.y, {c.extent_[0], c.extent_[1]}, static_cast<std::uint8_t>(c.shape_), c.isTrigger_, c.isUnit(),
+            c.offset_.x == 0 && c.offset_.y == 0};
 }
 
 void PhysicsWorld::refresh(const Collider2D& c) {
@@ -321,7 +322,7 @@ void PhysicsWorld::gather() {
         const GameObject& object = *objectOf_[i];
         const Transform& t = object.transform();
         const bool circle = c.shape == static_cast<std::uint8_t>(Collider2D::Shape::Circle);
-        const bool centred = c.offsetX == 0 && c.offsetY == 0;
+        const bool centred = c.centred;
         // A centred circle needs no turn; a root object's local values are its world values.
         const bool plainCircle = circle && centred;
         const bool root = object.parent() == nullptr;

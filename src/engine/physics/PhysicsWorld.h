@@ -147,6 +147,7 @@ private:
         float extent[2];         // radius, or full width and height
         std::uint8_t shape;      // Collider2D::Shape
         bool trigger, unit;
+        bool centred;            // no offset
     };
     std::vector<Facts> facts_;              // beside colliders_
     static Facts factsOf(const Collider2D& c);
