@@ -268,20 +268,33 @@ TEST(Animator, OrbitAndSpinCurvesMoveTheObjectLocally) {
     EXPECT_NEAR(r.ob->transform().position().x, 8.5f, 1e-4) << "around the parent";
 }
 
-TEST(Animator, AdvancesItselfWithoutTheSystemAndSurvivesEitherTeardownOrder) {
+/// One object playing a plain loop of two frames at 10 a second, in a World with no systems.
+struct TwoFrameLoop {
     World w;
     AnimatorController ctrl;
-    std::vector<Sprite> s(2);
-    AnimationClip clip;
-    clip.frames = {&s[0], &s[1]};
-    clip.frameRate = 10;
-    ctrl.addState({"a", clip, ""});
-    auto& ob = w.createObject("X");
-    auto& sr = ob.addComponent<SpriteRenderer>();
-    auto& ani = ob.addComponent<Animator>();
-    ani.setController(&ctrl);
-    for (int i = 0; i < 6; ++i) w.runFrame(kFrame);
-    EXPECT_EQ(sr.sprite, &s[1]) << "no AnimationSystem: its own update moves it on";
+    std::vector<Sprite> s = std::vector<Sprite>(2);
+    SpriteRenderer* sr = nullptr;
+    Animator* ani = nullptr;
+
+    TwoFrameLoop() {
+        AnimationClip clip;
+        clip.frames = {&s[0], &s[1]};
+        clip.frameRate = 10;
+        ctrl.addState({"a", clip, ""});
+        auto& ob = w.createObject("X");
+        sr = &ob.addComponent<SpriteRenderer>();
+        ani = &ob.addComponent<Animator>();
+        ani->setController(&ctrl);
+    }
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) w.runFrame(kFrame);
+    }
+};
+
+TEST(Animator, AdvancesItselfWithoutTheSystemAndSurvivesEitherTeardownOrder) {
+    TwoFrameLoop f;
+    f.frames(6);
+    EXPECT_EQ(f.sr->sprite, &f.s[1]) << "no AnimationSystem: its own update moves it on";
 
     auto sys = std::make_unique<AnimationSystem>();
     World w2;
@@ -363,22 +376,31 @@ TEST(Animator, EventWithNoOperationIsReportedOnce) {
 }
 
 TEST(Animator, AnimatorsMadeBeforeTheSystemWasAddedJoinIt) {
-    World w;
-    AnimatorController ctrl;
-    std::vector<Sprite> s(2);
-    AnimationClip clip;
-    clip.frames = {&s[0], &s[1]};
-    clip.frameRate = 10;
-    ctrl.addState({"a", clip, ""});
-    auto& ob = w.createObject("X");
-    auto& sr = ob.addComponent<SpriteRenderer>();
-    auto& ani = ob.addComponent<Animator>();
-    ani.setController(&ctrl);
+    TwoFrameLoop f;
     AnimationSystem sys;
-    w.addSystem(sys);
-    for (int i = 0; i < 6; ++i) w.runFrame(kFrame);
+    f.w.addSystem(sys);
+    f.frames(6);
     EXPECT_EQ(sys.animatorCount(), 1u);
-    EXPECT_EQ(sr.sprite, &s[1]) << "advanced once a frame, by the system";
-    for (int i = 0; i < 6; ++i) w.runFrame(kFrame);
-    EXPECT_EQ(sr.sprite, &s[0]) << "not twice a frame";
+    EXPECT_EQ(f.sr->sprite, &f.s[1]) << "advanced once a frame, by the system";
+    f.frames(6);
+    EXPECT_EQ(f.sr->sprite, &f.s[0]) << "not twice a frame";
+}
+
+TEST(Animator, ControllerTakenAwayMidLoopLeavesTheFrameUntilOneIsGivenAgain) {
+    for (const bool withSystem : {false, true}) {
+        SCOPED_TRACE(withSystem ? "advanced by the system" : "advancing itself");
+        TwoFrameLoop f;
+        AnimationSystem sys;
+        if (withSystem) f.w.addSystem(sys);
+        f.frames(6);
+        ASSERT_EQ(f.sr->sprite, &f.s[1]);
+        f.ani->setController(nullptr);
+        f.frames(9);   // past the end of a pass, where a loop would go on
+        EXPECT_EQ(f.sr->sprite, &f.s[1]) << "nothing plays";
+        EXPECT_EQ(f.ani->stateIndex(), -1);
+        f.ani->setController(&f.ctrl);
+        EXPECT_EQ(f.sr->sprite, &f.s[0]) << "given again, it starts over";
+        f.frames(6);
+        EXPECT_EQ(f.sr->sprite, &f.s[1]);
+    }
 }
