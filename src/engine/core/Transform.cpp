@@ -59,7 +59,9 @@ void Transform::placed(const Transform* p) {
     forgetBelow();
 }
 
-void Transform::setPosition(Vector3 world) {
+// Flattened: followers and the physics' push call this for every monster every step, and the
+// placing it ends with is most of it.
+[[gnu::flatten]] void Transform::setPosition(Vector3 world) {
     const Transform* p = parent();
     if (!p) {
         localPosition_ = world;
