@@ -71,12 +71,20 @@ int Animator::frameIndex() const {
     return frameOf(controller_->state(state_).clip);
 }
 
+namespace {
+/// The clip's frame at `time` when that lies within its frames (every animator, every step: the
+/// cast is the floor, no call, no division), else -1.
+int frameWithin(const AnimationClip& clip, double time) {
+    const double at = time * clip.frameRate + 1e-9;
+    return at >= 0 && at < static_cast<double>(clip.frames.size()) ? static_cast<int>(at) : -1;
+}
+}  // namespace
+
 int Animator::frameOf(const AnimationClip& clip) const {
     if (clip.frames.empty()) return -1;
+    if (const int within = frameWithin(clip, clipTime_); within >= 0) return within;
     const auto n = static_cast<long long>(clip.frames.size());
     const double at = clipTime_ * clip.frameRate + 1e-9;
-    // Within the clip (every animator, every step) the cast is the floor: no call, no division.
-    if (at >= 0 && at < static_cast<double>(n)) return static_cast<int>(at);
     const auto i = static_cast<long long>(std::floor(at));
     return static_cast<int>(clip.loop ? ((i % n) + n) % n : std::min(std::max(i, 0LL), n - 1));
 }
@@ -142,11 +150,13 @@ void Animator::advance(float dt) {
         // A crowd's usual advance, without the calls below: within a pass of a looping clip with
         // nothing to fire or move, only the time and the frame change (the same sums as step's).
         const double d = std::max(static_cast<double>(dt) * speed, 0.0);
-        if (clipTime_ + d < length_) {
-            clipTime_ += d;
+        const double time = clipTime_ + d;
+        const AnimationClip& clip = controller_->state(state_).clip;
+        const int frame = clip.frames.empty() ? -1 : frameWithin(clip, time);
+        if (time < length_ && (frame >= 0 || clip.frames.empty())) {
+            clipTime_ = time;
             elapsed_ += d;
-            const AnimationClip& clip = controller_->state(state_).clip;
-            if (!clip.frames.empty()) renderer_->sprite = clip.frames[static_cast<std::size_t>(frameOf(clip))];
+            if (frame >= 0) renderer_->sprite = clip.frames[static_cast<std::size_t>(frame)];
             return;
         }
     }
