@@ -152,7 +152,7 @@ void Animator::advance(float dt) {
         const double d = std::max(static_cast<double>(dt) * speed, 0.0);
         const double time = clipTime_ + d;
         const AnimationClip& clip = controller_->state(state_).clip;
-        const int frame = clip.frames.empty() ? -1 : frameWithin(clip, time);
+        const int frame = frameWithin(clip, time);   // -1 without frames, too
         if (time < length_ && (frame >= 0 || clip.frames.empty())) {
             clipTime_ = time;
             elapsed_ += d;

@@ -581,23 +581,32 @@ void PhysicsWorld::findPairs() {
 struct PhysicsWorld::Sifter {
     const float *x, *y, *ex, *ey;
     const std::uint32_t* flags;
+    // The shape whose candidates come next: its centre, half extents and circle flag
+    // (kCircleFlag when it is a circle), in every lane where the target has lanes.
+#if defined(__SSE2__)
+    __m128 meX, meY, meEx, meEy;
+    __m128i meCircle;
+#else
     float cx = 0, cy = 0, mex = 0, mey = 0;
-    std::uint32_t circle = 0;   // kCircleFlag when this shape is a circle
+    std::uint32_t circle = 0;
+#endif
 
     explicit Sifter(const PhysicsWorld& w)
         : x(w.gridX_.data()), y(w.gridY_.data()), ex(w.gridEx_.data()), ey(w.gridEy_.data()), flags(w.gridFlags_.data()) {}
-    void aim(const Entry& me) {   // at the shape whose candidates come next
+    void aim(const Entry& me) {
+        const std::uint32_t meIsCircle = me.flags & kCircleFlag;
+#if defined(__SSE2__)
+        meX = _mm_set1_ps(me.cx);
+        meY = _mm_set1_ps(me.cy);
+        meEx = _mm_set1_ps(me.ex);
+        meEy = _mm_set1_ps(me.ey);
+        meCircle = _mm_set1_epi32(static_cast<int>(meIsCircle));
+#else
         cx = me.cx;
         cy = me.cy;
         mex = me.ex;
         mey = me.ey;
-        circle = me.flags & kCircleFlag;
-#if defined(__SSE2__)
-        meX = _mm_set1_ps(cx);
-        meY = _mm_set1_ps(cy);
-        meEx = _mm_set1_ps(mex);
-        meEy = _mm_set1_ps(mey);
-        meCircle = _mm_set1_epi32(static_cast<int>(circle));
+        circle = meIsCircle;
 #endif
     }
 
@@ -651,8 +660,6 @@ struct PhysicsWorld::Sifter {
     }();
     static constexpr std::array<std::uint32_t, 16> kCounts = {0, 1, 1, 2, 1, 2, 2, 3, 1, 2, 2, 3, 2, 3, 3, 4};
     static constexpr std::array<unsigned, kLanes + 1> kFirstLanes = {0x0, 0x1, 0x3, 0x7, 0xF};   // by lanes wanted
-    __m128 meX, meY, meEx, meEy;   // this shape's, in every lane
-    __m128i meCircle;
 #endif
 };
 
