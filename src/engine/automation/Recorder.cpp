@@ -15,7 +15,7 @@ Recorder::Recorder(World& world, Input& input, std::string path, std::uint64_t s
     file_ = std::fopen(path_.c_str(), "wb");
     if (!file_) throw std::runtime_error("cannot create the recording " + path_ + ": " + std::strerror(errno));
     pending_ = "# A recorded session: play it again with --script " + path_ +
-               " (and the same content, hero and save).\nseed " + std::to_string(seed) + "\n";
+               " (and the same content, options and save).\nseed " + std::to_string(seed) + "\n";
     flush();
     input_.setListener([this](const InputEvent& e) { add(e); });
 }

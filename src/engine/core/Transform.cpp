@@ -59,8 +59,8 @@ void Transform::placed(const Transform* p) {
     forgetBelow();
 }
 
-// Flattened: followers and the physics' push call this for every monster every step, and the
-// placing it ends with is most of it.
+// Flattened: movers and the physics' push call this for every moving object every step, and
+// the placing it ends with is most of it.
 [[gnu::flatten]] void Transform::setPosition(Vector3 world) {
     const Transform* p = parent();
     if (!p) {

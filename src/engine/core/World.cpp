@@ -77,8 +77,8 @@ void World::reserveAhead() {
     components_.reserve(live * 2 + 16);
     for (auto& list : live_) list.reserve(live * 2 + 16);
     // Sequences: about one running per object, each frame from a carved block. A stopped one's
-    // entry comes back only at the end of the frame, so a monster hit three times in one frame
-    // (every skill out) holds three: room for two per object.
+    // entry comes back only at the end of the frame, so an object hit three times in one frame
+    // holds three: room for two per object.
     constexpr std::size_t kFrameBytes = 256;
     scheduler_.reserve(objects_.size() * 2);
     Routine::reserveFrameBytes(objects_.size() * kFrameBytes);

@@ -1,7 +1,7 @@
 #pragma once
 // HTTP requests from the browser page (emscripten's fetch, the page's own XMLHttpRequest): sent at
 // once, answered by the browser between frames, handed to the caller in deliver(). An empty base
-// address means the page's own origin, where hordeline-backend --site serves page and API alike.
+// address means the page's own origin, for a server that serves the page and the API alike.
 #include <cstdint>
 #include <set>
 #include <string>

@@ -1,8 +1,8 @@
 // The frame loop in a browser page: the browser calls one frame per display refresh.
 //
 /// The page reaches the game through the loop's address, which it is handed at start as
-/// Module.hordelineLoop (no global on this side): Module._hordeline_dump(loop) gives the state as
-/// JSON text, Module._hordeline_hidden(loop, 1 or 0) pauses and resumes with the tab.
+/// Module.engineLoop (no global on this side): Module._engine_dump(loop) gives the state as
+/// JSON text, Module._engine_hidden(loop, 1 or 0) pauses and resumes with the tab.
 #include "engine/app/MainLoop.h"
 
 #include <emscripten.h>
@@ -12,7 +12,7 @@
 #include <cstring>
 #include <memory>
 
-extern "C" void hordeline_page_init(void* loop);   // web/library.js: the page learns the loop
+extern "C" void engine_page_init(void* loop);   // web/library.js: the page learns the loop
 
 namespace engine::MainLoop {
 namespace {
@@ -22,7 +22,7 @@ void oneFrame(void* arg) {
     if (loop->frame()) return;
     emscripten_cancel_main_loop();
     const int status = loop->end();
-    if (status != 0) std::fprintf(stderr, "hordeline: the game ended with status %d\n", status);
+    if (status != 0) std::fprintf(stderr, "the game ended with status %d\n", status);
     EM_ASM({ if (Module.onGameEnd) Module.onGameEnd($0); }, status);
 }
 
@@ -37,7 +37,7 @@ int run(Loop loop, bool interactive) {
         return loop.end();
     }
     auto* page = new Loop(std::move(loop));   // lives as long as the page
-    hordeline_page_init(page);
+    engine_page_init(page);
     emscripten_set_main_loop_arg(oneFrame, page, 0, false);
     return 0;
 }
@@ -47,14 +47,14 @@ int run(Loop loop, bool interactive) {
 extern "C" {
 
 /// The state as JSON text, malloc'd: the page reads it with UTF8ToString and frees it.
-EMSCRIPTEN_KEEPALIVE char* hordeline_dump(engine::MainLoop::Loop* loop) {
+EMSCRIPTEN_KEEPALIVE char* engine_dump(engine::MainLoop::Loop* loop) {
     const std::string text = loop && loop->dump ? loop->dump() : std::string("null");
     char* out = static_cast<char*>(std::malloc(text.size() + 1));
     if (out) std::memcpy(out, text.c_str(), text.size() + 1);
     return out;
 }
 
-EMSCRIPTEN_KEEPALIVE void hordeline_hidden(engine::MainLoop::Loop* loop, int hidden) {
+EMSCRIPTEN_KEEPALIVE void engine_hidden(engine::MainLoop::Loop* loop, int hidden) {
     if (loop && loop->hidden) loop->hidden(hidden != 0);
 }
 
