@@ -96,6 +96,72 @@ Scenes build(engine::World& world, online::OnlineServices& services, const std::
     return {db, ig, og};
 }
 
+namespace {
+
+/// The platform, the data folder's lock, the online services, the scenes and the bot: "" once all
+/// are up, else the line that says why not.
+std::string startSession(Session& s, std::optional<engine::Script> script, bool repeatable) {
+    // The front end first: a start without a display must leave no trace.
+    try {
+        s.platform = std::make_unique<engine::Platform>(s.world, s.opt, kTitle);
+    } catch (const engine::PlatformError& e) {
+        return e.what();
+    }
+    if (std::string held; !engine::DataFolder::hold(held)) return held;
+
+    const std::string assets = s.game.assets.empty() ? Content::defaultAssetsDir() : s.game.assets;
+    try {
+        // Headless, recorded and replayed runs stay offline unless --backend names a server, so they repeat exactly.
+        online::OnlineSettings onlineSettings = Content::loadOnline(assets);
+        if (!s.game.backend.empty()) onlineSettings.backendUrl = s.game.backend;
+        s.online = online::OnlineServices::fromSettings(s.world.time(), onlineSettings, s.opt.headless || repeatable);
+
+        auto [db, ig, og] = build(s.world, *s.online, assets);
+        // The game starts in the menu; --hero goes past it into a run with that hero at once.
+        if (!s.game.hero.empty() && !MenuScene::startRun(og, s.game.hero))
+            return "no hero '" + s.game.hero + "' in the hero table";
+        if (s.game.autoplay) {
+            s.bot = &Autoplay::attach(s.world, ig);
+            s.bot->playOn = !s.opt.headless;   // in a window the bot goes back to the menu and plays again
+        }
+        s.platform->startScript(std::move(script));
+    } catch (const ContentError& e) {
+        return e.what();
+    } catch (const engine::PlatformError& e) {
+        return e.what();
+    }
+    return {};
+}
+
+/// The frames: driven until the time limit, a failure or (headless, with the bot) the first run's
+/// saved results; then finish.
+engine::MainLoop::Loop loopOf(const std::shared_ptr<Session>& session) {
+    Session& s = *session;
+    s.driver = std::make_unique<engine::FrameDriver>(s.world, s.platform->frames());
+    s.driver->setTimeLimit(s.opt.seconds);
+    const bool stopAtGameOver = s.bot && s.opt.headless;
+    s.driver->setStopWhen([&s, stopAtGameOver] {
+        return !s.platform->failure().empty() || (stopAtGameOver && s.bot->runOver());
+    });
+    engine::FrameDriver::installSignalHandlers();
+
+    engine::MainLoop::Loop loop;
+    loop.frame = [session] {
+        try {
+            return session->driver->step();
+        } catch (const std::runtime_error& e) {
+            session->frameError = e.what();
+            return false;
+        }
+    };
+    loop.end = [session] { return finish(*session); };
+    loop.dump = [session] { return session->platform->dump().build().dump(); };
+    loop.hidden = [session](bool hidden) { pauseWhenHidden(session->world, hidden); };
+    return loop;
+}
+
+}  // namespace
+
 int run(int argc, const char* const* argv) {
     engine::DataFolder::setApplication(kTitle);
     engine::CommandLine cl;
@@ -120,67 +186,11 @@ int run(int argc, const char* const* argv) {
     }
     // A session that is recorded or replayed must repeat exactly: offline, as headless runs are.
     const bool repeatable = !opt.record.empty() || (script && !script->frames.empty());
-
     if (!opt.dataDir.empty()) engine::DataFolder::setOverride(opt.dataDir);
 
     auto session = std::make_shared<Session>(opt, game);
-    Session& s = *session;
-    // The front end first: a start without a display must leave no trace.
-    try {
-        s.platform = std::make_unique<engine::Platform>(s.world, s.opt, kTitle);
-    } catch (const engine::PlatformError& e) {
-        return fail(e.what());
-    }
-    if (std::string held; !engine::DataFolder::hold(held)) return fail(held);
-
-    const std::string assets = s.game.assets.empty() ? Content::defaultAssetsDir() : s.game.assets;
-    try {
-        // Headless, recorded and replayed runs stay offline unless --backend names a server, so they repeat exactly.
-        online::OnlineSettings onlineSettings = Content::loadOnline(assets);
-        if (!s.game.backend.empty()) onlineSettings.backendUrl = s.game.backend;
-        s.online = online::OnlineServices::fromSettings(s.world.time(), onlineSettings, s.opt.headless || repeatable);
-    } catch (const ContentError& e) {
-        return fail(e.what());
-    }
-
-    try {
-        auto [db, ig, og] = build(s.world, *s.online, assets);
-        // The game starts in the menu; --hero goes past it into a run with that hero at once.
-        if (!s.game.hero.empty() && !MenuScene::startRun(og, s.game.hero))
-            return fail("no hero '" + s.game.hero + "' in the hero table");
-        if (s.game.autoplay) {
-            s.bot = &Autoplay::attach(s.world, ig);
-            s.bot->playOn = !s.opt.headless;   // in a window the bot goes back to the menu and plays again
-        }
-        s.platform->startScript(std::move(script));
-    } catch (const ContentError& e) {
-        return fail(e.what());
-    } catch (const engine::PlatformError& e) {
-        return fail(e.what());
-    }
-
-    s.driver = std::make_unique<engine::FrameDriver>(s.world, s.platform->frames());
-    s.driver->setTimeLimit(s.opt.seconds);
-    // Headless, a bot's run is over once its results are saved.
-    const bool stopAtGameOver = s.bot && s.opt.headless;
-    s.driver->setStopWhen([&s, stopAtGameOver] {
-        return !s.platform->failure().empty() || (stopAtGameOver && s.bot->runOver());
-    });
-    engine::FrameDriver::installSignalHandlers();
-
-    engine::MainLoop::Loop loop;
-    loop.frame = [session] {
-        try {
-            return session->driver->step();
-        } catch (const std::runtime_error& e) {
-            session->frameError = e.what();
-            return false;
-        }
-    };
-    loop.end = [session] { return finish(*session); };
-    loop.dump = [session] { return session->platform->dump().build().dump(); };
-    loop.hidden = [session](bool hidden) { pauseWhenHidden(session->world, hidden); };
-    return engine::MainLoop::run(std::move(loop), !s.opt.headless);
+    if (std::string error = startSession(*session, std::move(script), repeatable); !error.empty()) return fail(error);
+    return engine::MainLoop::run(loopOf(session), !session->opt.headless);
 }
 
 }  // namespace Game

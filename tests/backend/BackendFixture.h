@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <ostream>
 #include <string>
 
 #include "service/Server.h"
@@ -21,6 +22,7 @@ namespace backendtest {
 enum class StoreKind { Sqlite, Postgres };
 
 inline std::string storeName(StoreKind k) { return k == StoreKind::Sqlite ? "Sqlite" : "Postgres"; }
+inline void PrintTo(StoreKind k, std::ostream* os) { *os << storeName(k); }
 
 /// The PostgreSQL server the tests may use, or empty.
 inline std::string postgresBase() {

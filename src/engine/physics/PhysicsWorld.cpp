@@ -430,6 +430,11 @@ float PhysicsWorld::middle(int axis) {
 }
 
 void PhysicsWorld::buildGrid() {
+    placeWindow();
+    sortIntoCells();
+}
+
+void PhysicsWorld::placeWindow() {
     // The cell is as wide as the widest shape but the few widest, so a shape in the grid can
     // touch only shapes whose centres lie in its own or a neighbouring cell.
     cell_ = std::max({widest_.width(), cellSize, 1e-3f});
@@ -462,7 +467,9 @@ void PhysicsWorld::buildGrid() {
     }
     columns_ = static_cast<std::int32_t>(columns);
     rows_ = static_cast<std::int32_t>(rows);
+}
 
+void PhysicsWorld::sortIntoCells() {
     // Counting sort by cell: counts, starts, then entries in body order within each cell.
     const std::size_t cells = static_cast<std::size_t>(columns_) * static_cast<std::size_t>(rows_);
     roomFor(cellStart_, cells + 1);

@@ -113,6 +113,8 @@ private:
     void compact();
     void gather();
     void buildGrid();
+    void placeWindow();     // the cell size and the window of cells the grid covers
+    void sortIntoCells();   // every shape but the widest into its cell, cells in order
     float middle(int axis);   // the median centre along x (0) or y (1)
     void findPairs();
     struct Entry;
