@@ -71,22 +71,128 @@ class Fingers {
   async tap(id, p) { await this.start(id, p); await sleep(60); await this.end(id); }
 }
 
-async function openPage(browser) {
+async function openPage(browser, viewport = kPhone) {
   const page = await browser.newPage();
-  await page.emulate({ viewport: kPhone, userAgent: 'Mozilla/5.0 (Linux; Android 14; Pixel 8) Mobile' });
+  await page.emulate({ viewport, userAgent: 'Mozilla/5.0 (Linux; Android 14; Pixel 8) Mobile' });
   const errors = [];
   page.on('pageerror', (e) => errors.push(String(e)));
   page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
   return { page, errors };
 }
 
+/// From a page that is loading or in the menu to a run under way: past the loading cover, the
+/// settings of the first few starts, Start, and the tutorial of the first few runs.
+async function startRun(page, fingers) {
+  // The menu's loading cover goes after 2 s; then the first few starts show the settings.
+  await waitFor(page, 'the menu', (d) => d.ui['OutGameManager.MenuPanel'].active && d.time > 2.2 && !d.menu.loading);
+  if ((await dump(page)).menu.settings) {
+    await fingers.tap(1, kSettingsClose);
+    await waitFor(page, 'the settings to close', (d) => !d.menu.settings, 5000);
+  }
+  await fingers.tap(1, kStartCard);
+  // The tutorial shows for a player's first few runs only.
+  const run = await waitFor(page, 'the run', (d) => d.menu.runShown && !d.menu.cover &&
+                            (d.ui['InGameManager.tutorialPanel'].active || !d.run.isStop));
+  if (run.ui['InGameManager.tutorialPanel'].active) await fingers.tap(1, kTutorialTap);
+  await waitFor(page, 'the run', (d) => !d.run.isStop, 5000);
+}
+
+/// Frames a second over `ms`, and the mean time the game's frame takes on the page's thread (its
+/// step and its draw calls; the pixels are the GPU process's, software GL in headless Chromium).
 async function frameRate(page, ms) {
   return page.evaluate((ms) => new Promise((resolve) => {
-    let frames = 0;
+    const raf = window.requestAnimationFrame;
+    let frames = 0, busy = 0, calls = 0;
+    window.requestAnimationFrame = (cb) => raf((t) => {
+      const t0 = performance.now();
+      cb(t);
+      busy += performance.now() - t0;
+      calls++;
+    });
     const t0 = performance.now();
-    function tick() { frames++; if (performance.now() - t0 < ms) requestAnimationFrame(tick); else resolve(frames * 1000 / (performance.now() - t0)); }
-    requestAnimationFrame(tick);
+    function tick() {
+      frames++;
+      if (performance.now() - t0 < ms) { raf(tick); return; }
+      window.requestAnimationFrame = raf;
+      const c = document.getElementById('canvas');
+      resolve({ fps: frames * 1000 / (performance.now() - t0), gameMs: calls ? busy / calls : 0,
+                surface: `${c.width}x${c.height}` });
+    }
+    raf(tick);
   }), ms);
+}
+
+/// frameRate with the dumps at the window's two ends, for the monsters in play.
+async function runFrameRate(page, ms) {
+  const before = await dump(page);
+  const rate = await frameRate(page, ms);
+  return { ...rate, before, after: await dump(page) };
+}
+
+function rateLine(w) {
+  return `${w.fps.toFixed(1)} frames a second at 844x390 (drawing surface ${w.surface}), the game's frame ` +
+         `${w.gameMs.toFixed(2)} ms on the page's thread`;
+}
+
+function monstersLine(before, after) {
+  const a = before.run.active.monsters, b = after.run.active.monsters;
+  return `monsters active ${a.total} -> ${b.total}, in view ${a.inView} -> ${b.inView}`;
+}
+
+// The densest field the content makes: the monster table four times over, every kind spawning on
+// every step from the start, so the monster pools fill within a second and refill as the hero
+// kills; kills pay no experience, so no level-up offer stops the field; heroes that cannot die.
+// Runs in the page on its own file system: the content is packed into it and is there only just
+// before main starts, which reads the tables.
+function floodTables() {
+  const edit = (file, change) => FS.writeFile(file, JSON.stringify(change(JSON.parse(FS.readFile(file, { encoding: 'utf8' })))));
+  edit('/assets/tables/monsterDatas.json',
+       (kinds) => [...kinds, ...kinds, ...kinds, ...kinds].map((k) => ({ ...k, cool: 0, spawnTime: 0, giveExp: 0 })));
+  edit('/assets/tables/heroDatas.json', (heroes) => heroes.map((h) => ({ ...h, hp: 1e9 })));
+}
+
+/// The page as it ships, served to a context of its own with one script added before the game's:
+/// `edit` runs in the page once the packed content is in its file system, before main.
+async function openEdited(browser, url, edit, viewport) {
+  const context = await browser.createBrowserContext();
+  const { page } = await openPage(context, viewport);
+  const html = fs.readFileSync(path.join(kSite, 'index.html'), 'utf8');
+  const game = '<script async src="hordeline.js"></script>';
+  assert.ok(html.includes(game), 'the page loads hordeline.js');
+  const hook = `<script>(function () { var ready = Module.onRuntimeInitialized;
+    Module.onRuntimeInitialized = function () { (${edit})(); if (ready) ready(); }; })();</script>`;
+  await page.setRequestInterception(true);
+  page.on('request', (r) => {
+    if (r.isNavigationRequest() && r.url() === url)
+      r.respond({ status: 200, contentType: 'text/html; charset=utf-8', body: html.replace(game, hook + game) });
+    else r.continue();
+  });
+  await page.goto(url, { waitUntil: 'load' });
+  return { context, page };
+}
+
+/// Frames a second at 844x390 with every monster object of the authored pools in play: `windows`
+/// windows of `ms` each, once the crowd has closed on the hero, who stands and fights.
+async function floodFigures(browser, url, viewport, windows, ms) {
+  const pools = JSON.parse(fs.readFileSync(path.join(kRoot, 'assets/scene/run.json'), 'utf8')).pools;
+  const poolTotal = pools.smallMonsters + pools.middleMonsters + pools.bigMonsters;
+  const authored = JSON.parse(fs.readFileSync(path.join(kRoot, 'assets/tables/monsterDatas.json'), 'utf8')).length;
+  const { context, page } = await openEdited(browser, url, floodTables, viewport);
+  try {
+    await startRun(page, new Fingers(await page.target().createCDPSession()));
+    const kinds = (await dump(page)).run.monsterKinds;
+    assert.ok(kinds.length === 4 * authored && kinds.every((k) => k.cool === 0 && k.spawnTime === 0),
+              `the page plays the flood table (${kinds.length} kinds)`);
+    await waitFor(page, 'the pools to fill', (d) => d.run.active.monsters.total === poolTotal, 20000);
+    await sleep(5000);   // the crowd closes on the hero
+    for (let i = 0; i < windows; i++) {
+      const w = await runFrameRate(page, ms);
+      assert.ok(!w.before.run.isStop && !w.after.run.isStop, 'the run went on through the window');
+      console.log(`figure: ${rateLine(w)}, densest field (${poolTotal} pooled; ${monstersLine(w.before, w.after)})`);
+    }
+  } finally {
+    await context.close();
+  }
 }
 
 /// From navigation to the first frame of the game on a phone's link, in a fresh profile-less page,
@@ -284,7 +390,12 @@ async function main() {
     });
 
     if (figures) {
-      console.log(`figure: ${(await frameRate(page, 3000)).toFixed(1)} frames a second at 844x390 in a run`);
+      const early = await runFrameRate(page, 3000);
+      console.log(`figure: ${rateLine(early)}, a run ${early.before.run.score.time.toFixed(0)} s in ` +
+                  `(${monstersLine(early.before, early.after)})`);
+      await floodFigures(browser, url, kPhone, 3, 3000);
+      // The same field at one drawing pixel a point: how much of the frame is filling pixels.
+      await floodFigures(browser, url, { ...kPhone, deviceScaleFactor: 1 }, 3, 3000);
       const fresh = await firstFrameThrottled(browser, url);
       console.log(`figure: first frame after ${(fresh.ms / 1000).toFixed(2)} s on 10 Mbit/s, 60 ms`);
       console.log(`figure: page transfer ${(fresh.bytes / 1e6).toFixed(3)} MB over the wire until then (${fresh.encodings.join(', ') || 'uncompressed'})`);
@@ -312,19 +423,7 @@ async function main() {
     });
 
     await check('a hidden page pauses the run', async () => {
-      // The menu's loading cover goes after 2 s; then the first few starts show the settings.
-      await waitFor(page, 'the menu after the reload', (d) => d.ui['OutGameManager.MenuPanel'].active && d.time > 2.2 &&
-                    !d.menu.loading);
-      if ((await dump(page)).menu.settings) {
-        await fingers.tap(1, kSettingsClose);
-        await waitFor(page, 'the settings to close', (d) => !d.menu.settings, 5000);
-      }
-      await fingers.tap(1, kStartCard);
-      // The tutorial shows for a player's first few runs only.
-      const run = await waitFor(page, 'the run', (d) => d.menu.runShown && !d.menu.cover &&
-                                (d.ui['InGameManager.tutorialPanel'].active || !d.run.isStop));
-      if (run.ui['InGameManager.tutorialPanel'].active) await fingers.tap(1, kTutorialTap);
-      await waitFor(page, 'the run', (d) => !d.run.isStop, 5000);
+      await startRun(page, fingers);
       await client.send('Emulation.setFocusEmulationEnabled', { enabled: false });
       await page.evaluate(() => {
         Object.defineProperty(document, 'hidden', { configurable: true, get: () => true });
