@@ -184,7 +184,7 @@ async function floodFigures(browser, url, viewport, windows, ms) {
     assert.ok(kinds.length === 4 * authored && kinds.every((k) => k.cool === 0 && k.spawnTime === 0),
               `the page plays the flood table (${kinds.length} kinds)`);
     await waitFor(page, 'the pools to fill', (d) => d.run.active.monsters.total === poolTotal, 20000);
-    await sleep(5000);   // the crowd closes on the hero
+    await sleep(10000);   // the crowd closes on the hero; the drawing surface settles to what the frames allow
     for (let i = 0; i < windows; i++) {
       const w = await runFrameRate(page, ms);
       assert.ok(!w.before.run.isStop && !w.after.run.isStop, 'the run went on through the window');
@@ -400,6 +400,29 @@ async function main() {
       console.log(`figure: first frame after ${(fresh.ms / 1000).toFixed(2)} s on 10 Mbit/s, 60 ms`);
       console.log(`figure: page transfer ${(fresh.bytes / 1e6).toFixed(3)} MB over the wire until then (${fresh.encodings.join(', ') || 'uncompressed'})`);
     }
+
+    await check('frames that fall short make the drawing surface smaller', async () => {
+      const width = () => page.evaluate(() => document.getElementById('canvas').width);
+      const before = await width();
+      // 40 ms of work in every frame: about 25 frames a second, half the display's rate.
+      await page.evaluate(() => {
+        window.slowFrames = true;
+        const raf = window.requestAnimationFrame.bind(window);
+        (function burn() {
+          const t = performance.now();
+          while (performance.now() - t < 40) {}
+          if (window.slowFrames) raf(burn);
+        })();
+      });
+      let after = before;
+      try {
+        for (const end = Date.now() + 15000; after === before && Date.now() < end; await sleep(250)) after = await width();
+      } finally {
+        await page.evaluate(() => { window.slowFrames = false; });
+      }
+      assert.ok(after < before, `the surface stepped down (${before} -> ${after} pixels wide)`);
+      assert.ok(after >= kPhone.width, `not below one drawing pixel a point (${after})`);
+    });
 
     await check('a save survives a reload', async () => {
       // The first start wrote the save; a save is a write beside the file and a rename over it, and
