@@ -86,18 +86,6 @@ void pauseWhenHidden(engine::World& world, bool hidden) {
     if (hidden && pause && pause->panel && !pause->panel->activeSelf()) pause->toggle();
 }
 
-}  // namespace
-
-Scenes build(engine::World& world, online::OnlineServices& services, const std::string& assets) {
-    world.addSystem(services);
-    DB& db = GameScene::build(world, assets);
-    InGameManager& ig = RunScene::build(world, db, RunScene::loadLayout(assets));
-    OutGameManager& og = MenuScene::build(world, db, ig, services, assets);
-    return {db, ig, og};
-}
-
-namespace {
-
 /// The platform, the data folder's lock, the online services, the scenes and the bot: "" once all
 /// are up, else the line that says why not.
 std::string startSession(Session& s, std::optional<engine::Script> script, bool repeatable) {
@@ -161,6 +149,14 @@ engine::MainLoop::Loop loopOf(const std::shared_ptr<Session>& session) {
 }
 
 }  // namespace
+
+Scenes build(engine::World& world, online::OnlineServices& services, const std::string& assets) {
+    world.addSystem(services);
+    DB& db = GameScene::build(world, assets);
+    InGameManager& ig = RunScene::build(world, db, RunScene::loadLayout(assets));
+    OutGameManager& og = MenuScene::build(world, db, ig, services, assets);
+    return {db, ig, og};
+}
 
 int run(int argc, const char* const* argv) {
     engine::DataFolder::setApplication(kTitle);

@@ -72,10 +72,14 @@ int Animator::frameIndex() const {
 }
 
 namespace {
+/// Where `time` falls in the clip, counted in frames (a hair over, so a time exactly on a frame
+/// shows that frame).
+double framesInto(const AnimationClip& clip, double time) { return time * clip.frameRate + 1e-9; }
+
 /// The clip's frame at `time` when that lies within its frames (every animator, every step: the
 /// cast is the floor, no call, no division), else -1.
 int frameWithin(const AnimationClip& clip, double time) {
-    const double at = time * clip.frameRate + 1e-9;
+    const double at = framesInto(clip, time);
     return at >= 0 && at < static_cast<double>(clip.frames.size()) ? static_cast<int>(at) : -1;
 }
 }  // namespace
@@ -84,8 +88,7 @@ int Animator::frameOf(const AnimationClip& clip) const {
     if (clip.frames.empty()) return -1;
     if (const int within = frameWithin(clip, clipTime_); within >= 0) return within;
     const auto n = static_cast<long long>(clip.frames.size());
-    const double at = clipTime_ * clip.frameRate + 1e-9;
-    const auto i = static_cast<long long>(std::floor(at));
+    const auto i = static_cast<long long>(std::floor(framesInto(clip, clipTime_)));
     return static_cast<int>(clip.loop ? ((i % n) + n) % n : std::min(std::max(i, 0LL), n - 1));
 }
 

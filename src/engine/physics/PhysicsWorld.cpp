@@ -635,7 +635,7 @@ struct PhysicsWorld::Sifter {
         const __m128 touch = _mm_or_ps(_mm_and_ps(circles, circleTouch), _mm_andnot_ps(circles, boxTouch));
         // Only the lanes before `to`.
         const std::uint32_t left = to - from;
-        const auto mask = static_cast<unsigned>(_mm_movemask_ps(touch)) & kFirstLanes[left < kLanes ? left : kLanes];
+        const auto mask = static_cast<unsigned>(_mm_movemask_ps(touch)) & ((1u << (left < kLanes ? left : kLanes)) - 1);
         // The lanes that touch, packed to the front by a table of the sixteen cases.
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out),
                          _mm_add_epi32(_mm_set1_epi32(static_cast<int>(from)),
@@ -666,7 +666,6 @@ struct PhysicsWorld::Sifter {
         return packed;
     }();
     static constexpr std::array<std::uint32_t, 16> kCounts = {0, 1, 1, 2, 1, 2, 2, 3, 1, 2, 2, 3, 2, 3, 3, 4};
-    static constexpr std::array<unsigned, kLanes + 1> kFirstLanes = {0x0, 0x1, 0x3, 0x7, 0xF};   // by lanes wanted
 #endif
 };
 
