@@ -403,7 +403,12 @@ async function main() {
 
     await check('frames that fall short make the drawing surface smaller', async () => {
       const width = () => page.evaluate(() => document.getElementById('canvas').width);
+      // A slow machine has stepped the ratio down already: start from the screen's, capped at 2.
+      await page.evaluate(() => restorePixelRatio());
+      const cap = kPhone.width * 2;
+      for (const end = Date.now() + 5000; (await width()) !== cap && Date.now() < end;) await sleep(50);
       const before = await width();
+      assert.strictEqual(before, cap, 'the surface starts at the screen\'s ratio, capped at 2');
       // 40 ms of work in every frame: about 25 frames a second, half the display's rate.
       await page.evaluate(() => {
         window.slowFrames = true;
