@@ -1,6 +1,7 @@
 #include "data/DB.h"
 
 #include "data/Data.h"
+#include "data/Progress.h"
 #include "engine/app/Screen.h"
 #include "engine/core/CanvasSize.h"
 #include "engine/core/World.h"
@@ -28,4 +29,5 @@ void DB::awake() {
         if (!loaded) loaded = std::make_shared<UserData>(fresh);
     }
     userData = loaded;
+    progress = Progress::load(*userData);
 }

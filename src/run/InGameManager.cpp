@@ -175,7 +175,9 @@ void InGameManager::GameStart(int stageNum_, const HeroData& hd) {
     for (ItemData& r : DB::ins->itemDatas) itemDatas.push_back(&r);
 
     const HeroAniData* look = findByName(DB::ins->heroAniDatas, hd.name);
-    if (pc) pc->setting(this, hd.clone(), lookController(*this, look));
+    HeroData record = hd.clone();
+    boosts = RunBoosts::apply(record, BoostAmounts::of(*DB::ins, hd.name));
+    if (pc) pc->setting(this, record, lookController(*this, look));
 
     asd.clear();
     usd.clear();
@@ -240,7 +242,14 @@ void InGameManager::gameOver() {
     if (go) go->gameOver(*this);
 }
 
-void InGameManager::getGold(float gold) { obtainGold += gold; }
+void InGameManager::getGold(float gold) { obtainGold += gold * boosts.goldRate; }
+
+bool InGameManager::revive() {
+    if (boosts.revivals <= 0 || !pc) return false;
+    --boosts.revivals;
+    pc->getHp(pc->maxHd.hp - pc->curHd.hp);   // from wherever the fall left it
+    return true;
+}
 
 void InGameManager::aud(Aud::Name name) {
     GameObject* player = Pool::getRest(hitAudioObs);

@@ -9,6 +9,9 @@
 #include "menus/GameOverController.h"
 #include "menus/OutGameManager.h"
 #include "menus/ScreenManager.h"
+#include "menus/UpgradeShop.h"
+#include "data/Progress.h"
+#include "data/Data.h"
 #include "online/OnlineServices.h"
 #include "scene/Content.h"
 #include "scene/MenuScene.h"
@@ -37,7 +40,7 @@ TEST(MenuSceneBuild, EveryReferenceIsWiredAndTheMenuShowsFirst) {
     for (const auto& f : og.sm->fieldRefs()) EXPECT_NE(f.get(), nullptr) << "ScreenManager." << f.name;
     EXPECT_EQ(og.heroSloats.size(), 4u);
     EXPECT_EQ(og.statTexts.size(), 6u);
-    EXPECT_EQ(og.cards.size(), 4u);
+    EXPECT_EQ(og.cards.size(), 5u);   // 1 roster, 2 leaderboard, 3 start, 4 upgrades
     EXPECT_TRUE(og.outGamePanel->activeInHierarchy());
     EXPECT_FALSE(og.inGamePanel->activeInHierarchy());
     EXPECT_FALSE(og.loadingPanel->activeInHierarchy());
@@ -112,6 +115,58 @@ TEST(MenuSceneBuild, TheStartCardFadesIntoTheRunAndTheConfirmButtonBackToTheMenu
     EXPECT_FLOAT_EQ(s.run.ig->curExp, 0);
     EXPECT_FLOAT_EQ(s.run.ig->targetExp, 0);
     EXPECT_LE(s.run.ig->score.time, 2);   // a fresh clock: the run began with the tap, 3.5 s ago
+}
+
+TEST(MenuSceneBuild, TheUpgradesCardOpensTheShopWhoseButtonsBuyAndRefund) {
+    MenuScene_ s([](DB& db) {
+        UpgradeData u;
+        u.name = Boost::Kind::attack;
+        u.sprite = "ui_gold";
+        u.step = 0.05f;
+        u.prices = {100, 300};
+        u.displayName = std::make_shared<TransString>(TransString{"Might", "攻撃", "공격", {}});
+        u.effect = std::make_shared<TransString>(TransString{"Attack +{}%", "攻撃力 +{}%", "공격력 +{}%", {}});
+        db.upgradeDatas = {u};
+        db.userData->gold = 350;
+    });
+    s.run.advance(2.1);
+    OutGameManager& og = *s.og;
+    og.touchCard(4);   // card 4 has its own operation: the number opens nothing
+    s.run.advance(0.5);
+    EXPECT_TRUE(og.MenuPanel->activeInHierarchy());
+    tap(s.run, *og.cards[4]);
+    s.run.advance(0.5);
+    ASSERT_TRUE(og.UpgradePanel->activeInHierarchy());
+    EXPECT_FALSE(og.MenuPanel->activeInHierarchy());
+    UpgradeShop& shop = *og.UpgradePanel->getComponent<UpgradeShop>();
+    ASSERT_EQ(shop.cards.size(), 1u);
+    const UpgradeShop::Card& c = shop.cards[0];
+    EXPECT_EQ(c.name->text, "Might");
+    EXPECT_EQ(c.level->text, "Lv 0/2");
+    EXPECT_EQ(c.next->text, "next: Attack +5%");
+    EXPECT_EQ(c.price->text, "100");
+
+    tap(s.run, c.button->gameObject());
+    EXPECT_EQ(c.level->text, "Lv 1/2");
+    EXPECT_EQ(c.now->text, "Attack +5%");
+    EXPECT_EQ(c.price->text, "300");
+    EXPECT_EQ(og.gold->getComponentInChildren<engine::Text>(true)->text, "250");
+    EXPECT_EQ(c.button->color, shop.dimmed) << "300 is more than the 250 left";
+    tap(s.run, c.button->gameObject());
+    EXPECT_EQ(s.run.db->userData->gold, 250) << "too little gold: nothing bought";
+    EXPECT_EQ(UserData::fromJson(*engine::Base64::decode(*engine::Files::readText(Data::path(Data::What::UserData))))->gold,
+              250);
+    EXPECT_EQ(Progress::load(*s.run.db->userData)->level(Boost::Kind::attack), 1);
+
+    // The refund gives everything back.
+    EXPECT_EQ(shop.refundText->text, "returns 100 gold");
+    const engine::GameObject* refund = nullptr;
+    for (const engine::GameObject* o : og.UpgradePanel->children())
+        if (o->name() == "Refund") refund = o;
+    ASSERT_NE(refund, nullptr);
+    tap(s.run, *refund);
+    EXPECT_EQ(s.run.db->userData->gold, 350);
+    EXPECT_EQ(c.level->text, "Lv 0/2");
 }
 
 }  // namespace
