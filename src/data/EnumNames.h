@@ -46,8 +46,8 @@ HORDELINE_ENUM_NAMES(TransString::Country, "usa", "japan", "korea");
 HORDELINE_ENUM_NAMES(Fonts::Name, "BMJUA_ttf", "Arial");
 HORDELINE_ENUM_NAMES(Aud::Name, "coin", "hit", "skill", "hurt");
 HORDELINE_ENUM_NAMES(Data::What, "UserData", "test");
-HORDELINE_ENUM_NAMES(Boost::Kind, "maxHp", "attack", "moveSpeed", "attackSpeed", "volley", "pierce", "expGain",
-                     "goldGain", "revival");
+HORDELINE_ENUM_NAMES(Boost::Kind, "maxHp", "attack", "moveSpeed", "attackSpeed", "expGain", "goldGain", "revival",
+                     "skillCharge", "healing");
 
 #undef HORDELINE_ENUM_NAMES
 

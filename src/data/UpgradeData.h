@@ -11,11 +11,12 @@
 #include "data/UnitData.h"
 
 struct Boost {
-    /// What a boost raises. The first seven are the hero's record; the last two belong to the run.
-    enum class Kind : int { maxHp = 0, attack = 1, moveSpeed = 2, attackSpeed = 3, volley = 4, pierce = 5,
-                            expGain = 6, goldGain = 7, revival = 8 };
-    /// Fractions shown as percent ("+10%"); the rest are counts ("+1").
-    static bool isPercent(Kind k) { return k != Kind::volley && k != Kind::pierce && k != Kind::revival; }
+    /// What a boost raises. The first five are the hero's record; the rest belong to the run: its
+    /// gold, its revivals, its copy of the unique skill and the hearts' healing.
+    enum class Kind : int { maxHp = 0, attack = 1, moveSpeed = 2, attackSpeed = 3, expGain = 4, goldGain = 5,
+                            revival = 6, skillCharge = 7, healing = 8 };
+    /// Fractions shown as percent ("+10%"); the revivals are a count ("+1").
+    static bool isPercent(Kind k) { return k != Kind::revival; }
 };
 
 /// One upgrade of the shop: level n costs prices[n - 1] and gives n x step.

@@ -35,7 +35,7 @@ BoostAmounts BoostAmounts::of(const DB& db, HeroData::Name hero) {
     return a;
 }
 
-RunBoosts RunBoosts::apply(HeroData& hd, const BoostAmounts& a) {
+RunBoosts RunBoosts::apply(HeroData& hd, UniqueSKillData& unique, const BoostAmounts& a) {
     using K = Boost::Kind;
     // Each stat is touched only when something raises it, so a fresh save's record is the
     // authored one to the bit.
@@ -46,11 +46,11 @@ RunBoosts RunBoosts::apply(HeroData& hd, const BoostAmounts& a) {
     scale(hd.ad, K::attack, 1);
     scale(hd.speed, K::moveSpeed, 1);
     scale(hd.reload, K::attackSpeed, -1);
-    if (a.of(K::volley) != 0) hd.bulNum += static_cast<int>(std::lround(a.of(K::volley)));
-    if (a.of(K::pierce) != 0) hd.penetrate += static_cast<int>(std::lround(a.of(K::pierce)));
     if (a.of(K::expGain) != 0) hd.addictiveExp += a.of(K::expGain);
+    scale(unique.cool, K::skillCharge, -1);
     RunBoosts run;
     if (a.of(K::goldGain) != 0) run.goldRate = 1 + a.of(K::goldGain);
+    if (a.of(K::healing) != 0) run.healRate = 1 + a.of(K::healing);
     run.revivals = static_cast<int>(std::lround(a.of(K::revival)));
     return run;
 }

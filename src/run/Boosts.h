@@ -20,10 +20,12 @@ struct BoostAmounts {
 /// What the run keeps beside the hero's record.
 struct RunBoosts {
     float goldRate = 1;   // a kill's gold x goldRate
-    int revivals = 0;     // falls the hero gets up from, at full hit points
+    float healRate = 1;   // a heart's healing x healRate
+    int revivals = 0;     // falls the hero gets up from, at half its hit points
 
-    /// Raises `hd` by `a` and returns the run's part.
-    static RunBoosts apply(HeroData& hd, const BoostAmounts& a);
+    /// Raises the run's copies of the hero's record and unique skill by `a` and returns the
+    /// run's part.
+    static RunBoosts apply(HeroData& hd, UniqueSKillData& unique, const BoostAmounts& a);
 };
 
 /// The hero's mastery level: one a 1,000 proficiency, up to its row's top.

@@ -1,6 +1,7 @@
 #include "run/InGameManager.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "data/AudioController.h"
@@ -162,6 +163,7 @@ void InGameManager::awake() {
 void InGameManager::GameStart(int stageNum_, const HeroData& hd) {
     canFind = true;
     obtainGold = 0;
+    goldCarry_ = 0;
     isStop = true;
     stageNum = stageNum_;
     curExp = 0;
@@ -176,15 +178,15 @@ void InGameManager::GameStart(int stageNum_, const HeroData& hd) {
 
     const HeroAniData* look = findByName(DB::ins->heroAniDatas, hd.name);
     HeroData record = hd.clone();
-    boosts = RunBoosts::apply(record, BoostAmounts::of(*DB::ins, hd.name));
+    const UniqueSKillData* unique = findByName(DB::ins->uniqueSkillDatas, hd.uniqueSkillName);
+    uqd = unique ? unique->clone() : UniqueSKillData{};
+    boosts = RunBoosts::apply(record, uqd, BoostAmounts::of(*DB::ins, hd.name));
     if (pc) pc->setting(this, record, lookController(*this, look));
 
     asd.clear();
     usd.clear();
     asd.reserve(DB::ins->autoSkillDatas.size());
     usd.reserve(DB::ins->upgradeSkillDatas.size());
-    const UniqueSKillData* unique = findByName(DB::ins->uniqueSkillDatas, hd.uniqueSkillName);
-    uqd = unique ? unique->clone() : UniqueSKillData{};
 
     // A run started while an earlier start sequence still plays replaces it, and an offer the
     // earlier run had due would be paid from this run's empty bar.
@@ -242,12 +244,27 @@ void InGameManager::gameOver() {
     if (go) go->gameOver(*this);
 }
 
-void InGameManager::getGold(float gold) { obtainGold += gold * boosts.goldRate; }
+void InGameManager::getGold(float gold) {
+    if (boosts.goldRate == 1) {
+        obtainGold += gold;
+        return;
+    }
+    // Gold stays in whole coins: what the gold rate adds past them waits for the next kill.
+    goldCarry_ += gold * boosts.goldRate;
+    const float whole = std::floor(goldCarry_);
+    obtainGold += whole;
+    goldCarry_ -= whole;
+}
+
+namespace {
+constexpr float kRevivalShare = 0.25f;   // of the full hit points a revival stands up with
+}
 
 bool InGameManager::revive() {
     if (boosts.revivals <= 0 || !pc) return false;
     --boosts.revivals;
-    pc->getHp(pc->maxHd.hp - pc->curHd.hp);   // from wherever the fall left it
+    // Up at a quarter of the hit points, from wherever the fall left them: a second chance, not a second run.
+    pc->getHp(kRevivalShare * pc->maxHd.hp - pc->curHd.hp);
     return true;
 }
 

@@ -111,7 +111,7 @@ public:
     void GameStart(int stageNum, const HeroData& hd);  // starts a run with the authored hero record
     void gameOver();                                  // pause, show the results panel, hand the run to `go`
     void getGold(float gold);                         // obtainGold += gold (x the gold upgrade)
-    /// A fall the run's revivals catch: one is used and the hero stands up at full hit points.
+    /// A fall the run's revivals catch: one is used and the hero stands up at half its hit points.
     bool revive();
     void aud(Aud::Name name);                         // a sound effect from the sound players
     void stopNShow(engine::GameObject* panel);        // pause, show panel
@@ -162,4 +162,5 @@ private:
     std::string cardText_;                            // showCards' scratch
     engine::RoutineHandle starting_;                  // the start sequence while it plays
     bool offerOpen_ = false;                          // an offer is shown and not yet picked
+    float goldCarry_ = 0;                             // getGold's part of a coin not paid yet
 };

@@ -152,10 +152,10 @@ TEST_F(ProgressFile, AFileThatCannotBeReadIsKeptAndNothingIsBought) {
 
 TEST_F(ProgressFile, TheDatabaseLoadsItAfterTheUserData) {
     writeSaveJson(R"({"heroSavers":[{"heroName":0,"proficiency":0.0}],"gold":1000.0})");
-    writeInterrupted(1000, 900, R"({"volley":1})", R"({"volley":0})");
+    writeInterrupted(1000, 900, R"({"healing":1})", R"({"healing":0})");
     DB& db = makeDB();
     ASSERT_TRUE(db.progress);
-    EXPECT_EQ(db.progress->level(Boost::Kind::volley), 1);
+    EXPECT_EQ(db.progress->level(Boost::Kind::healing), 1);
     EXPECT_EQ(db.userData->gold, 900);
     EXPECT_EQ(savedGold(), 900);
 }

@@ -36,14 +36,14 @@ bool sameBits(const HeroData& a, const HeroData& b) {
     };
     return bits(a.hp) == bits(b.hp) && bits(a.ad) == bits(b.ad) && bits(a.speed) == bits(b.speed) &&
            bits(a.reload) == bits(b.reload) && a.bulNum == b.bulNum && a.penetrate == b.penetrate &&
-           bits(a.addictiveExp) == bits(b.addictiveExp);
+           bits(a.addictiveExp) == bits(b.addictiveExp) && bits(a.armor) == bits(b.armor);
 }
 
 void shop(DB& db) {
-    db.upgradeDatas = {upgrade(Boost::Kind::maxHp, 0.1f),      upgrade(Boost::Kind::attack, 0.05f),
-                       upgrade(Boost::Kind::moveSpeed, 0.02f), upgrade(Boost::Kind::attackSpeed, 0.04f),
-                       upgrade(Boost::Kind::volley, 1),        upgrade(Boost::Kind::pierce, 1),
-                       upgrade(Boost::Kind::expGain, 0.1f),    upgrade(Boost::Kind::goldGain, 0.5f),
+    db.upgradeDatas = {upgrade(Boost::Kind::maxHp, 0.1f),       upgrade(Boost::Kind::attack, 0.05f),
+                       upgrade(Boost::Kind::moveSpeed, 0.02f),  upgrade(Boost::Kind::attackSpeed, 0.04f),
+                       upgrade(Boost::Kind::expGain, 0.1f),     upgrade(Boost::Kind::goldGain, 0.5f),
+                       upgrade(Boost::Kind::skillCharge, 0.1f), upgrade(Boost::Kind::healing, 0.25f),
                        upgrade(Boost::Kind::revival, 1)};
     db.masteryDatas = {mastery(HeroData::Name::Warrior, Boost::Kind::attack, 0.1f, 3)};
 }
@@ -55,7 +55,9 @@ TEST(Boosts, AFreshSaveRunsTheAuthoredRecordToTheBit) {
     s.startRun();
     EXPECT_TRUE(sameBits(s.ig->pc->curHd, s.db->heroDatas[0]));
     EXPECT_EQ(s.ig->boosts.goldRate, 1);
+    EXPECT_EQ(s.ig->boosts.healRate, 1);
     EXPECT_EQ(s.ig->boosts.revivals, 0);
+    EXPECT_EQ(s.ig->uqd.cool, s.db->uniqueSkillDatas[0].cool);
     s.ig->getGold(3);
     EXPECT_EQ(s.ig->obtainGold, 3);
 }
@@ -72,13 +74,31 @@ TEST(Boosts, LevelsAndMasteryRaiseTheRunsCopyOnly) {
     EXPECT_FLOAT_EQ(run.ad, authored.ad * (1 + 0.1f + 0.3f)) << "two shop levels and three of mastery";
     EXPECT_FLOAT_EQ(run.speed, authored.speed * 1.04f);
     EXPECT_FLOAT_EQ(run.reload, authored.reload * (1 - 0.08f));
-    EXPECT_EQ(run.bulNum, authored.bulNum + 2);
-    EXPECT_EQ(run.penetrate, authored.penetrate + 2);
+    EXPECT_EQ(run.bulNum, authored.bulNum);
     EXPECT_FLOAT_EQ(run.addictiveExp, authored.addictiveExp + 0.2f);
+    EXPECT_FLOAT_EQ(s.ig->uqd.cool, s.db->uniqueSkillDatas[0].cool * 0.8f) << "the run's copy of the unique skill";
+    EXPECT_FLOAT_EQ(s.db->uniqueSkillDatas[0].cool, 30);
+    EXPECT_FLOAT_EQ(s.ig->boosts.healRate, 1.5f);
+    EXPECT_EQ(s.ig->boosts.revivals, 2);
     EXPECT_TRUE(sameBits(s.db->heroDatas[0], authored)) << "the table stays as authored";
     EXPECT_FLOAT_EQ(s.ig->pc->maxHd.hp, run.hp) << "full hit points are the raised ones";
     s.ig->getGold(2);
     EXPECT_FLOAT_EQ(s.ig->obtainGold, 4) << "gold x (1 + 2 x 0.5)";
+}
+
+TEST(Boosts, RaisedGoldIsPaidInWholeCoins) {
+    RunTestScene s(shop);
+    s.startRun();
+    s.ig->boosts.goldRate = 1.5f;
+    const float paid[] = {1, 3, 4, 6};   // 1.5, 3, 4.5, 6: the half coin waits for the next kill
+    for (float total : paid) {
+        s.ig->getGold(1);
+        EXPECT_EQ(s.ig->obtainGold, total);
+    }
+    s.ig->GameStart(0, s.db->heroDatas.front());
+    s.ig->boosts.goldRate = 1.5f;
+    s.ig->getGold(1);
+    EXPECT_EQ(s.ig->obtainGold, 1) << "a new run starts with no part of a coin";
 }
 
 TEST(Boosts, MasteryIsOneLevelAThousandProficiency) {
@@ -100,7 +120,7 @@ TEST(Boosts, ARevivalCatchesAFallOncePerLevel) {
     };
     fall();
     EXPECT_FALSE(s.ig->gameOverPanel->activeSelf()) << "the first fall is caught";
-    EXPECT_FLOAT_EQ(s.ig->pc->curHd.hp, s.ig->pc->maxHd.hp);
+    EXPECT_FLOAT_EQ(s.ig->pc->curHd.hp, s.ig->pc->maxHd.hp / 4) << "up at a quarter of the hit points";
     fall();
     EXPECT_TRUE(s.ig->gameOverPanel->activeSelf()) << "the second ends the run";
 }

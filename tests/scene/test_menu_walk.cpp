@@ -28,7 +28,7 @@ protected:
         copyHardHittingAssets(dir);
         // A prepared save: a Warrior and exactly the Thief's price in gold, never launched.
         engine::Files::writeAtomic((dir / "dataUserDatatxt").string(),
-                                   engine::Base64::encode(R"({"heroSavers":[{"heroName":0,"proficiency":0.0}],"gold":1000.0})"));
+                                   engine::Base64::encode(R"({"heroSavers":[{"heroName":0,"proficiency":0.0}],"gold":80000.0})"));
 
         std::ostringstream s;
         auto dumpAt = [&](double t, const std::string& name) {
@@ -106,7 +106,7 @@ TEST_F(MenuWalk, BuyingWithExactlyThePriceThenChoosing) {
     EXPECT_EQ(spinning["menu"]["panel"], "MenuPanel");   // the card is still turning
     EXPECT_EQ(info["menu"]["panel"], "CharactorPanel");
     EXPECT_EQ(info["menu"]["heroNum"], 1);
-    EXPECT_EQ(info["menu"]["heroInfo"]["button"]["text"], "1000");
+    EXPECT_EQ(info["menu"]["heroInfo"]["button"]["text"], "80000");
     EXPECT_TRUE(info["menu"]["heroInfo"]["priceIcon"].get<bool>());
     EXPECT_EQ(info["ui"]["OutGameManager.HeroNameText"]["text"], "Thief");
 
