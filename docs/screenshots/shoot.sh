@@ -133,3 +133,5 @@ for lang in 0 1 2; do
     [ "$lang" = 0 ] || menu_shot "roster-$suffix" 4 "$lang" "$tmp/roster.txt"
     menu_shot "results-$suffix" 40 "$lang" "$tmp/results.txt" "$tmp/hard"
 done
+# Progress between runs: the upgrades panel, mastery, a run with everything bought.
+bash "$here/shoot-progress.sh" "$game"

@@ -353,7 +353,9 @@ void OutGameManager::showMastery() {
     if (masteryText) masteryText->text = withValues(masteryWords.get(), {std::to_string(level)});
     const MasteryData* m = findByName(db->masteryDatas, hd->name);
     if (!masteryBonusText || !m) return;
-    std::string line = boostText(m->effect.get(), m->kind, m->step * static_cast<float>(std::max(level, 1)));
+    // What the level gives; before the first, what each one will.
+    std::string line = level > 0 ? boostText(m->effect.get(), m->kind, m->step * static_cast<float>(level))
+                                 : withValues(masteryEachWords.get(), {boostText(m->effect.get(), m->kind, m->step)});
     const std::string next =
         level >= m->maxLevel
             ? withValues(masteryTopWords.get(), {})

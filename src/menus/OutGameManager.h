@@ -76,8 +76,9 @@ public:
     std::vector<engine::Text*> masteryTexts;        // on each roster slot, at the index of HeroData::Name
     engine::Text* masteryText = nullptr;            // hero info: the mastery level
     engine::Text* masteryBonusText = nullptr;       // hero info: what the level gives, and the next
-    /// "{}" for the level; "{}" for the proficiency the next level wants (set by the scene).
-    std::shared_ptr<TransString> masteryWords, masteryNextWords, masteryTopWords;
+    /// "{}" for the level; for what each level gives; for the proficiency the next level wants
+    /// (set by the scene).
+    std::shared_ptr<TransString> masteryWords, masteryEachWords, masteryNextWords, masteryTopWords;
     /// Resolves a look record's sprite name (portraits, the roster card); set by the scene.
     std::function<const engine::Sprite*(const std::string&)> findSprite;
 

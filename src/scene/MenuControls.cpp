@@ -23,7 +23,7 @@ void MenuControls::update() {
 void MenuControls::back() {
     if (!og || !shown(og->outGamePanel)) return;
     if (shown(og->settingPanel)) og->exitSetting();
-    else if (shown(og->CharactorPanel) || shown(og->RankingPanel)) og->showPanel(og->MenuPanel);
+    else if (shown(og->CharactorPanel) || shown(og->RankingPanel) || shown(og->UpgradePanel)) og->showPanel(og->MenuPanel);
 }
 
 void MenuControls::confirm() {

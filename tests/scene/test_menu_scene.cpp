@@ -167,6 +167,46 @@ TEST(MenuSceneBuild, TheUpgradesCardOpensTheShopWhoseButtonsBuyAndRefund) {
     tap(s.run, *refund);
     EXPECT_EQ(s.run.db->userData->gold, 350);
     EXPECT_EQ(c.level->text, "Lv 0/2");
+
+    s.run.input.keyDown(engine::Key::Escape);   // the back key leaves it like the other panels
+    s.run.advance(1.0 / 60);
+    s.run.input.keyUp(engine::Key::Escape);
+    s.run.advance(1.0 / 60);
+    EXPECT_FALSE(og.UpgradePanel->activeInHierarchy());
+    EXPECT_TRUE(og.MenuPanel->activeInHierarchy());
+}
+
+TEST(MenuSceneBuild, MasteryShowsOnTheSlotsAndInTheHeroInfo) {
+    MenuScene_ s([](DB& db) {
+        auto effect = std::make_shared<TransString>(TransString{"Attack +{}%", "攻撃力 +{}%", "공격력 +{}%", {}});
+        for (auto hero : {HeroData::Name::Warrior, HeroData::Name::Thief}) {
+            MasteryData m;
+            m.name = hero;
+            m.kind = Boost::Kind::attack;
+            m.step = 0.02f;
+            m.maxLevel = 5;
+            m.effect = effect;
+            db.masteryDatas.push_back(m);
+        }
+        db.userData->heroSavers = {{HeroData::Name::Warrior, 2300}, {HeroData::Name::Thief, 999}};
+    });
+    s.run.advance(2.1);
+    OutGameManager& og = *s.og;
+    og.touchCard(1);
+    s.run.advance(1);
+    ASSERT_GE(og.masteryTexts.size(), 2u);
+    EXPECT_TRUE(og.masteryTexts[0]->gameObject().activeInHierarchy());
+    EXPECT_EQ(og.masteryTexts[0]->text, "Mastery 2");
+    EXPECT_FALSE(og.masteryTexts[1]->gameObject().activeSelf()) << "999 proficiency is no level yet";
+    EXPECT_EQ(og.masteryText->text, "Mastery 2");
+    EXPECT_EQ(og.masteryBonusText->text, "Attack +4%\nnext at 3000 proficiency");
+    og.getHeroInfo(1);
+    EXPECT_EQ(og.masteryText->text, "Mastery 0");
+    EXPECT_EQ(og.masteryBonusText->text, "each level: Attack +2%\nnext at 1000 proficiency");
+    s.run.db->userData->heroSavers[0].proficiency = 9000;
+    og.getHeroInfo(0);
+    EXPECT_EQ(og.masteryText->text, "Mastery 5") << "held at its top";
+    EXPECT_EQ(og.masteryBonusText->text, "Attack +10%\ntop level");
 }
 
 }  // namespace

@@ -61,6 +61,7 @@ void heroInfo(kit::SceneKit& k, GameObject& panel, OutGameManager& og) {
         &k.text(k.placed("MasteryBonus", info, "masteryBonus"), "masteryLine", "", engine::TextAlign::UpperRight);
     auto wording = [&k](const char* key) { return std::make_shared<TransString>(k.wording(key)); };
     og.masteryWords = wording("mastery");
+    og.masteryEachWords = wording("masteryEach");
     og.masteryNextWords = wording("masteryNext");
     og.masteryTopWords = wording("masteryTop");
     // The select button: child 0 its label, child 1 the price icon.
