@@ -1,5 +1,6 @@
 #include "run/Boosts.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "data/DB.h"
@@ -29,7 +30,9 @@ BoostAmounts BoostAmounts::of(const DB& db, HeroData::Name hero) {
     BoostAmounts a;
     if (db.progress)
         for (const UpgradeData& row : db.upgradeDatas)
-            a.amount[static_cast<std::size_t>(row.name)] += row.step * static_cast<float>(db.progress->level(row.name));
+            // Held to the table's top: a level stored before the table shrank gives no more than it.
+            a.amount[static_cast<std::size_t>(row.name)] +=
+                row.step * static_cast<float>(std::min(db.progress->level(row.name), row.maxLevel()));
     if (const MasteryData* m = findByName(db.masteryDatas, hero))
         a.amount[static_cast<std::size_t>(m->kind)] += m->step * static_cast<float>(masteryLevel(db, hero));
     return a;

@@ -81,6 +81,8 @@ TEST(Boosts, LevelsAndMasteryRaiseTheRunsCopyOnly) {
     EXPECT_FLOAT_EQ(s.ig->boosts.healRate, 1.5f);
     EXPECT_EQ(s.ig->boosts.revivals, 2);
     EXPECT_TRUE(sameBits(s.db->heroDatas[0], authored)) << "the table stays as authored";
+    levels[static_cast<std::size_t>(Boost::Kind::maxHp)] = 50;   // stored when the table had more levels
+    EXPECT_FLOAT_EQ(BoostAmounts::of(*s.db, HeroData::Name::Warrior).of(Boost::Kind::maxHp), 0.5f) << "held to 5 levels";
     EXPECT_FLOAT_EQ(s.ig->pc->maxHd.hp, run.hp) << "full hit points are the raised ones";
     s.ig->getGold(2);
     EXPECT_FLOAT_EQ(s.ig->obtainGold, 4) << "gold x (1 + 2 x 0.5)";
