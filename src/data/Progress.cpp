@@ -174,6 +174,12 @@ std::shared_ptr<Progress> Progress::load(UserData& user) {
         setAside(file, "is not an upgrades file");
         return std::make_shared<Progress>();
     }
+    if (Data::isKept(Data::What::UserData)) {
+        // The save could not be read: a note is settled only against the save's real gold, on a
+        // later start, and nothing is bought meanwhile.
+        p->kept_ = true;
+        return p;
+    }
     p->settle(user);
     return p;
 }

@@ -42,7 +42,8 @@ public:
     /// The stored levels, with a purchase a crash interrupted settled against `user`'s gold (the
     /// save written again when it missed it). No file: none bought. A file that is not one of
     /// ours is moved aside ("<file>.corrupt-<time>") with one line; a file that cannot be read is
-    /// left where it is, with one line, and nothing is bought or refunded in this process.
+    /// left where it is, with one line, and nothing is bought or refunded in this process; so
+    /// too while the save itself could not be read (Data::isKept), the note kept for later.
     static std::shared_ptr<Progress> load(UserData& user);
 
     // The file's JSON: {"upgrades":{"maxHp":1,...}[,"move":{"goldBefore":..,"goldAfter":..,"upgrades":{..}}]}

@@ -159,3 +159,17 @@ TEST_F(ProgressFile, TheDatabaseLoadsItAfterTheUserData) {
     EXPECT_EQ(db.userData->gold, 900);
     EXPECT_EQ(savedGold(), 900);
 }
+
+TEST_F(ProgressFile, ANoteWaitsWhileTheSaveCannotBeRead) {
+    fs::create_directories(fs::path(folder).parent_path());
+    fs::create_symlink("/proc/self/mem", saveFile());   // reading it fails with an I/O error
+    writeInterrupted(1000, 900, R"({"healing":1})", R"({"healing":0})");
+    const auto before = engine::Files::readText(progressFile());
+    DB& db = makeDB();
+    ASSERT_TRUE(db.progress);
+    EXPECT_EQ(db.progress->level(Boost::Kind::healing), 1);
+    EXPECT_EQ(engine::Files::readText(progressFile()), before) << "settled later, against the real gold";
+    db.userData->gold = 1e6f;
+    EXPECT_FALSE(db.progress->buy(table[0], *db.userData));
+    EXPECT_EQ(engine::Files::readText(progressFile()), before);
+}
