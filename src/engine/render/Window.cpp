@@ -28,7 +28,30 @@ Key keyFromSdl(SDL_Scancode key) {
 }
 
 namespace {
+
 constexpr const char* kNoDisplay = "no display found; run with --headless";
+
+/// The whole display, at its place on the desktop; the canvas's size when SDL cannot tell.
+SDL_Rect displayBounds(int display) {
+    SDL_Rect r{0, 0, kCanvasWidth, kCanvasHeight};
+    if (SDL_GetDisplayBounds(display, &r) != 0 || r.w <= 0 || r.h <= 0) r = {0, 0, kCanvasWidth, kCanvasHeight};
+    return r;
+}
+
+/// The largest 16:9 window up to the canvas size that fits the display with room to spare, centred.
+SDL_Rect fittedWindow(int display) {
+    int w = kCanvasWidth, h = kCanvasHeight;
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(display, &usable) == 0 && usable.w > 0 && usable.h > 0) {
+        const float fit = std::min({1.0f, 0.9f * static_cast<float>(usable.w) / static_cast<float>(kCanvasWidth),
+                                    0.9f * static_cast<float>(usable.h) / static_cast<float>(kCanvasHeight)});
+        w = std::max(320, static_cast<int>(static_cast<float>(kCanvasWidth) * fit));
+        h = std::max(180, static_cast<int>(static_cast<float>(kCanvasHeight) * fit));
+    }
+    const int centred = static_cast<int>(SDL_WINDOWPOS_CENTERED_DISPLAY(display));
+    return {centred, centred, w, h};
+}
+
 }  // namespace
 
 Window::Window(Input& input, bool windowed, const char* title) : input_(input) {
@@ -48,22 +71,12 @@ Window::Window(Input& input, bool windowed, const char* title) : input_(input) {
         throw std::runtime_error(kNoDisplay);
     }
 
-    int w = kCanvasWidth, h = kCanvasHeight;
-    Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI;
-    if (windowed) {
-        // The largest 16:9 window up to the canvas size that fits the desktop with room to spare.
-        flags |= SDL_WINDOW_RESIZABLE;
-        SDL_Rect usable;
-        if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
-            const float fit = std::min({1.0f, 0.9f * static_cast<float>(usable.w) / static_cast<float>(kCanvasWidth),
-                                        0.9f * static_cast<float>(usable.h) / static_cast<float>(kCanvasHeight)});
-            w = std::max(320, static_cast<int>(static_cast<float>(kCanvasWidth) * fit));
-            h = std::max(180, static_cast<int>(static_cast<float>(kCanvasHeight) * fit));
-        }
-    } else {
-        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    }
-    window_ = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+    // Full screen takes the display's own size: a window manager may not resize it for us (none
+    // does under a bare X server), and a canvas-sized window would hang off a smaller display.
+    const SDL_Rect at = windowed ? fittedWindow(0) : displayBounds(0);
+    const Uint32 flags = static_cast<Uint32>(SDL_WINDOW_ALLOW_HIGHDPI) |
+                         static_cast<Uint32>(windowed ? SDL_WINDOW_RESIZABLE : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    window_ = SDL_CreateWindow(title, at.x, at.y, at.w, at.h, flags);
     if (window_) {
         renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
         if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
@@ -86,7 +99,26 @@ Window::~Window() {
 bool Window::isFullscreen() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0; }
 
 void Window::setFullscreen(bool fullscreen) {
-    SDL_SetWindowFullscreen(window_, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    if (fullscreen == isFullscreen()) return;
+    const int display = std::max(0, SDL_GetWindowDisplayIndex(window_));
+    if (fullscreen) {
+        // SDL only flags the window; it is sized to the display here, and given back its place later.
+        SDL_Rect w;
+        SDL_GetWindowPosition(window_, &w.x, &w.y);
+        SDL_GetWindowSize(window_, &w.w, &w.h);
+        windowedPlace_ = w;
+        const SDL_Rect d = displayBounds(display);
+        SDL_SetWindowPosition(window_, d.x, d.y);
+        SDL_SetWindowSize(window_, d.w, d.h);
+        SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    } else {
+        SDL_SetWindowFullscreen(window_, 0);
+        SDL_SetWindowResizable(window_, SDL_TRUE);
+        // A game that opened full screen has no place of its own yet: the window it would have opened.
+        const SDL_Rect w = windowedPlace_.value_or(fittedWindow(display));
+        SDL_SetWindowSize(window_, w.w, w.h);
+        SDL_SetWindowPosition(window_, w.x, w.y);
+    }
 }
 
 Vector2 Window::windowToCanvas(float x, float y) const {
