@@ -2,6 +2,9 @@
 // the results and the screen manager are wired to, the music source, and the way past the menu.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
+
 #include "../run/RunTestScene.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/ui/Text.h"
@@ -10,6 +13,8 @@
 #include "menus/OutGameManager.h"
 #include "menus/ScreenManager.h"
 #include "online/OnlineServices.h"
+#include "online/Ranking.h"
+#include "online/RankingSloat.h"
 #include "scene/Content.h"
 #include "scene/MenuScene.h"
 #include "scene/Sounds.h"
@@ -112,6 +117,35 @@ TEST(MenuSceneBuild, TheStartCardFadesIntoTheRunAndTheConfirmButtonBackToTheMenu
     EXPECT_FLOAT_EQ(s.run.ig->curExp, 0);
     EXPECT_FLOAT_EQ(s.run.ig->targetExp, 0);
     EXPECT_LE(s.run.ig->score.time, 2);   // a fresh clock: the run began with the tap, 3.5 s ago
+}
+
+TEST(MenuSceneBuild, ALongNameIsCutToItsLeaderboardRowWithAnEllipsis) {
+    MenuScene_ s([](DB& db) { Content::load(db, Content::defaultAssetsDir()); });   // the real faces
+    s.run.world.runFrame(1.0f / 60.0f);                                               // lays the rows out
+    RankingSloat& row = *s.og->ranking->rankingSloats[0];
+    ASSERT_NE(row.nameText->font, nullptr);
+    const float width = row.nameText->rectTransform()->rect().width;
+    struct Case {
+        const char* name;
+        bool cut;
+    };
+    const Case cases[] = {{"Ada", false},
+                          {"WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW", true},   // 32 characters, the widest
+                          {"a name of thirty-two characters!", true},
+                          {"とても長い名前のプレイヤーとても長い名前のプレイヤーとても長い名前", true},
+                          {"아주 긴 이름을 가진 플레이어 아주 긴 이름을 가진 플레이어 아주", true}};
+    for (const Case& c : cases) {
+        row.show({0, c.name, 620});
+        const engine::TextLayoutResult& l = row.nameText->layout();
+        EXPECT_EQ(l.lines, 1) << c.name;
+        EXPECT_LE(l.width, width + 0.5f) << c.name << " stays inside its row";
+        const std::size_t letters = engine::decodeUtf8(c.name).size() - std::count(c.name, c.name + std::strlen(c.name), ' ');
+        if (c.cut)
+            EXPECT_LT(l.glyphs.size(), letters) << c.name << " is cut";
+        else
+            EXPECT_EQ(l.glyphs.size(), letters) << c.name << " shows whole";
+        EXPECT_EQ(row.nameText->text, c.name) << "the row keeps the name itself";
+    }
 }
 
 }  // namespace

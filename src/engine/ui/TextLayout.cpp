@@ -74,6 +74,41 @@ float widthOf(const std::vector<Item>& items, std::size_t begin, std::size_t end
     return w;
 }
 
+/// The item of one character, with its face, glyph and advance at the rasterised size.
+Item itemOf(FontFace& primary, char32_t cp, int pixelSize) {
+    Item it{cp, nullptr, 0, 0, 0};
+    it.face = faceFor(primary, cp, it.glyph);
+    if (it.face)
+        it.advance = static_cast<float>(it.face->advance(it.glyph)) * it.face->scaleForPixelSize(static_cast<float>(pixelSize));
+    return it;
+}
+
+/// Each line wider than `maxWidth` loses characters from its end until it fits with an ellipsis
+/// after them ("…", or three dots where no font has one).
+std::vector<Item> cutWithEllipsis(FontFace& face, std::vector<Item> items, float maxWidth, int pixelSize) {
+    std::vector<Item> mark{itemOf(face, U'\u2026', pixelSize)};
+    if (!mark[0].face) mark.assign(3, itemOf(face, U'.', pixelSize));
+    float markWidth = 0;
+    for (const Item& m : mark) markWidth += m.advance;
+    std::vector<Item> out;
+    out.reserve(items.size() + mark.size());
+    for (std::size_t begin = 0; begin <= items.size();) {
+        std::size_t end = begin;
+        while (end < items.size() && items[end].cp != U'\n') ++end;
+        std::size_t keep = end;
+        if (widthOf(items, begin, end) > maxWidth + 0.01f) {
+            while (keep > begin && widthOf(items, begin, keep) + markWidth > maxWidth + 0.01f) --keep;
+            while (keep > begin && items[keep - 1].cp == U' ') --keep;
+        }
+        out.insert(out.end(), items.begin() + static_cast<std::ptrdiff_t>(begin),
+                   items.begin() + static_cast<std::ptrdiff_t>(keep));
+        if (keep < end) out.insert(out.end(), mark.begin(), mark.end());
+        if (end < items.size()) out.push_back(items[end]);   // the "\n"
+        begin = end + 1;
+    }
+    return out;
+}
+
 }  // namespace
 
 TextLayoutResult layoutText(FontFace& face, std::string_view utf8, const UIRect::Rect& area,
@@ -104,6 +139,8 @@ TextLayoutResult layoutText(FontFace& face, std::string_view utf8, const UIRect:
         }
         items.push_back(it);
     }
+
+    if (p.ellipsis && area.width > 0) items = cutWithEllipsis(face, std::move(items), area.width / k, pixelSize);
 
     // Lines, in pixels of the rasterised size.
     const float maxWidth = p.wrap && area.width > 0 ? area.width / k : 0;

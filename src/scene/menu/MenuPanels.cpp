@@ -130,6 +130,8 @@ GameObject& rankingPanel(kit::SceneKit& k, GameObject& canvas, OutGameManager& o
         auto& s = r.addComponent<RankingSloat>();
         s.rankText = &k.text(k.placed("Rank", r, "rankPlace"), "rankRow", place > 0 ? std::to_string(place) : "-");
         s.nameText = &k.text(k.placed("Name", r, "rankName"), "rankRow", "-", engine::TextAlign::MiddleLeft);
+        s.nameText->wrap = false;   // a long name is cut to its row, never spilled onto the next
+        s.nameText->ellipsis = true;
         s.levelText = &k.text(k.placed("Value", r, "rankValue"), "rankRow", "-", engine::TextAlign::MiddleRight);
         return &s;
     };
