@@ -1,5 +1,7 @@
 #include "menus/GameOverController.h"
 
+#include <cmath>
+
 #include "data/DB.h"
 #include "data/Data.h"
 #include "data/EnumNames.h"
@@ -194,6 +196,9 @@ engine::Routine GameOverController::fadeInE(GameObject* fadePanel, GameObject* s
 void GameOverController::update() {
     if (isStop) return;
     curProficiency = engine::Mathf::lerp(curProficiency, targetProficiency, 0.05f);
+    // The ease alone only nears its target, and the text shows the whole part: half a point off,
+    // it arrives, so a gain of 100 reads 100 more and not 99.
+    if (std::abs(targetProficiency - curProficiency) < kArrival) curProficiency = targetProficiency;
     showProficiency();
 }
 

@@ -72,6 +72,7 @@ public:
     float proficiencyTarget() const { return targetProficiency; }
 
     void update() override;                        // the proficiency easing
+    static constexpr float kArrival = 0.5f;        // this close, the easing ends on its target
 
 private:
     void showProficiency();

@@ -97,10 +97,10 @@ TEST_F(Results, ThePresentationBooksTheRunAndSavesOnlyWithTheConfirmButton) {
     EXPECT_NE(saved.find(R"("heroSavers":[{"heroName":0,"proficiency":350.0}])"), std::string::npos) << saved;
     EXPECT_NE(saved.find("\"gold\":47.0"), std::string::npos);
     EXPECT_NE(saved.find("\"bestScore\":125"), std::string::npos);
-    // The bar eases up towards the new proficiency.
+    // The bar eases up to the new proficiency.
     runSeconds(3);
-    EXPECT_EQ(go->proficiency->text.substr(0, 3), "349");
-    EXPECT_NEAR(go->proficiencyBar->fillAmount(), 0.35f, 0.001f);
+    EXPECT_EQ(go->proficiency->text, "350/1000");
+    EXPECT_FLOAT_EQ(go->proficiencyBar->fillAmount(), 0.35f);
 
     // Confirm: back in the menu's main panel, the cover gone.
     go->Comfirm(nullptr);
@@ -128,6 +128,38 @@ TEST_F(Results, ProficiencyHasNoTopAndAHeroPlayedWithoutOwningItGainsNone) {
     EXPECT_EQ(go->proficiency->text, "0/1000");
     EXPECT_EQ(go->estimate->text, "");
     EXPECT_EQ(user().heroSavers.size(), 1u);
+}
+
+TEST_F(Results, TheProficiencyTextEasesUpAndEndsOnTheNewValue) {
+    struct Case {
+        float stored;
+        float fps;
+        const char* reads;
+    };
+    for (const Case& c : {Case{0, 60, "100/1000"}, Case{1000, 60, "1100/1000"}, Case{250, 60, "350/1000"},
+                          Case{3.4f, 60, "103/1000"}, Case{0, 30, "100/1000"}, Case{0, 144, "100/1000"}}) {
+        writeSave(R"({"heroSavers":[{"heroName":0,"proficiency":)" + std::to_string(c.stored) + R"(}],"TutoNum":9})");
+        build();
+        endRun(30);
+        while (!go->isEasing()) world.runFrame(1.0f / c.fps);
+        // It eases: the first frames show values on the way, rising.
+        float last = go->shownProficiency();
+        int between = 0;
+        for (int frame = 0; frame < static_cast<int>(c.fps * 8); ++frame) {
+            world.runFrame(1.0f / c.fps);
+            EXPECT_GE(go->shownProficiency(), last);
+            last = go->shownProficiency();
+            between += last > c.stored && last < c.stored + 100;
+        }
+        EXPECT_GT(between, 5) << c.stored << " at " << c.fps << " frames a second";
+        EXPECT_EQ(go->proficiency->text, c.reads) << c.stored << " at " << c.fps << " frames a second";
+        EXPECT_FLOAT_EQ(go->shownProficiency(), c.stored + 100);
+        EXPECT_FLOAT_EQ(go->proficiencyBar->fillAmount(), std::min(1.0f, (c.stored + 100) / 1000));
+        go->gameObject().parent()->setActive(false);
+        og->gameObject().setActive(false);
+        db->gameObject().setActive(false);
+        DB::ins = nullptr;
+    }
 }
 
 TEST_F(Results, MusicOffStaysOffThroughTheResults) {
