@@ -15,7 +15,12 @@
 #include "online/OnlineServices.h"
 #include "online/Ranking.h"
 #include "online/RankingSloat.h"
+#include "data/TransText.h"
+#include "hero/Handler.h"
+#include "hero/PlayerController.h"
 #include "scene/Content.h"
+#include "scene/PauseControl.h"
+#include "scene/RunHud.h"
 #include "scene/MenuScene.h"
 #include "scene/Sounds.h"
 
@@ -117,6 +122,70 @@ TEST(MenuSceneBuild, TheStartCardFadesIntoTheRunAndTheConfirmButtonBackToTheMenu
     EXPECT_FLOAT_EQ(s.run.ig->curExp, 0);
     EXPECT_FLOAT_EQ(s.run.ig->targetExp, 0);
     EXPECT_LE(s.run.ig->score.time, 2);   // a fresh clock: the run began with the tap, 3.5 s ago
+}
+
+/// What the run's screen shows of a run: the counters, the clock, the gauges, the stick and the
+/// pause button, each by the object it is drawn on.
+std::vector<std::pair<const char*, const engine::GameObject*>> hudParts(runtest::RunTestScene& s) {
+    const RunHud* hud = s.world.findComponent<RunHud>();
+    const PauseControl* pause = s.world.findComponent<PauseControl>();
+    const Handler* stick = s.world.findComponent<Handler>();
+    if (!hud || !pause || !stick) return {};
+    return {{"kills", &hud->kills->gameObject()},       {"level", &hud->level->gameObject()},
+            {"clock", &s.ig->scoreText->gameObject()}, {"experience", &s.ig->expBar->gameObject()},
+            {"skill button", &s.pc->uqdBar->gameObject()}, {"pause button", &pause->gameObject()},
+            {"stick", &stick->gameObject()}};
+}
+
+TEST(MenuSceneBuild, TheResultsHideTheRunsScreenAndTheNextRunOpensOnAFreshOne) {
+    MenuScene_ s;
+    s.run.advance(2.1);
+    tap(s.run, *s.og->cards[3]);
+    s.run.advance(3.5);
+    const RunHud* hud = s.run.world.findComponent<RunHud>();
+    ASSERT_NE(hud, nullptr);
+    const auto parts = hudParts(s.run);
+    ASSERT_EQ(parts.size(), 7u);
+    for (const auto& [what, o] : parts) EXPECT_TRUE(o->activeInHierarchy()) << what << " shows in the run";
+
+    // A run with kills and a half-charged skill ends.
+    s.run.ig->score.killS = 42;
+    s.run.ig->uqd.time = s.run.ig->uqd.cool / 2;
+    s.run.advance(0.1);
+    ASSERT_EQ(hud->kills->text->text.substr(hud->kills->text->text.size() - 3), " 42");
+    ASSERT_NEAR(s.run.pc->uqdBar->fillAmount(), 0.5f, 0.01f);
+    s.run.pc->curHd.hp = 0;
+    s.run.ig->gameOver();
+    for (double t = 0; t < 8; t += 1.0 / 60) {
+        s.run.advance(1.0 / 60);
+        for (const auto& [what, o] : parts)
+            ASSERT_FALSE(o->activeInHierarchy()) << what << " shows through the results " << t << " s in";
+    }
+    GameOverController& go = *s.run.ig->go;
+    ASSERT_TRUE(go.comfirmBtn->activeInHierarchy());
+    tap(s.run, *go.comfirmBtn);
+    s.run.advance(4);
+    ASSERT_TRUE(s.og->MenuPanel->activeInHierarchy());
+
+    // From the first frame the run's screen is back, it shows this run: no kills, an empty skill
+    // bar, level 1; and every part of it but the clock, which waits for the run to begin.
+    tap(s.run, *s.og->cards[3]);
+    int framesSeen = 0;
+    for (double t = 0; t < 3.5; t += 1.0 / 60) {
+        s.run.advance(1.0 / 60);
+        if (!InGameManager::isStop) break;   // the run has begun: its own kills and charge from here
+        if (!s.og->inGamePanel->activeInHierarchy()) continue;
+        ++framesSeen;
+        EXPECT_EQ(hud->kills->text->text.substr(hud->kills->text->text.size() - 2), " 0") << t << " s in";
+        EXPECT_EQ(hud->level->text->text.substr(hud->level->text->text.size() - 2), " 1") << t << " s in";
+        EXPECT_FLOAT_EQ(s.run.pc->uqdBar->fillAmount(), 0) << t << " s in";
+        for (const auto& [what, o] : parts) {
+            if (std::string(what) == "clock") continue;
+            EXPECT_TRUE(o->activeInHierarchy()) << what << " " << t << " s in";
+        }
+    }
+    EXPECT_GT(framesSeen, 30);
+    EXPECT_FALSE(InGameManager::isStop);
 }
 
 TEST(MenuSceneBuild, ALongNameIsCutToItsLeaderboardRowWithAnEllipsis) {
