@@ -130,7 +130,7 @@ OutGameManager& build(engine::World& w, DB& db, InGameManager& ig, online::Onlin
     og.outGamePanel = &canvas;
     og.inGamePanel = w.find("RunCanvas");
     og.MenuPanel = &build_::mainPanel(menu, canvas, og);
-    og.CharactorPanel = &build_::rosterPanel(roster, canvas, og);
+    og.CharactorPanel = &build_::rosterPanel(roster, canvas, og, db);
     og.RankingPanel = &build_::rankingPanel(ranking, canvas, og, services);
     og.modeSelPanel = &menu.placed("ModeSelPanel", canvas, "fullScreen", false);   // one stage: nothing to choose
     og.gold = &build_::currency(menu, canvas, "gold", "gold", 0);

@@ -28,7 +28,7 @@ ScreenManager& screen(kit::SceneKit& k, InGameManager& ig);                     
 GameObject& mainPanel(kit::SceneKit& k, GameObject& canvas, OutGameManager& og);          // "menu"
 GameObject& currency(kit::SceneKit& k, GameObject& canvas, const char* name, const char* sprite, float amount);
 GameObject& loadingPanel(kit::SceneKit& k, GameObject& canvas);                           // "menu"
-GameObject& rosterPanel(kit::SceneKit& k, GameObject& canvas, OutGameManager& og);        // "roster"
+GameObject& rosterPanel(kit::SceneKit& k, GameObject& canvas, OutGameManager& og, const DB& db);        // "roster"
 GameObject& rankingPanel(kit::SceneKit& k, GameObject& canvas, OutGameManager& og,
                          online::OnlineServices& services);                                // "ranking"
 GameObject& settingsPanel(kit::SceneKit& k, GameObject& canvas, OutGameManager& og);      // "settings"
