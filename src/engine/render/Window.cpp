@@ -71,6 +71,8 @@ Window::Window(Input& input, bool windowed, const char* title) : input_(input) {
         throw std::runtime_error(kNoDisplay);
     }
 
+    placesItself_ = driver == "x11";
+
     // Full screen takes the display's own size: a window manager may not resize it for us (none
     // does under a bare X server), and a canvas-sized window would hang off a smaller display.
     const SDL_Rect at = windowed ? fittedWindow(0) : displayBounds(0);
@@ -100,9 +102,15 @@ bool Window::isFullscreen() const { return (SDL_GetWindowFlags(window_) & SDL_WI
 
 void Window::setFullscreen(bool fullscreen) {
     if (fullscreen == isFullscreen()) return;
+    // On X11, SDL only flags the window and leaves its size to a window manager, which may not be
+    // there: the window sizes itself to the display, and takes its place back later. A browser
+    // sizes its page's canvas on its own, and only after the player allowed it.
+    if (!placesItself_) {
+        SDL_SetWindowFullscreen(window_, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+        return;
+    }
     const int display = std::max(0, SDL_GetWindowDisplayIndex(window_));
     if (fullscreen) {
-        // SDL only flags the window; it is sized to the display here, and given back its place later.
         SDL_Rect w;
         SDL_GetWindowPosition(window_, &w.x, &w.y);
         SDL_GetWindowSize(window_, &w.w, &w.h);

@@ -54,6 +54,7 @@ private:
     SDL_Renderer* renderer_ = nullptr;
     bool quit_ = false;
     bool inputOn_ = true;
+    bool placesItself_ = false;               // full screen sizes and places the window itself (X11)
     std::optional<SDL_Rect> windowedPlace_;   // where the window was before it went full screen
     std::vector<std::pair<SDL_FingerID, int>> fingers_;   // fingers down now and their pointers
 
