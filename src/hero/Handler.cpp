@@ -39,6 +39,14 @@ void Handler::onPointerUp(const engine::PointerEvent&) {
     setDirection({});
 }
 
+void Handler::onDisable() {
+    // A finger lifted while the stick is away is never told to it: the next run would walk alone.
+    pointerHeld_ = false;
+    keysSteering_ = false;
+    pointerDirection_ = {};
+    setDirection({});
+}
+
 void Handler::setDirection(engine::Vector2 d) {
     if (d.magnitude() > 1) d = d.normalized();
     InputDirection = {d.x, d.y, 0};

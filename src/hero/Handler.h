@@ -28,6 +28,7 @@ public:
 
     void start() override;
     void update() override;                 // keyboard steering
+    void onDisable() override;              // put away (the results hide it): back to rest, nothing held
 
 private:
     void takeImages();                      // the container on this object, the knob on child 0

@@ -148,14 +148,22 @@ TEST(MenuSceneBuild, TheResultsHideTheRunsScreenAndTheNextRunOpensOnAFreshOne) {
     ASSERT_EQ(parts.size(), 7u);
     for (const auto& [what, o] : parts) EXPECT_TRUE(o->activeInHierarchy()) << what << " shows in the run";
 
-    // A run with kills and a half-charged skill ends.
+    // A run with kills and a half-charged skill ends, a finger on the stick.
+    const Handler* stick = s.run.world.findComponent<Handler>();
+    const engine::Vector2 press{400, 400};   // the stick's base jumps under it; the drag pushes right
+    s.run.input.pointerDown(press);
+    s.run.advance(1.0 / 60);
+    s.run.input.pointerMove({press.x + 150, press.y});
     s.run.ig->score.killS = 42;
     s.run.ig->uqd.time = s.run.ig->uqd.cool / 2;
     s.run.advance(0.1);
     ASSERT_EQ(hud->kills->text->text.substr(hud->kills->text->text.size() - 3), " 42");
     ASSERT_NEAR(s.run.pc->uqdBar->fillAmount(), 0.5f, 0.01f);
+    ASSERT_GT(stick->InputDirection.x, 0.5f);
     s.run.pc->curHd.hp = 0;
     s.run.ig->gameOver();
+    s.run.advance(1.0 / 60);
+    s.run.input.pointerUp({press.x + 150, press.y});   // lifted while the stick is away
     for (double t = 0; t < 8; t += 1.0 / 60) {
         s.run.advance(1.0 / 60);
         for (const auto& [what, o] : parts)
@@ -179,6 +187,7 @@ TEST(MenuSceneBuild, TheResultsHideTheRunsScreenAndTheNextRunOpensOnAFreshOne) {
         EXPECT_EQ(hud->kills->text->text.substr(hud->kills->text->text.size() - 2), " 0") << t << " s in";
         EXPECT_EQ(hud->level->text->text.substr(hud->level->text->text.size() - 2), " 1") << t << " s in";
         EXPECT_FLOAT_EQ(s.run.pc->uqdBar->fillAmount(), 0) << t << " s in";
+        EXPECT_EQ(stick->InputDirection.x, 0) << "the stick rests " << t << " s in";
         for (const auto& [what, o] : parts) {
             if (std::string(what) == "clock") continue;
             EXPECT_TRUE(o->activeInHierarchy()) << what << " " << t << " s in";
