@@ -95,11 +95,20 @@ std::vector<Item> cutWithEllipsis(FontFace& face, std::vector<Item> items, float
     for (std::size_t begin = 0; begin <= items.size();) {
         std::size_t end = begin;
         while (end < items.size() && items[end].cp != U'\n') ++end;
-        std::size_t keep = end;
-        if (widthOf(items, begin, end) > maxWidth + 0.01f) {
-            while (keep > begin && widthOf(items, begin, keep) + markWidth > maxWidth + 0.01f) --keep;
-            while (keep > begin && items[keep - 1].cp == U' ') --keep;
+        // One walk along the line, whatever its length: the longest start that fits with the mark,
+        // until the line is found too wide.
+        std::size_t keep = end, fitsWithMark = begin;
+        float x = 0, trimmed = 0;   // the pen, and the pen before trailing spaces
+        for (std::size_t i = begin; i < end; ++i) {
+            x += (i > begin ? items[i].kernBefore : 0) + items[i].advance;
+            if (items[i].cp != U' ') trimmed = x;
+            if (trimmed + markWidth <= maxWidth + 0.01f) fitsWithMark = i + 1;
+            if (trimmed > maxWidth + 0.01f) {
+                keep = fitsWithMark;
+                break;
+            }
         }
+        while (keep < end && keep > begin && items[keep - 1].cp == U' ') --keep;
         out.insert(out.end(), items.begin() + static_cast<std::ptrdiff_t>(begin),
                    items.begin() + static_cast<std::ptrdiff_t>(keep));
         if (keep < end) out.insert(out.end(), mark.begin(), mark.end());

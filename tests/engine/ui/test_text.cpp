@@ -211,6 +211,12 @@ TEST_F(TextTest, AnEllipsisCutsEachLineToTheRectangleAndLeavesShortOnesWhole) {
     const PlacedGlyph& mark = l.glyphs[first - 1];
     EXPECT_NEAR(mark.x1 - mark.x0, markWidth, 0.5f) << "the first line ends in the ellipsis";
 
+    // A name far past any row (an answer from outside) is cut the same way, to one line.
+    t.text = std::string(20000, 'W') + " " + std::string(20000, 'i');
+    EXPECT_EQ(t.layout().lines, 1);
+    EXPECT_LE(boundsOf(t.layout()).x1, 300.5f);
+    EXPECT_LT(t.layout().glyphs.size(), 40u);
+
     // Nothing is cut where the rectangle has no width to keep to.
     t.rectTransform()->sizeDelta = {0, 60};
     t.text = "WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW";
