@@ -44,6 +44,23 @@ bool breaksAnywhere(char32_t c) {
            (c >= 0xFF00 && c <= 0xFFEF);
 }
 
+/// Japanese and Chinese marks that close a phrase (and small kana, the long vowel) never begin a
+/// line: the character before them goes down with them.
+bool neverStartsALine(char32_t c) {
+    switch (c) {
+        case U'\u3001': case U'\u3002': case U'\uFF0C': case U'\uFF0E': case U'\uFF01': case U'\uFF1F':
+        case U'\uFF1A': case U'\uFF1B': case U'\u30FB': case U'\u30FC': case U'\u2026': case U'\uFF09':
+        case U'\u300D': case U'\u300F': case U'\u3011': case U'\u3009': case U'\u300B':
+        case U'\u3041': case U'\u3043': case U'\u3045': case U'\u3047': case U'\u3049': case U'\u3063':
+        case U'\u3083': case U'\u3085': case U'\u3087': case U'\u308E':
+        case U'\u30A1': case U'\u30A3': case U'\u30A5': case U'\u30A7': case U'\u30A9': case U'\u30C3':
+        case U'\u30E3': case U'\u30E5': case U'\u30E7': case U'\u30EE':
+            return true;
+        default:
+            return false;
+    }
+}
+
 struct Item {
     char32_t cp;
     FontFace* face;     // null: no face has it, takes no room
@@ -160,7 +177,8 @@ TextLayoutResult layoutText(FontFace& face, std::string_view utf8, const UIRect:
         std::size_t i = start, lastBreak = start;
         bool broke = false;
         for (; i < items.size() && items[i].cp != U'\n'; ++i) {
-            if (i > start && (items[i - 1].cp == U' ' || breaksAnywhere(items[i].cp) || breaksAnywhere(items[i - 1].cp)))
+            if (i > start && (items[i - 1].cp == U' ' || ((breaksAnywhere(items[i].cp) || breaksAnywhere(items[i - 1].cp)) &&
+                                                         !neverStartsALine(items[i].cp))))
                 lastBreak = i;
             const float step = (i > start ? items[i].kernBefore : 0) + items[i].advance;
             const bool fits = maxWidth <= 0 || items[i].cp == U' ' || x + step <= maxWidth + 0.01f;

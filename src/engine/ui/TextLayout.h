@@ -1,8 +1,8 @@
 #pragma once
 // Lays a UTF-8 string out in a rectangle: lines broken at "\n" and, when wrapping, at spaces and
-// between Chinese or Japanese characters (a word longer than the line is cut), or cut to the width
-// with an ellipsis; each line aligned, the block placed by the nine anchors. Glyphs come from the
-// face or its fallbacks and are rasterised on demand.
+// between Chinese or Japanese characters, never before a closing mark such as "。" (a word longer
+// than the line is cut), or cut to the width with an ellipsis; each line aligned, the block placed
+// by the nine anchors. Glyphs come from the face or its fallbacks and are rasterised on demand.
 #include <string>
 #include <string_view>
 #include <vector>

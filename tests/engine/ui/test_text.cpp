@@ -185,6 +185,32 @@ TEST_F(TextTest, LinesBreakAtNewlinesAndWrapWithinTheRectangle) {
         EXPECT_NEAR(ko.glyphs[i].y0, ko.glyphs[i + 1].y0, 4.0f) << "the two syllables of a word share a line";
 }
 
+TEST_F(TextTest, AJapaneseClosingMarkNeverBeginsALine) {
+    // Ten characters fill the line exactly; a mark that would begin the second takes the tenth with it.
+    Text& t = text("Explain", {0, 0}, {1000, 400}, "\u3042", "Arial", 40);
+    t.alignment = TextAlign::UpperLeft;
+    const float one = t.layout().glyphs[0].x1 - t.layout().glyphs[0].x0;
+    ASSERT_GT(one, 0);
+    const float advance = [&] {
+        t.text = "\u3042\u3042";
+        return t.layout().glyphs[1].x0 - t.layout().glyphs[0].x0;
+    }();
+    t.rectTransform()->sizeDelta = {10 * advance + 1, 400};
+    struct Case {
+        const char* text;
+        std::size_t firstLine;   // glyphs on the first line
+    };
+    for (const Case& c : {Case{"あいうえおかきくけこ。", 9}, Case{"あいうえおかきくけこ、さ", 9},
+                          Case{"あいうえおかきくけこっと", 9}, Case{"あいうえおかきくけこさし", 10}}) {
+        t.text = c.text;
+        const TextLayoutResult& l = t.layout();
+        ASSERT_EQ(l.lines, 2) << c.text;
+        std::size_t first = 0;
+        while (first < l.glyphs.size() && l.glyphs[first].y0 > l.glyphs.back().y1) ++first;
+        EXPECT_EQ(first, c.firstLine) << c.text;
+    }
+}
+
 TEST_F(TextTest, AnEllipsisCutsEachLineToTheRectangleAndLeavesShortOnesWhole) {
     Text& t = text("Name", {0, 0}, {300, 60}, "Ada", "BMJUA_ttf", 34);
     t.wrap = false;
