@@ -177,9 +177,11 @@ TextLayoutResult layoutText(FontFace& face, std::string_view utf8, const UIRect:
         std::size_t i = start, lastBreak = start;
         bool broke = false;
         for (; i < items.size() && items[i].cp != U'\n'; ++i) {
-            if (i > start && (items[i - 1].cp == U' ' || ((breaksAnywhere(items[i].cp) || breaksAnywhere(items[i - 1].cp)) &&
-                                                         !neverStartsALine(items[i].cp))))
-                lastBreak = i;
+            if (i > start) {
+                const bool betweenCjk = (breaksAnywhere(items[i].cp) || breaksAnywhere(items[i - 1].cp)) &&
+                                        !neverStartsALine(items[i].cp);
+                if (items[i - 1].cp == U' ' || betweenCjk) lastBreak = i;
+            }
             const float step = (i > start ? items[i].kernBefore : 0) + items[i].advance;
             const bool fits = maxWidth <= 0 || items[i].cp == U' ' || x + step <= maxWidth + 0.01f;
             if (!fits && i > start) {
