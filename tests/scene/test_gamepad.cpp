@@ -1,0 +1,191 @@
+// The gamepad as a player holds it, through SDL's virtual joystick: a pad plugged into the game
+// steers the hero with its stick and d-pad, fires the skill, walks the menu with a visible focus,
+// takes the results' OK and brings the player back to the menu; unplugging it mid-run loses nothing.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include "../run/RunTestScene.h"
+#include "engine/input/Gamepad.h"
+#include "engine/ui/Button.h"
+#include "menus/GameOverController.h"
+#include "menus/OutGameManager.h"
+#include "online/OnlineServices.h"
+#include "scene/Content.h"
+#include "scene/MenuScene.h"
+#include "scene/PadFocus.h"
+
+namespace {
+
+/// A pad of SDL's virtual kind: every game controller button and axis, mapped one to one.
+class VirtualPad {
+public:
+    VirtualPad() {
+        index_ = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+                                           SDL_CONTROLLER_BUTTON_MAX, 0);
+        if (index_ >= 0) joystick_ = SDL_JoystickOpen(index_);
+    }
+    ~VirtualPad() { unplug(); }
+    bool plugged() const { return joystick_ != nullptr; }
+    void unplug() {
+        if (!joystick_) return;
+        SDL_JoystickClose(joystick_);
+        joystick_ = nullptr;
+        SDL_JoystickDetachVirtual(index_);
+    }
+    void button(SDL_GameControllerButton b, bool down) { SDL_JoystickSetVirtualButton(joystick_, b, down ? 1 : 0); }
+    void stick(float x, float y) {   // the game's way up: y positive
+        SDL_JoystickSetVirtualAxis(joystick_, SDL_CONTROLLER_AXIS_LEFTX, static_cast<Sint16>(x * 32767));
+        SDL_JoystickSetVirtualAxis(joystick_, SDL_CONTROLLER_AXIS_LEFTY, static_cast<Sint16>(-y * 32767));
+    }
+
+private:
+    int index_ = -1;
+    SDL_Joystick* joystick_ = nullptr;
+};
+
+struct PadGame {
+    runtest::RunTestScene run;
+    std::unique_ptr<online::OnlineServices> online = online::OnlineServices::offline(run.world.time());
+    engine::Gamepad gamepad{run.input};
+    OutGameManager* og = nullptr;
+    PadFocus* focus = nullptr;
+    PadGame() {
+        std::string why;
+        opened = gamepad.open({}, why);
+        run.world.addSystem(gamepad);
+        run.world.addSystem(*online);
+        og = &MenuScene::build(run.world, *run.db, *run.ig, *online, Content::defaultAssetsDir());
+        focus = run.world.findComponent<PadFocus>();
+    }
+    /// One press and release of a button, a few frames each, as a thumb would.
+    void press(VirtualPad& pad, SDL_GameControllerButton b) {
+        pad.button(b, true);
+        run.advance(3.0 / 60);
+        pad.button(b, false);
+        run.advance(3.0 / 60);
+    }
+    /// Presses `way` until the focus is on `target`; false when it never gets there.
+    bool focusOn(VirtualPad& pad, SDL_GameControllerButton way, const engine::GameObject& target) {
+        for (int i = 0; i < 8 && !(focus->focused() && &focus->focused()->gameObject() == &target); ++i) press(pad, way);
+        return focus->focused() && &focus->focused()->gameObject() == &target;
+    }
+    bool opened = false;
+};
+
+bool shown(const engine::GameObject* o) { return o && o->activeInHierarchy(); }
+
+TEST(Gamepad, ADeadZoneAtRestAndFullTravelAtTheRim) {
+    struct Case {
+        engine::Vector2 raw;
+        float length;
+    } cases[] = {{{0, 0}, 0}, {{0.15f, 0.1f}, 0}, {{0.2f, 0}, 0}, {{0.6f, 0}, 0.5f}, {{1, 0}, 1}, {{1, 1}, 1}};
+    for (const Case& c : cases) {
+        const engine::Vector2 d = engine::Gamepad::withoutDeadZone(c.raw);
+        EXPECT_NEAR(d.magnitude(), c.length, 1e-5f) << c.raw.x << " " << c.raw.y;
+        if (c.length > 0) {
+            EXPECT_NEAR(d.x * c.raw.y - d.y * c.raw.x, 0, 1e-5f);   // the same way
+        }
+    }
+}
+
+/// From the menu to the results and back with nothing but the pad.
+TEST(Gamepad, ARunPlayedWithThePadFromTheMenuToTheResultsAndBack) {
+    PadGame g;
+    ASSERT_TRUE(g.opened);
+    VirtualPad pad;
+    ASSERT_TRUE(pad.plugged()) << SDL_GetError();
+    g.run.advance(2.5);
+    EXPECT_TRUE(g.gamepad.connected());
+    ASSERT_NE(g.focus, nullptr);
+    if (shown(g.og->settingPanel)) g.press(pad, SDL_CONTROLLER_BUTTON_B);   // the first launches open it
+    EXPECT_FALSE(shown(g.og->settingPanel));
+
+    // The menu: the first press shows the focus, the d-pad walks it to the start card.
+    g.press(pad, SDL_CONTROLLER_BUTTON_A);
+    ASSERT_NE(g.focus->focused(), nullptr);
+    EXPECT_TRUE(g.focus->frame->gameObject().activeInHierarchy());
+    ASSERT_TRUE(g.focusOn(pad, SDL_CONTROLLER_BUTTON_DPAD_RIGHT, *g.og->cards[3]));
+    g.press(pad, SDL_CONTROLLER_BUTTON_A);
+    g.run.advance(3.5);
+    ASSERT_TRUE(shown(g.og->inGamePanel));
+    ASSERT_FALSE(InGameManager::isStop);
+    EXPECT_EQ(g.focus->focused(), nullptr);   // the pad is the hero's now
+
+    // The stick walks the hero right, the d-pad up; the hero's one speed either way.
+    const engine::Vector3 before = g.run.pc->transform().position();
+    pad.stick(0.5f, 0);
+    g.run.advance(0.5);
+    pad.stick(0, 0);
+    g.run.advance(0.1);
+    const engine::Vector3 right = g.run.pc->transform().position();
+    EXPECT_GT(right.x - before.x, 0.5f);
+    EXPECT_NEAR(right.y, before.y, 1e-4f);
+    pad.button(SDL_CONTROLLER_BUTTON_DPAD_UP, true);
+    g.run.advance(0.5);
+    pad.button(SDL_CONTROLLER_BUTTON_DPAD_UP, false);
+    g.run.advance(0.1);
+    const engine::Vector3 up = g.run.pc->transform().position();
+    EXPECT_NEAR(up.y - right.y, right.x - before.x, 0.05f);
+
+    // The south button fires the charged skill; start pauses and resumes.
+    g.run.ig->uqd.time = g.run.ig->uqd.cool + 1;
+    const int uses = g.run.pc->uniqueUses;
+    g.press(pad, SDL_CONTROLLER_BUTTON_A);
+    EXPECT_EQ(g.run.pc->uniqueUses, uses + 1);
+    g.press(pad, SDL_CONTROLLER_BUTTON_START);
+    EXPECT_TRUE(InGameManager::isStop);
+    g.press(pad, SDL_CONTROLLER_BUTTON_START);
+    g.run.advance(1.5);
+    EXPECT_FALSE(InGameManager::isStop);
+
+    // The end: the results' OK with the pad, and back to the menu.
+    g.run.pc->curHd.hp = 0;
+    g.run.ig->gameOver();
+    g.run.advance(8);
+    GameOverController& go = *g.run.ig->go;
+    ASSERT_TRUE(shown(go.comfirmBtn));
+    g.press(pad, SDL_CONTROLLER_BUTTON_A);   // shows the focus, on the only button there
+    ASSERT_NE(g.focus->focused(), nullptr);
+    EXPECT_EQ(&g.focus->focused()->gameObject(), go.comfirmBtn) << g.focus->focused()->gameObject().name();
+    g.press(pad, SDL_CONTROLLER_BUTTON_A);
+    g.run.advance(4);
+    EXPECT_TRUE(shown(g.og->MenuPanel));
+    EXPECT_FALSE(shown(g.og->inGamePanel));
+}
+
+TEST(Gamepad, PluggingAndUnpluggingMidRunPausesNothingAndLosesNothing) {
+    PadGame g;
+    ASSERT_TRUE(g.opened);
+    g.run.advance(2.5);
+    ASSERT_TRUE(MenuScene::startRun(*g.og, ""));
+    g.run.advance(3.5);
+    ASSERT_FALSE(InGameManager::isStop);
+    auto pad = std::make_unique<VirtualPad>();
+    ASSERT_TRUE(pad->plugged());
+    g.run.advance(0.1);
+    EXPECT_TRUE(g.gamepad.connected());
+    EXPECT_FALSE(InGameManager::isStop);
+    pad->stick(1, 0);
+    pad->button(SDL_CONTROLLER_BUTTON_X, true);
+    g.run.advance(0.2);
+    EXPECT_TRUE(g.run.input.getKey(engine::Key::PadWest));
+    const float charge = g.run.ig->uqd.time;
+    pad->unplug();   // mid-walk, a button held
+    g.run.advance(0.1);
+    EXPECT_FALSE(g.gamepad.connected());
+    EXPECT_FALSE(InGameManager::isStop);
+    EXPECT_FALSE(g.run.input.getKey(engine::Key::PadWest));   // let go, not stuck down
+    EXPECT_EQ(g.run.input.stick().magnitude(), 0);
+    const engine::Vector3 stopped = g.run.pc->transform().position();
+    g.run.advance(0.5);
+    EXPECT_NEAR(g.run.pc->transform().position().x, stopped.x, 1e-4f);   // the hero stands
+    EXPECT_GT(g.run.ig->uqd.time, charge + 0.4f);                         // and the run goes on
+    VirtualPad again;   // plugged back in: it steers again
+    g.run.advance(0.1);
+    EXPECT_TRUE(g.gamepad.connected());
+    again.stick(-1, 0);
+    g.run.advance(0.5);
+    EXPECT_LT(g.run.pc->transform().position().x, stopped.x - 0.5f);
+}
+
+}  // namespace
