@@ -153,7 +153,7 @@ OutGameManager& build(engine::World& w, DB& db, InGameManager& ig, online::Onlin
     controls.og = &og;
     controls.go = &go;
     controls.sm = &sm;
-    controls.settings = og.settingPanel->getComponentInChildren<SettingsControls>();
+    controls.settings = og.settingPanel->getComponentInChildren<SettingsControls>(true);
     const PadFocus& focus = build_::padFocus(menu, og);
 
     // The menu first: the run's screen waits for the start card.

@@ -20,7 +20,7 @@ namespace {
 using engine::Key;
 using engine::Vector2;
 
-constexpr float kMargin = 10;   // canvas pixels the frame stands out from its button
+constexpr float kMargin = 16;   // canvas pixels the frame stands out from its button
 
 engine::UIRect::Rect bounds(const engine::UIRect& r) {
     Vector2 c[4];

@@ -5,10 +5,14 @@
 #include <gtest/gtest.h>
 
 #include "../run/RunTestScene.h"
+#include "engine/audio/Mixer.h"
 #include "engine/input/Gamepad.h"
+#include "engine/io/Files.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 #include "menus/GameOverController.h"
 #include "menus/OutGameManager.h"
+#include "menus/SettingsControls.h"
 #include "online/OnlineServices.h"
 #include "scene/Content.h"
 #include "scene/MenuScene.h"
@@ -186,6 +190,74 @@ TEST(Gamepad, PluggingAndUnpluggingMidRunPausesNothingAndLosesNothing) {
     again.stick(-1, 0);
     g.run.advance(0.5);
     EXPECT_LT(g.run.pc->transform().position().x, stopped.x - 0.5f);
+}
+
+/// The settings rows with the keyboard: a key row waits for the next key, which then moves the
+/// hero; a volume step reaches the mixer and the settings file, never the save.
+TEST(SettingsRows, ARowWaitsForItsKeyAndTheVolumeStepsAreKept) {
+    PadGame g;
+    engine::Mixer mixer;
+    g.run.world.addSystem(mixer);
+    g.run.advance(2.5);
+    g.og->enterSetting();
+    g.run.advance(0.2);
+    auto* rows = g.og->settingPanel->getComponentInChildren<SettingsControls>(true);
+    ASSERT_NE(rows, nullptr);
+    const auto click = [&](const char* path) {
+        engine::GameObject* o = g.run.world.find(std::string("MenuCanvas/SettingPanel/Box/") + path);
+        ASSERT_NE(o, nullptr) << path;
+        o->getComponent<engine::Button>()->click();
+        g.run.advance(2.0 / 60);
+    };
+    const std::string save = *engine::Files::readText(g.run.dataDir.string() + "/dataUserDatatxt");
+
+    click("Volume0/volumeDown");
+    click("Volume0/volumeDown");
+    click("Volume2/volumeUp");   // already at the top
+    EXPECT_EQ(rows->volumeTexts[0]->text, "80%");
+    EXPECT_FLOAT_EQ(mixer.masterVolume(), 0.8f);
+    EXPECT_FLOAT_EQ(mixer.effectsVolume(), 1);
+
+    click("Key0/Key");   // move up
+    EXPECT_TRUE(rows->waiting());
+    EXPECT_TRUE(rows->waitMarks[0]->activeSelf());
+    g.run.input.keyDown(engine::Key::Escape);   // gives up the wait, and the panel stays open
+    g.run.advance(2.0 / 60);
+    g.run.input.keyUp(engine::Key::Escape);
+    EXPECT_FALSE(rows->waiting());
+    EXPECT_TRUE(shown(g.og->settingPanel));
+    EXPECT_EQ(rows->keyTexts[0]->text, "W");
+    click("Key0/Key");
+    g.run.input.keyDown(engine::Key::I);
+    g.run.advance(2.0 / 60);
+    g.run.input.keyUp(engine::Key::I);
+    EXPECT_EQ(rows->keyTexts[0]->text, "I");
+    EXPECT_FALSE(rows->waitMarks[0]->activeSelf());
+    click("Calm/Switch");
+    EXPECT_TRUE(rows->calmMarks[1]->activeSelf());
+    EXPECT_FALSE(rows->calmMarks[0]->activeSelf());
+
+    const Settings kept = SettingsFile::load();
+    EXPECT_EQ(kept.masterVolume, 80);
+    EXPECT_EQ(kept.key(Settings::Action::MoveUp), engine::Key::I);
+    EXPECT_TRUE(kept.calmEffects);
+    EXPECT_EQ(*engine::Files::readText(g.run.dataDir.string() + "/dataUserDatatxt"), save);
+
+    // In a run: I walks up, W no longer does.
+    g.og->exitSetting();
+    ASSERT_TRUE(MenuScene::startRun(*g.og, ""));
+    g.run.advance(3.5);
+    ASSERT_FALSE(InGameManager::isStop);
+    const auto walk = [&](engine::Key k) {
+        const float y = g.run.pc->transform().position().y;
+        g.run.input.keyDown(k);
+        g.run.advance(0.3);
+        g.run.input.keyUp(k);
+        g.run.advance(0.1);
+        return g.run.pc->transform().position().y - y;
+    };
+    EXPECT_GT(walk(engine::Key::I), 0.3f);
+    EXPECT_NEAR(walk(engine::Key::W), 0, 1e-4f);
 }
 
 }  // namespace
