@@ -134,6 +134,6 @@ for lang in 0 1 2; do
     suffix=$(echo "en ja ko" | cut -d' ' -f$((lang + 1)))
     offer_shot "$lang" "$suffix"
     [ "$lang" = 0 ] || menu_shot "roster-$suffix" 4 "$lang" "$tmp/roster.txt"
-    menu_shot "settings-$suffix" 3 "$lang" "$tmp/settings.txt"
+    [ "$lang" = 0 ] || menu_shot "settings-$suffix" 3 "$lang" "$tmp/settings.txt"
     menu_shot "results-$suffix" 40 "$lang" "$tmp/results.txt" "$tmp/hard"
 done
