@@ -21,6 +21,7 @@ using engine::Key;
 using engine::Vector2;
 
 constexpr float kMargin = 16;   // canvas pixels the frame stands out from its button
+constexpr float kWidest = 2;    // sideways per step along: about 63 degrees either side of the way
 
 engine::UIRect::Rect bounds(const engine::UIRect& r) {
     Vector2 c[4];
@@ -52,8 +53,8 @@ engine::Button* PadFocus::nearestToward(Vector2 from, Vector2 way, const std::ve
     for (engine::Button* b : candidates) {
         const Vector2 d = centre(*b) - from;
         const float along = d.x * way.x + d.y * way.y;
-        if (along < 1) continue;   // not that way
         const float across = std::abs(d.x * way.y - d.y * way.x);
+        if (along < 1 || across > kWidest * along) continue;   // not that way
         if (const float score = along + 2 * across; score < bestScore) {
             bestScore = score;
             best = b;
@@ -108,28 +109,36 @@ void PadFocus::update() {
     if (!input) return;
     const Vector2 way = move();
     const bool click = input->getKeyDown(Key::PadSouth);
-    if (input->getMouseButtonDown()) shown_ = false;   // a finger or the mouse took over
-    if (playing()) {
-        shown_ = false;
-    } else {
-        if (way.x != 0 || way.y != 0 || click) shown_ = true;
-        if (shown_) {
-            const std::vector<engine::Button*> now = reachable();
-            const bool still = std::find(now.begin(), now.end(), focused_) != now.end();
-            if (!still) {   // a new screen: start at the control nearest its middle
-                const Vector2 from{engine::kCanvasWidth / 2.0f, engine::kCanvasHeight / 2.0f};
-                focused_ = nullptr;
-                float best = std::numeric_limits<float>::max();
-                for (engine::Button* b : now)
-                    if (const float d = (centre(*b) - from).magnitude(); d < best) best = d, focused_ = b;
-            } else if (way.x != 0 || way.y != 0) {
-                if (engine::Button* next = nearestToward(centre(*focused_), way, now)) focused_ = next;
-            } else if (click) {
-                focused_->click();
-            }
-        }
-    }
+    if (input->getMouseButtonDown() || playing()) hide();   // a finger or the mouse took over, or the hero did
+    else if (shown_) follow(way, click);
+    else if (way.x != 0 || way.y != 0 || click) shown_ = true;   // the press that shows the focus does nothing else
+    if (shown_ && !focused_) startOnScreen();
     place();
+}
+
+void PadFocus::hide() {
+    shown_ = false;
+    focused_ = nullptr;   // shown again, it starts afresh on whatever screen is up then
+}
+
+void PadFocus::startOnScreen() {
+    const Vector2 middle{engine::kCanvasWidth / 2.0f, engine::kCanvasHeight / 2.0f};
+    float best = std::numeric_limits<float>::max();
+    for (engine::Button* b : reachable())
+        if (const float d = (centre(*b) - middle).magnitude(); d < best) best = d, focused_ = b;
+}
+
+void PadFocus::follow(Vector2 way, bool click) {
+    const std::vector<engine::Button*> now = reachable();
+    if (std::find(now.begin(), now.end(), focused_) == now.end()) {   // a new screen
+        focused_ = nullptr;
+        return;
+    }
+    if (way.x != 0 || way.y != 0) {
+        if (engine::Button* next = nearestToward(centre(*focused_), way, now)) focused_ = next;
+    } else if (click) {
+        focused_->click();
+    }
 }
 
 void PadFocus::place() {

@@ -5,6 +5,8 @@
 // panel over the menu leaves only its own buttons. While a run is being played the pad steers
 // the hero instead and the focus hides; a pointer press hides it too, until the pad is used again.
 #include "engine/core/Component.h"
+#include <vector>
+
 #include "engine/core/Math.h"
 
 namespace engine {
@@ -28,16 +30,21 @@ public:
     void update() override;
 
     /// Of `from`'s centre, the candidate nearest the way `way` points (a unit axis), or null.
-    /// Nearness along the way counts once, sideways twice: a row's neighbour beats a far diagonal.
+    /// Nearness along the way counts once, sideways twice: a row's neighbour beats a far diagonal;
+    /// one more than twice as far sideways as along is not that way at all.
     static engine::Button* nearestToward(engine::Vector2 from, engine::Vector2 way,
                                          const std::vector<engine::Button*>& candidates);
     static engine::Vector2 centre(const engine::Button& b);
+    /// The buttons a press could reach now: shown, interactable and the target at their centre.
+    std::vector<engine::Button*> reachable();
 
 private:
     bool playing() const;                          // a run is on and not paused: the pad is the hero's
     engine::Vector2 move();                        // this frame's move: an axis, or zero
-    std::vector<engine::Button*> reachable();
     void place();
+    void hide();
+    void startOnScreen();                          // the button nearest the screen's middle
+    void follow(engine::Vector2 way, bool click);  // a move or a click of the shown focus
 
     bool shown_ = false;
     engine::Button* focused_ = nullptr;

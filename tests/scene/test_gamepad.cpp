@@ -4,6 +4,9 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <set>
+
 #include "../run/RunTestScene.h"
 #include "engine/audio/Mixer.h"
 #include "engine/input/Gamepad.h"
@@ -142,6 +145,19 @@ TEST(Gamepad, ARunPlayedWithThePadFromTheMenuToTheResultsAndBack) {
     g.run.advance(1.5);
     EXPECT_FALSE(InGameManager::isStop);
 
+    // A level-up offer: the first press shows the focus on a card, the second takes it.
+    g.run.ig->showCards();
+    g.run.advance(0.5);
+    ASSERT_TRUE(g.run.ig->isOfferOpen());
+    EXPECT_EQ(g.focus->focused(), nullptr);
+    g.press(pad, SDL_CONTROLLER_BUTTON_A);
+    ASSERT_NE(g.focus->focused(), nullptr);
+    EXPECT_TRUE(g.run.ig->isOfferOpen()) << "a thumb still on the skill button picks nothing";
+    g.press(pad, SDL_CONTROLLER_BUTTON_A);
+    EXPECT_FALSE(g.run.ig->isOfferOpen());
+    g.run.advance(1.5);
+    EXPECT_FALSE(InGameManager::isStop);
+
     // The end: the results' OK with the pad, and back to the menu.
     g.run.pc->curHd.hp = 0;
     g.run.ig->gameOver();
@@ -190,6 +206,64 @@ TEST(Gamepad, PluggingAndUnpluggingMidRunPausesNothingAndLosesNothing) {
     again.stick(-1, 0);
     g.run.advance(0.5);
     EXPECT_LT(g.run.pc->transform().position().x, stopped.x - 0.5f);
+}
+
+/// Every button reachable from where the focus starts on a screen, by d-pad pushes alone.
+std::set<engine::Button*> walkable(PadFocus& focus, engine::Button* start) {
+    const std::vector<engine::Button*> now = focus.reachable();
+    std::set<engine::Button*> seen{start};
+    std::vector<engine::Button*> todo{start};
+    while (!todo.empty()) {
+        engine::Button* b = todo.back();
+        todo.pop_back();
+        for (engine::Vector2 way : {engine::Vector2{1, 0}, {-1, 0}, {0, 1}, {0, -1}})
+            if (engine::Button* next = PadFocus::nearestToward(PadFocus::centre(*b), way, now); next && seen.insert(next).second)
+                todo.push_back(next);
+    }
+    return seen;
+}
+
+bool under(const engine::GameObject& o, const engine::GameObject* panel) {
+    for (const engine::GameObject* p = &o; p; p = p->parent())
+        if (p == panel) return true;
+    return false;
+}
+
+/// The menu, the settings over it and the roster: the pad reaches every button shown there, and
+/// an open panel leaves only its own.
+TEST(Gamepad, EveryButtonOfTheMenuTheSettingsAndTheRosterIsReachable) {
+    PadGame g;
+    ASSERT_TRUE(g.opened);
+    VirtualPad pad;
+    g.run.advance(2.5);
+    if (shown(g.og->settingPanel)) g.press(pad, SDL_CONTROLLER_BUTTON_B);
+    struct Screen {
+        const char* name;
+        std::function<void()> open;
+        engine::GameObject* panel;
+        std::size_t atLeast;
+    } screens[] = {
+        {"menu", [] {}, g.og->MenuPanel, 4},
+        {"settings", [&] { g.og->enterSetting(); }, g.og->settingPanel, 3 + 1 + 6 + 2 + 6 + 1},
+        {"roster", [&] { g.og->exitSetting(); g.og->touchCard(1); }, g.og->CharactorPanel, 2 + 2},   // the two heroes of the test tables, back, select
+    };
+    for (const Screen& s : screens) {
+        SCOPED_TRACE(s.name);
+        s.open();
+        g.run.advance(1.5);
+        g.press(pad, SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+        ASSERT_NE(g.focus->focused(), nullptr);
+        const std::vector<engine::Button*> now = g.focus->reachable();
+        EXPECT_GE(now.size(), s.atLeast);
+        std::size_t mine = 0;
+        for (engine::Button* b : now) mine += under(b->gameObject(), s.panel);
+        if (s.panel != g.og->MenuPanel) {
+            EXPECT_EQ(mine, now.size()) << "nothing under the panel";
+        }
+        const std::set<engine::Button*> seen = walkable(*g.focus, g.focus->focused());
+        EXPECT_EQ(seen.size(), now.size());
+        for (engine::Button* b : now) EXPECT_TRUE(seen.count(b)) << b->gameObject().name();
+    }
 }
 
 /// The settings rows with the keyboard: a key row waits for the next key, which then moves the
