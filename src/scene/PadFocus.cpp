@@ -1,5 +1,6 @@
 #include "scene/PadFocus.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -76,7 +77,7 @@ Vector2 PadFocus::move() {
     if (input->getKeyDown(Key::PadRight)) return {1, 0};
     // The stick moves once per push, then repeats while held.
     const Vector2 way = axisOf(input->stick());
-    const float dt = static_cast<float>(world().time().deltaTime);
+    const float dt = world().time().deltaTime;
     if (way.x != stickWay_.x || way.y != stickWay_.y) {
         stickWay_ = way;
         stickHeld_ = sinceRepeat_ = 0;
@@ -91,7 +92,7 @@ Vector2 PadFocus::move() {
     return way;
 }
 
-std::vector<engine::Button*> PadFocus::reachable() {
+const std::vector<engine::Button*>& PadFocus::reachable() {
     candidates_.clear();
     auto* ui = world().system<engine::UISystem>();
     if (!ui) return candidates_;
@@ -129,7 +130,7 @@ void PadFocus::startOnScreen() {
 }
 
 void PadFocus::follow(Vector2 way, bool click) {
-    const std::vector<engine::Button*> now = reachable();
+    const std::vector<engine::Button*>& now = reachable();
     if (std::find(now.begin(), now.end(), focused_) == now.end()) {   // a new screen
         focused_ = nullptr;
         return;

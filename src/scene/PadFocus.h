@@ -36,7 +36,8 @@ public:
                                          const std::vector<engine::Button*>& candidates);
     static engine::Vector2 centre(const engine::Button& b);
     /// The buttons a press could reach now: shown, interactable and the target at their centre.
-    std::vector<engine::Button*> reachable();
+    /// Valid until the next call.
+    const std::vector<engine::Button*>& reachable();
 
 private:
     bool playing() const;                          // a run is on and not paused: the pad is the hero's

@@ -210,7 +210,7 @@ TEST(Gamepad, PluggingAndUnpluggingMidRunPausesNothingAndLosesNothing) {
 
 /// Every button reachable from where the focus starts on a screen, by d-pad pushes alone.
 std::set<engine::Button*> walkable(PadFocus& focus, engine::Button* start) {
-    const std::vector<engine::Button*> now = focus.reachable();
+    const std::vector<engine::Button*> now = focus.reachable();   // a copy: the focus keeps its own
     std::set<engine::Button*> seen{start};
     std::vector<engine::Button*> todo{start};
     while (!todo.empty()) {
