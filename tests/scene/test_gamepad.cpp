@@ -4,6 +4,10 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <set>
 
@@ -93,6 +97,26 @@ TEST(Gamepad, ADeadZoneAtRestAndFullTravelAtTheRim) {
             EXPECT_NEAR(d.x * c.raw.y - d.y * c.raw.x, 0, 1e-5f);   // the same way
         }
     }
+}
+
+/// The player's own mappings, from the file in the data folder, join SDL's database.
+TEST(Gamepad, AMappingsFileAddsToSdlsDatabase) {
+    const std::string file = (std::filesystem::temp_directory_path() / ("hordeline-pads-" + std::to_string(::getpid()))).string();
+    const char* guid = "03000000aabb0000ccdd000000000000";
+    std::ofstream(file) << "# a pad of one's own\n" << guid
+                        << ",Homemade Pad,a:b0,b:b1,x:b2,y:b3,start:b7,leftx:a0,lefty:a1,platform:" << SDL_GetPlatform() << ",\n";
+    const engine::Time time;
+    engine::Input input{time};
+    engine::Gamepad pad(input);
+    std::string why;
+    ASSERT_TRUE(pad.open(file, why)) << why;
+    char* mapping = SDL_GameControllerMappingForGUID(SDL_JoystickGetGUIDFromString(guid));
+    ASSERT_NE(mapping, nullptr);
+    EXPECT_NE(std::string(mapping).find("Homemade Pad"), std::string::npos);
+    SDL_free(mapping);
+    std::filesystem::remove(file);
+    engine::Gamepad without(input);
+    EXPECT_TRUE(without.open(file + ".missing", why)) << "no file: SDL's own database only";
 }
 
 /// From the menu to the results and back with nothing but the pad.
