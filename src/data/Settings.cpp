@@ -1,6 +1,7 @@
 #include "data/Settings.h"
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 #include <set>
 
 #include "data/DB.h"
@@ -89,7 +90,8 @@ void Settings::applyVolumes(engine::Mixer& mixer) const {
 std::string_view Settings::actionName(Action a) { return kActionNames[static_cast<int>(a)]; }
 
 std::string Settings::toJson() const {
-    json j = others;
+    json j = json::parse(others, nullptr, false);
+    if (!j.is_object()) j = json::object();
     json k = json::object();
     for (int i = 0; i < kActions; ++i) k[std::string(kActionNames[i])] = std::string(engine::keyName(keys[i]));
     j["keys"] = k;
@@ -103,8 +105,9 @@ std::optional<Settings> Settings::fromJson(std::string_view text, std::string* f
     const json j = json::parse(text, nullptr, false);
     if (j.is_discarded() || !j.is_object()) return std::nullopt;
     Settings s;
-    s.others = j;
-    for (const char* known : {"keys", "volumes", "calmEffects", "damageFlashes"}) s.others.erase(known);
+    json others = j;
+    for (const char* known : {"keys", "volumes", "calmEffects", "damageFlashes"}) others.erase(known);
+    s.others = others.dump();
     if (const auto keys = j.find("keys"); keys != j.end() && keys->is_object()) {
         std::array<Key, kActions> read = s.keys;
         for (int i = 0; i < kActions; ++i)

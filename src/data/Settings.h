@@ -6,7 +6,6 @@
 // read is left where it is and never written over by this process. A field that is missing or
 // wrong takes its default; members this version does not know are kept as they were.
 #include <array>
-#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -30,7 +29,7 @@ struct Settings {
     int effectsVolume = 100;
     bool calmEffects = false;   // no screen shake, a softer full-screen flash
     int damageFlashes = 100;    // one of kDamageFlashSteps
-    nlohmann::json others = nlohmann::json::object();   // members of a later version, kept
+    std::string others = "{}";  // members of a later version, kept: a JSON object's text
 
     engine::Key key(Action a) const { return keys[static_cast<int>(a)]; }
     /// Gives `a` the key `k`; an action that had `k` takes `a`'s old key, so no key does two things.
