@@ -213,6 +213,14 @@ TEST(Gamepad, PluggingAndUnpluggingMidRunPausesNothingAndLosesNothing) {
     pad->button(SDL_CONTROLLER_BUTTON_X, true);
     g.run.advance(0.2);
     EXPECT_TRUE(g.run.input.getKey(engine::Key::PadWest));
+    g.run.input.loseFocus();   // lets go of every key; the button still down presses again
+    g.run.advance(0.1);
+    EXPECT_TRUE(g.run.input.getKey(engine::Key::PadWest));
+    g.run.input.keyDown(engine::Key::Escape);   // back from the pause that the lost focus opened
+    g.run.advance(0.1);
+    g.run.input.keyUp(engine::Key::Escape);
+    g.run.advance(1.5);
+    ASSERT_FALSE(InGameManager::isStop);
     const float charge = g.run.ig->uqd.time;
     pad->unplug();   // mid-walk, a button held
     g.run.advance(0.1);

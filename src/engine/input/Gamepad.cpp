@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <array>
 #include <cmath>
 
 #include "engine/core/Log.h"
@@ -86,17 +87,15 @@ void Gamepad::letGo() {
     if (pad_) SDL_GameControllerClose(pad_);
     pad_ = nullptr;
     name_.clear();
-    for (std::size_t i = 0; i < held_.size(); ++i)
-        if (held_[i]) input_.keyUp(padKey(i));
-    held_.fill(false);
-    input_.setStick({});
+    input_.releasePad();
 }
 
 void Gamepad::readButtons() {
+    // Against what Input holds, not what this pad held: a lost focus lets go of every key, and a
+    // button still down then presses again.
     for (std::size_t i = 0; i < kButtons.size(); ++i) {
         const bool down = SDL_GameControllerGetButton(pad_, kButtons[i]) != 0;
-        if (down == held_[i]) continue;
-        held_[i] = down;
+        if (down == input_.getKey(padKey(i))) continue;
         if (down)
             input_.keyDown(padKey(i));
         else

@@ -6,7 +6,6 @@
 // Unplugging lets go of everything it held and nothing else: the game goes on as it was.
 //
 //   Gamepad pad(input);  if (pad.open(mappingsFile, why)) world.addSystem(pad);   // before Input
-#include <array>
 #include <string>
 
 #include "engine/core/Math.h"
@@ -51,7 +50,6 @@ private:
     bool on_ = true;
     _SDL_GameController* pad_ = nullptr;
     std::string name_;
-    std::array<bool, 12> held_{};   // by the order of the Pad* keys
 };
 
 }  // namespace engine
