@@ -339,9 +339,13 @@ TEST(SettingsRows, ARowWaitsForItsKeyAndTheVolumeStepsAreKept) {
     g.run.input.keyUp(engine::Key::I);
     EXPECT_EQ(rows->keyTexts[0]->text, "I");
     EXPECT_FALSE(rows->waitMarks[0]->activeSelf());
-    click("Calm/Switch");
+    g.og->changeLanguage(1);
+    click("Calm/Switch");   // its "On" is shown for the first time: already in the language
     EXPECT_TRUE(rows->calmMarks[1]->activeSelf());
     EXPECT_FALSE(rows->calmMarks[0]->activeSelf());
+    EXPECT_EQ(rows->calmMarks[1]->getComponent<engine::Text>()->text, "オン");
+    EXPECT_EQ(rows->waitMarks[1]->getComponent<engine::Text>()->text, "キーを押す");
+    g.og->changeLanguage(0);
 
     const Settings kept = SettingsFile::load();
     EXPECT_EQ(kept.masterVolume, 80);

@@ -21,9 +21,10 @@ void stepButton(kit::SceneKit& k, GameObject& row, const char* element, Settings
     k.text(k.placed("Label", b, "buttonLabel"), "menuButton", label).color = k.colour("menuButtonText");
 }
 
-/// Under a switch: one label per state, all but the current one hidden.
+/// Under a switch: one label per state, all but the current one hidden. Made shown, so that each
+/// joins the language's texts the first time the panel opens, before its state first comes up.
 GameObject& stateLabel(kit::SceneKit& k, GameObject& button, std::string_view words) {
-    GameObject& o = k.placed(std::string(words), button, "buttonLabel", false);
+    GameObject& o = k.placed(std::string(words), button, "buttonLabel");
     k.words(o, "menuButton", words).color = k.colour("menuButtonText");
     return o;
 }
