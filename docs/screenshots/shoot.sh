@@ -106,6 +106,8 @@ printf 'at 2.5 call OutGameManager.touchCard 1\nat 3.5 call OutGameManager.getHe
 printf 'at 2.5 call OutGameManager.touchCard 1\n' > "$tmp/info.txt"
 printf 'at 2.5 call OutGameManager.enterSetting\n' > "$tmp/settings.txt"
 printf 'at 2.5 call OutGameManager.touchCard 2\n' > "$tmp/ranking.txt"
+# The gamepad: its first press shows the focus, the d-pad takes it one card to the right.
+printf 'at 2.5 key padsouth\nat 2.8 key padright\n' > "$tmp/pad.txt"
 # The results: the hard-hitting copy of the content, the hero standing still until it falls.
 printf 'at 2.5 call OutGameManager.touchCard 3\nat 6 call InGameManager.stopNFade InGameManager.tutorialPanel\n' > "$tmp/results.txt"
 rm -rf "$tmp/hard" && cp -r "$here/../../assets" "$tmp/hard"
@@ -120,6 +122,7 @@ menu_shot roster_not_owned 4 0 "$tmp/roster.txt"
 menu_shot hero_info 3.5 0 "$tmp/info.txt"
 menu_shot settings 3 0 "$tmp/settings.txt"
 menu_shot leaderboard 3.6 0 "$tmp/ranking.txt"
+menu_shot pad_focus_menu 3.2 0 "$tmp/pad.txt"
 # The level-up offer in each language: seed 1 offers a new skill, an upgrade and a rest.
 offer_shot() {   # language suffix
     rm -rf "$tmp/data" "$tmp/dataUserDatatxt"
@@ -131,6 +134,7 @@ for lang in 0 1 2; do
     suffix=$(echo "en ja ko" | cut -d' ' -f$((lang + 1)))
     offer_shot "$lang" "$suffix"
     [ "$lang" = 0 ] || menu_shot "roster-$suffix" 4 "$lang" "$tmp/roster.txt"
+    [ "$lang" = 0 ] || menu_shot "settings-$suffix" 3 "$lang" "$tmp/settings.txt"
     menu_shot "results-$suffix" 40 "$lang" "$tmp/results.txt" "$tmp/hard"
 done
 

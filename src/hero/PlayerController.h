@@ -10,6 +10,7 @@
 #include "engine/core/Component.h"
 
 namespace engine {
+class Input;
 class Animator;
 class AnimatorController;
 class Image;
@@ -65,6 +66,7 @@ private:
     void putSkillsAway();                     // a new run: the last run's skills stop and forget their records
 
     void shot();                              // the basic attack's volley step
+    static bool skillPressed(const engine::Input& input);   // the bound skill key or the pad's south button
     engine::Routine rush();                   // double speed for the skill's duration
     engine::Routine stealth();                // unseen for the skill's duration
 

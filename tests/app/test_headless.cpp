@@ -112,6 +112,43 @@ TEST_F(Headless, AnOldSaveLoadsAndACorruptOneIsKeptAside) {
     EXPECT_EQ(kept, 1);
 }
 
+/// The settings file beside the save: the keys it binds walk the hero, the dump shows it, and a
+/// corrupt one is kept aside with one line while the save is left alone.
+TEST_F(Headless, TheSettingsFileBindsTheKeysAndACorruptOneIsKeptAside) {
+    fs::create_directories(data());
+    const std::string settings = dir + "/dataSettings.json";
+    std::ofstream(settings) << R"({"keys": {"moveUp": "i", "moveRight": "l"}, "volumes": {"master": 30}})";
+    // The tutorial closed, then I held, then W.
+    std::ofstream(dir + "/walk.txt") << "at 3 call InGameManager.stopNFade InGameManager.tutorialPanel\n"
+                                        "at 4.5 dump " + dir + "/up.json\nat 4.5 keydown i\nat 5 keyup i\n"
+                                        "at 5.1 dump " + dir + "/walked.json\nat 5.1 keydown w\nat 5.6 keyup w\n";
+    Outcome r = game(headless("--hero Warrior --seconds 5.8 --script '" + dir + "/walk.txt'"));
+    ASSERT_EQ(r.status, 0) << r.err;
+    const json up = json::parse(*engine::Files::readText(dir + "/up.json"));
+    const json walked = json::parse(*engine::Files::readText(dir + "/walked.json"));
+    const double y0 = up["run"]["hero"]["position"][1], y1 = walked["run"]["hero"]["position"][1];
+    const double y2 = dump()["run"]["hero"]["position"][1];
+    EXPECT_GT(y1 - y0, 0.5) << "I walks up";
+    EXPECT_NEAR(y2, y1, 1e-6) << "W no longer does";
+    EXPECT_EQ(dump()["settings"]["keys"]["moveUp"], "i");
+    EXPECT_EQ(dump()["settings"]["keys"]["moveDown"], "s");
+    EXPECT_EQ(dump()["settings"]["volumes"]["master"], 30);
+    const std::string save = *engine::Files::readText(this->save());
+
+    std::ofstream(settings, std::ios::trunc) << "{ not settings";
+    r = game(headless());
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(lines(r.err), 1u) << r.err;
+    EXPECT_NE(r.err.find("settings file"), std::string::npos) << r.err;
+    EXPECT_EQ(dump()["settings"]["keys"]["moveUp"], "w");
+    EXPECT_FALSE(fs::exists(settings)) << "nothing written until a setting changes";
+    int kept = 0;
+    for (const auto& e : fs::directory_iterator(dir))
+        kept += e.path().filename().string().starts_with("dataSettings.json.corrupt-");
+    EXPECT_EQ(kept, 1);
+    EXPECT_EQ(*engine::Files::readText(this->save()), save);
+}
+
 TEST_F(Headless, ASecondCopyOnTheSameDataFolderSaysSoAndExitsTwo) {
     // The first copy plays on (a long run) while the second one tries the same folder.
     const std::string pidFile = dir + "/first.pid";

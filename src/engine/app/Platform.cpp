@@ -5,6 +5,8 @@
 
 #include "engine/app/MainLoop.h"
 #include "engine/automation/Script.h"
+#include "engine/core/Log.h"
+#include "engine/io/DataFolder.h"
 
 namespace engine {
 namespace {
@@ -76,6 +78,7 @@ Platform::Platform(World& world, const Options& options, const std::string& titl
         }
         if (recorder_) world.addSystem(*recorder_);
         world.addSystem(*window_);
+        addGamepad();
     }
     world.addSystem(input_);
     world.addSystem(physics_);
@@ -109,11 +112,23 @@ Platform::Platform(World& world, const Options& options, const std::string& titl
 
 Platform::~Platform() { mixer_.close(); }
 
+void Platform::addGamepad() {
+    auto pad = std::make_unique<Gamepad>(input_);
+    std::string why;
+    if (!pad->open(DataFolder::path() + "/gamecontrollerdb.txt", why)) {
+        Log::info("no gamepads: " + why);   // the keyboard, mouse and touch still play
+        return;
+    }
+    gamepad_ = std::move(pad);
+    world_.addSystem(*gamepad_);
+}
+
 void Platform::startScript(std::optional<Script> script) {
     if (!script) return;
     if (!script->frames.empty()) {
         frames_ = std::make_unique<ReplayFrames>(std::move(frames_), std::move(script->frames));
         if (window_) window_->setInputOn(false);
+        if (gamepad_) gamepad_->setOn(false);
     }
     script_ = std::make_unique<ScriptRunner>(world_, input_, std::move(*script), [this](const std::string& path) {
         if (!dump_.write(path)) throw std::runtime_error("cannot write the dump " + path);

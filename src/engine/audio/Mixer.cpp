@@ -82,10 +82,11 @@ void Mixer::unlock() {
 void Mixer::setMasterVolume(float v) { master_ = std::clamp(v, 0.0f, 1.0f); }
 void Mixer::setMusicVolume(float v) { music_ = std::clamp(v, 0.0f, 1.0f); }
 void Mixer::setMusicOn(bool on) { musicOn_ = on; }
+void Mixer::setEffectsVolume(float v) { effects_ = std::clamp(v, 0.0f, 1.0f); }
 
 float Mixer::busGain(AudioBus bus) const {
     if (bus == AudioBus::Music) return musicOn_ ? music_ * master_ : 0.0f;
-    return master_;
+    return effects_ * master_;
 }
 
 void Mixer::reserveAhead(const World& world) {

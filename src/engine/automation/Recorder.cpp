@@ -42,13 +42,14 @@ void Recorder::add(const InputEvent& e) {
     case T::Up: line += "up "; break;
     case T::KeyDown: line += "keydown "; break;
     case T::KeyUp: line += "keyup "; break;
+    case T::Stick: line += "stick "; break;
     }
     if (e.type == T::KeyDown || e.type == T::KeyUp) {
         line += keyName(e.key);
     } else {
         // Appended piece by piece: g++ 12 warns falsely (-Wrestrict) on chained operator+ here.
         line.append(numberText(e.position.x)).append(" ").append(numberText(e.position.y));
-        if (e.pointer != 0) line.append(" ").append(std::to_string(e.pointer));
+        if (e.pointer != 0 && e.type != T::Stick) line.append(" ").append(std::to_string(e.pointer));
     }
     pending_.append(line).append("\n");
 }

@@ -18,21 +18,6 @@ namespace {
 constexpr int kMaxPointer = 1000;
 constexpr double kFrameSlack = 1e-6;   // a frame's time as written may round its sum of lengths
 
-constexpr std::array<std::pair<std::string_view, Key>, 12> kKeyNames{{
-    {"space", Key::Space}, {"left", Key::Left}, {"right", Key::Right}, {"up", Key::Up},
-    {"down", Key::Down}, {"w", Key::W}, {"a", Key::A}, {"s", Key::S}, {"d", Key::D},
-    {"escape", Key::Escape}, {"enter", Key::Enter}, {"f11", Key::F11},
-}};
-
-std::string keyList() {
-    std::string out;
-    for (const auto& [name, key] : kKeyNames) {
-        if (!out.empty()) out += ", ";
-        out += name;
-    }
-    return out;
-}
-
 /// Words of a line, up to a word that starts a comment.
 std::vector<std::string_view> words(std::string_view line) {
     std::vector<std::string_view> out;
@@ -124,7 +109,14 @@ public:
                    : action == "keydown" ? ScriptAction::Type::KeyDown
                                          : ScriptAction::Type::KeyUp;
             expectArgs(action, 1, 1, "a key name");
-            if (!keyFromName(w_[3], a.key)) fail("unknown key " + quoted(w_[3]) + " (" + keyList() + ")");
+            if (!keyFromName(w_[3], a.key)) fail("unknown key " + quoted(w_[3]) + " (" + keyNames() + ")");
+        } else if (action == "stick") {
+            a.type = ScriptAction::Type::Stick;
+            expectArgs(action, 2, 2, "X Y (each -1 to 1)");
+            double x = 0, y = 0;
+            if (!parseNumber(w_[3], x) || !parseNumber(w_[4], y) || std::abs(x) > 1 || std::abs(y) > 1)
+                fail("bad stick direction " + quoted(w_[3]) + " " + quoted(w_[4]) + " (each -1 to 1)");
+            a.position = {static_cast<float>(x), static_cast<float>(y)};
         } else if (action == "frame") {
             a.type = ScriptAction::Type::Frame;
             expectArgs(action, 1, 1, "its length in seconds");
@@ -188,23 +180,6 @@ private:
 ScriptError::ScriptError(std::string file, int line, const std::string& message)
     : std::runtime_error(located(file, line, message)),
       file_(std::move(file)), line_(line), message_(message) {}
-
-bool keyFromName(std::string_view name, Key& out) {
-    std::string lower(name);
-    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    for (const auto& [n, key] : kKeyNames)
-        if (n == lower) {
-            out = key;
-            return true;
-        }
-    return false;
-}
-
-std::string_view keyName(Key key) {
-    for (const auto& [n, k] : kKeyNames)
-        if (k == key) return n;
-    return "?";
-}
 
 namespace {
 

@@ -53,13 +53,13 @@ private:
 };
 
 struct ScriptAction {
-    enum class Type { Tap, Down, Drag, Up, Key, KeyDown, KeyUp, Call, Dump, Frame };
+    enum class Type { Tap, Down, Drag, Up, Key, KeyDown, KeyUp, Stick, Call, Dump, Frame };
     enum class Arg { None, Int, Ref };
 
     int line = 0;                  // where it came from, for run-time errors
     double time = 0;               // game seconds
     Type type = Type::Tap;
-    Vector2 position{};            // Tap, Down, Drag, Up: window pixels, origin bottom left
+    Vector2 position{};            // Tap, Down, Drag, Up: window pixels, origin bottom left; Stick: its direction
     int pointer = 0;               // Tap, Down, Drag, Up: 0 the mouse, fingers their own
     Key key = Key::Space;          // Key, KeyDown, KeyUp
     std::string component;         // Call: "Shop"
@@ -82,7 +82,5 @@ struct Script {
 constexpr std::size_t kMaxScriptBytes = 64u << 20;                    // hours of recorded play
 Script parseScript(std::string_view text, const std::string& file);   // throws ScriptError
 Script loadScript(const std::string& path);                           // reads and parses; throws ScriptError
-bool keyFromName(std::string_view name, Key& out);                    // "space" -> Key::Space, any case
-std::string_view keyName(Key key);                                     // Key::Space -> "space"
 
 }  // namespace engine

@@ -170,6 +170,13 @@ std::optional<std::string> moveAside(const std::string& path, std::string_view s
     return target;
 }
 
+std::optional<std::string> keepCorrupt(const std::string& path) {
+    // Two bad files within one second must not overwrite each other's kept copy.
+    std::string suffix = ".corrupt-" + timestamp();
+    for (int n = 2; exists(path + suffix); ++n) suffix = ".corrupt-" + timestamp() + "-" + std::to_string(n);
+    return moveAside(path, suffix);
+}
+
 bool makeDirectories(const std::string& path) {
     std::error_code ec;
     if (std::filesystem::is_directory(path, ec)) return true;

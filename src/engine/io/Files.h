@@ -27,6 +27,9 @@ int removeStaleTemporaries(const std::string& path);
 constexpr std::string_view kTemporaryInfix = ".tmp-";
 /// Renames `path` to `path` + `suffix` (beside it); returns the new path, or none on failure.
 std::optional<std::string> moveAside(const std::string& path, std::string_view suffix);
+/// Renames a file that is not what it should be to "<path>.corrupt-<time>" (with "-2", "-3", ...
+/// when one of that second is already there), kept for inspection; the new path, or none.
+std::optional<std::string> keepCorrupt(const std::string& path);
 bool makeDirectories(const std::string& path);                        // like mkdir -p; true if it exists after
 std::string timestamp();                                               // local time "20261222-231504", for file names
 

@@ -37,11 +37,18 @@ public:
             input_.pointerDown({1200.3f, 40.7f}, 3);   // a second finger
             input_.keyDown(Key::W);
             break;
+        case 4:
+            input_.keyDown(Key::PadSouth);   // a gamepad's button and stick
+            input_.setStick({0.25f, -0.75f});
+            break;
         case 5:
             input_.keyUp(Key::W);
             input_.releasePointers();   // focus lost: every held pointer goes up
             break;
-        case 6: input_.pointerMove({-12, 1090}); break;   // hovering over the bars
+        case 6:
+            input_.pointerMove({-12, 1090});   // hovering over the bars
+            input_.releasePad();               // the pad unplugged: its button up, its stick at rest
+            break;
         default: break;
         }
     }
@@ -100,7 +107,7 @@ TEST(Recorder, ASessionPlaysAgainOnTheSameFramesWithTheSameInputAtTheSameFrames)
         EXPECT_EQ(world.time().time, playedTime) << "the same clock, to the last bit";
         EXPECT_TRUE(runner.finished());
     }
-    ASSERT_EQ(played.size(), 8u);   // releasePointers as two ups
+    ASSERT_EQ(played.size(), 12u);   // releasePointers as two ups, releasePad as a key up and a stick
     EXPECT_EQ(replayed, played);
     std::filesystem::remove(file);
 }

@@ -82,6 +82,24 @@ TEST(Script, EveryKeyNameOfTheInputIsKnown) {
         ASSERT_EQ(s.actions.size(), 1u) << c.name;
         EXPECT_EQ(s.actions[0].key, c.key) << c.name;
     }
+    // Every key, the pad's buttons too, by the name the recorder writes.
+    for (int i = 0; i < static_cast<int>(Key::Count); ++i) {
+        const auto k = static_cast<Key>(i);
+        Script s = parseScript("at 1 keydown " + std::string(keyName(k)), "k.txt");
+        ASSERT_EQ(s.actions.size(), 1u) << keyName(k);
+        EXPECT_EQ(s.actions[0].key, k) << keyName(k);
+    }
+    EXPECT_EQ(parseScript("at 1 key padSouth", "k.txt").actions[0].key, Key::PadSouth);
+    EXPECT_EQ(parseScript("at 1 key 7", "k.txt").actions[0].key, Key::Num7);
+}
+
+TEST(Script, AStickLineSetsThePadsStick) {
+    Script s = parseScript("at 1 stick 0.5 -1\nat 2 stick 0 0\n", "pad.txt");
+    ASSERT_EQ(s.actions.size(), 2u);
+    EXPECT_EQ(s.actions[0].type, T::Stick);
+    EXPECT_FLOAT_EQ(s.actions[0].position.x, 0.5f);
+    EXPECT_FLOAT_EQ(s.actions[0].position.y, -1);
+    EXPECT_EQ(s.actions[1].position.x, 0);
 }
 
 TEST(Script, AnEmptyOrCommentOnlyScriptHasNoActions) {
@@ -164,6 +182,9 @@ TEST(Script, ABadLineNamesTheFileTheLineAndWhatIsWrong) {
         {"at 1 key shift", 1, "unknown key 'shift' (space, left, right"},
         {"at 1 keydown shift", 1, "unknown key 'shift'"},
         {"at 1 keyup", 1, "keyup takes a key name, found 0 words"},
+        {"at 1 stick 1", 1, "stick takes X Y (each -1 to 1), found 1 word"},
+        {"at 1 stick 1.5 0", 1, "bad stick direction '1.5' '0'"},
+        {"at 1 stick 0 up", 1, "bad stick direction '0' 'up'"},
         {"at 1 frame", 1, "frame takes its length in seconds, found 0 words"},
         {"at 1 frame 0", 1, "bad frame length '0'"},
         {"at 1 frame 1.5", 1, "bad frame length '1.5'"},

@@ -265,7 +265,7 @@ TEST_F(WindowTest, F11TogglesFullScreen) {
     EXPECT_FALSE(window->isFullscreen());
 }
 
-TEST(WindowKeys, GameKeysMapAndOthersDoNot) {
+TEST(WindowKeys, KeysAPlayerMayBindMapAndOthersDoNot) {
     struct Case {
         SDL_Scancode code;
         Key key;
@@ -276,8 +276,13 @@ TEST(WindowKeys, GameKeysMapAndOthersDoNot) {
                           {SDL_SCANCODE_A, Key::A},         {SDL_SCANCODE_S, Key::S},
                           {SDL_SCANCODE_D, Key::D},         {SDL_SCANCODE_ESCAPE, Key::Escape},
                           {SDL_SCANCODE_RETURN, Key::Enter}, {SDL_SCANCODE_KP_ENTER, Key::Enter},
-                          {SDL_SCANCODE_F11, Key::F11},     {SDL_SCANCODE_Q, Key::Count},
-                          {SDL_SCANCODE_F1, Key::Count}};
+                          {SDL_SCANCODE_F11, Key::F11},     {SDL_SCANCODE_Q, Key::Q},
+                          {SDL_SCANCODE_Z, Key::Z},         {SDL_SCANCODE_0, Key::Num0},
+                          {SDL_SCANCODE_1, Key::Num1},      {SDL_SCANCODE_9, Key::Num9},
+                          {SDL_SCANCODE_F1, Key::F1},       {SDL_SCANCODE_F12, Key::F12},
+                          {SDL_SCANCODE_LSHIFT, Key::LeftShift}, {SDL_SCANCODE_COMMA, Key::Comma},
+                          {SDL_SCANCODE_CAPSLOCK, Key::Count}, {SDL_SCANCODE_KP_5, Key::Count},
+                          {SDL_SCANCODE_F13, Key::Count}};
     for (const Case& c : cases) EXPECT_EQ(keyFromSdl(c.code), c.key) << SDL_GetScancodeName(c.code);
 }
 
