@@ -36,6 +36,10 @@ public:
     const SignInSettings& settings() const { return settings_; }
 
     void beginFrame() override;   // delivers the answers that are due
+    /// At exit: delivers answers (and what they send on) until none are outstanding or
+    /// `maxSeconds` of wall-clock time have passed, so a score posted as the game ends arrives.
+    /// Blocks: not for a page, whose answers come only between its frames.
+    void settle(double maxSeconds);
 
 private:
     const engine::Time& time_;

@@ -4,16 +4,18 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/core/Saturate.h"
 
 namespace online {
 
-void submitScore(BackendClient& backend, float runClock) {
+void submitScore(BackendClient& backend, double seconds) {
+    const int value = engine::saturatingInt(seconds);
     backend.getPlayerStatistics(
         {scoreStatistic},
-        [&backend, runClock](const std::vector<StatisticValue>& stats) {
-            const std::vector<StatisticValue> update{{scoreStatistic, static_cast<int>(runClock)}};
+        [&backend, seconds, value](const std::vector<StatisticValue>& stats) {
+            const std::vector<StatisticValue> update{{scoreStatistic, value}};
             if (!stats.empty()) {
-                if (runClock > static_cast<float>(stats.front().value))
+                if (seconds > stats.front().value)
                     backend.updatePlayerStatistics(update, {}, [](const BackendError& e) { engine::Log::info(e.message); });
                 return;
             }

@@ -25,6 +25,7 @@ namespace Game {
 namespace {
 
 constexpr const char* kTitle = "Hordeline";   // the window's title and the save folder's name
+constexpr double kExitWaitSeconds = 2.0;       // how long requests still out at exit may take
 
 int fail(const std::string& line) {
     std::fprintf(stderr, "hordeline: %s\n", line.c_str());
@@ -142,7 +143,12 @@ engine::MainLoop::Loop loopOf(const std::shared_ptr<Session>& session) {
             return false;
         }
     };
-    loop.end = [session] { return finish(*session); };
+    loop.end = [session] {
+        const int status = finish(*session);
+        // A score posted as the game ends (or the login it waits for) gets a short while to arrive.
+        if (session->online && !engine::MainLoop::browserPaced()) session->online->settle(kExitWaitSeconds);
+        return status;
+    };
     loop.dump = [session] { return session->platform->dump().build().dump(); };
     loop.hidden = [session](bool hidden) { pauseWhenHidden(session->world, hidden); };
     return loop;

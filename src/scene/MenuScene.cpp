@@ -14,6 +14,7 @@
 #include "menus/OutGameManager.h"
 #include "menus/ScreenManager.h"
 #include "online/Login.h"
+#include "online/ScoreSubmission.h"
 #include "run/InGameManager.h"
 #include "scene/MenuControls.h"
 #include "scene/RunArt.h"
@@ -98,6 +99,11 @@ OutGameManager& manager(engine::World& w, InGameManager& ig, ScreenManager& sm, 
     auto& og = o.addComponent<OutGameManager>();
     auto& login = o.addComponent<Login>();
     login.services = &services;
+    // Each login posts the saved best: one made while offline, or whose post was lost, reaches the board.
+    login.onLoggedIn = [&services] {
+        if (DB::ins && DB::ins->userData && DB::ins->userData->bestScore > 0)
+            online::submitScore(services.backend(), DB::ins->userData->bestScore);
+    };
     og.login = &login;
     og.ig = &ig;
     og.sm = &sm;

@@ -55,6 +55,7 @@ struct Recording : online::BackendClient {
         real.getLeaderboardAroundPlayer(s, max, std::move(ok), std::move(err));
     }
     void deliverAnswers(double now) override { real.deliverAnswers(now); }
+    std::size_t pending() const override { return real.pending(); }
 };
 
 struct GameOnline : backendtest::BackendFixture {
