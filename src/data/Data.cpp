@@ -33,8 +33,8 @@ void Data::setAside(const std::string& file, std::string_view why) {
         suffix = ".corrupt-" + engine::Files::timestamp() + "-" + std::to_string(n);
     auto moved = engine::Files::moveAside(file, suffix);
     if (moved)
-        engine::Log::info("save file " + file + " " + std::string(why) + "; kept as " + *moved + ", starting fresh");
+        engine::Log::error("save file " + file + " " + std::string(why) + "; kept as " + *moved + ", starting fresh");
     else
-        engine::Log::info("save file " + file + " " + std::string(why) +
+        engine::Log::error("save file " + file + " " + std::string(why) +
                           " and could not be moved aside; starting fresh");
 }

@@ -54,7 +54,7 @@ void Data::save(const T& t, What what) {
     const std::string json = t.toJson();   // already UTF-8
     std::string why;
     if (!engine::Files::writeAtomic(path(what), engine::Base64::encode(json), &why))
-        engine::Log::info("save failed: " + path(what) + ": " + why);
+        engine::Log::error("save failed: " + path(what) + ": " + why);
 }
 
 template <class T>
@@ -70,7 +70,7 @@ std::shared_ptr<T> Data::load(What what) {
     }
     if (!text) {
         kept().insert(file);
-        engine::Log::info("save file " + file + " cannot be read (" + why +
+        engine::Log::error("save file " + file + " cannot be read (" + why +
                           "); it is left as it is, and this game will not save over it");
         return nullptr;
     }

@@ -11,6 +11,7 @@
 #include "engine/app/MainLoop.h"
 #include "engine/app/Options.h"
 #include "engine/app/Platform.h"
+#include "engine/core/Log.h"
 #include "engine/io/DataFolder.h"
 #include "engine/io/Files.h"
 #include "online/OnlineServices.h"
@@ -97,6 +98,8 @@ std::string startSession(Session& s, std::optional<engine::Script> script, bool 
         return e.what();
     }
     if (std::string held; !engine::DataFolder::hold(held)) return held;
+    // The debug log lives in the data folder; stderr gets errors only, unless --verbose.
+    engine::Log::toFile(engine::DataFolder::path() + "/" + engine::kLogFileName);
 
     const std::string assets = s.game.assets.empty() ? Content::defaultAssetsDir() : s.game.assets;
     try {
@@ -172,6 +175,7 @@ int run(int argc, const char* const* argv) {
     auto parsed = cl.parse(argc, argv);
     if (!parsed.ok()) return fail(parsed.error);
     engine::Options& opt = parsed.options;
+    engine::Log::setVerbose(opt.verbose);
     if (opt.help) {
         std::fputs("usage: hordeline [options]\n", stdout);
         std::fputs(cl.usage().c_str(), stdout);

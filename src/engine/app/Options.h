@@ -17,6 +17,8 @@
 
 namespace engine {
 
+inline constexpr const char* kLogFileName = "log.txt";   // the debug log, in the data folder
+
 struct Options {
     bool headless = false;                    // --headless: no window, no audio device, frames of 1/60 s
     bool windowed = false;                    // --windowed: a window instead of full screen
@@ -29,6 +31,7 @@ struct Options {
     std::string dump;                         // --dump FILE: JSON snapshot of the state at exit
     std::string screenshot;                   // --screenshot FILE: PNG of one frame
     std::optional<double> screenshotAt;       // --screenshot-at S: game time of that frame (default: the last)
+    bool verbose = false;                     // --verbose: the debug log on stderr too
     bool help = false;                        // --help
 
     struct Result;
