@@ -1,7 +1,5 @@
 #include "menus/GameOverController.h"
 
-#include <algorithm>
-
 #include "data/DB.h"
 #include "data/Data.h"
 #include "data/EnumNames.h"
@@ -78,12 +76,11 @@ GameOverController::GameOverController() {
 }
 
 void GameOverController::gameOver(InGameManager& ig) {
-    engine::Log::info(engine::NumberFormat::general(ig.score.time));
-    // The saved best when it beats the run: a best made offline reaches the board with a later run.
-    const UserData* u = DB::ins ? DB::ins->userData.get() : nullptr;
-    const double best = std::max<double>(ig.score.time, u ? u->bestScore : 0);
-    if (services) online::submitScore(services->backend(), best);
+    // The presentation books and saves the run in its first step, before anything else is done.
     startRoutine(showOver(ig));
+    engine::Log::info(engine::NumberFormat::general(ig.score.time));
+    // The saved best, which this run may just have raised: a best made offline reaches the board too.
+    if (services && DB::ins && DB::ins->userData) online::submitScore(services->backend(), DB::ins->userData->bestScore);
 }
 
 engine::Routine GameOverController::showOver(InGameManager& ig) {

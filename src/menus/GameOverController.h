@@ -3,10 +3,12 @@
 // into the user's data and saves them at once, posts the best time, builds the panel line by
 // line, saves again, and offers the confirm button that fades back to the menu.
 //
-//   gameOver(ig)   log the time, submit it (never waited for), start showOver
-//   showOver(ig)   music · gold, best time and proficiency booked and saved · backdrop fade · the time shrinks in · the
-//                  rank typed out · best time · hero and proficiency (+100, eased per frame) ·
-//                  kills · gold · confirm button, save, last row
+//   gameOver(ig)   start showOver (which books and saves at once), log the time, post the saved
+//                  best (never waited for)
+//   showOver(ig)   music · gold, best time and proficiency (+100) booked and saved · backdrop
+//                  fade · the time shrinks in · the rank typed out · best time · hero and
+//                  proficiency (eased per frame from the old value) · kills · gold · confirm
+//                  button, save again, last row
 //   Comfirm        the fade back to the menu, whose midpoint shows the menu's main panel
 //
 /// Rows `sloats` 0, 1 and 3 are shown in turn; row 2 never again after the start.
