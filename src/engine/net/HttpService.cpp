@@ -40,7 +40,9 @@ void HttpService::deliver() {
 
 void HttpService::work(int worker) {
     httplib::Client client(baseUrl_);
-    client.set_keep_alive(true);
+    // One connection a request: the game sends a few a run, and a connection kept open idle holds
+    // one of the server's request threads (every copy of the game would hold several).
+    client.set_keep_alive(false);
     client.set_tcp_nodelay(true);   // a request's small writes go out at once
     for (;;) {
         Job job;
