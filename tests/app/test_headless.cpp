@@ -108,6 +108,27 @@ TEST_F(Headless, StandardErrorHoldsErrorsOnlyAndTheDebugLogIsInTheDataFolder) {
     EXPECT_EQ(engine::Files::readText(data() + "/log.txt"), broken.err);
 }
 
+TEST_F(Headless, TheDumpsLeftoversAreSweptAndADumpOntoAFifoIsRefused) {
+    const std::string leftover = dir + "/dump.json.tmp-Ab12Cd";
+    ASSERT_TRUE(engine::Files::writeAtomic(leftover, "{\"half"));
+    Outcome r = game(headless());
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_FALSE(fs::exists(leftover));
+    EXPECT_TRUE(dump().is_object());
+
+    // Through a link or not, a FIFO stays a FIFO: the dump says it cannot be written.
+    const std::string fifo = dir + "/fifo", link = dir + "/link.json";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    fs::create_symlink(fifo, link);
+    for (const std::string& target : {link, fifo}) {
+        Outcome bad = game("--headless --seconds 0.1 --data-dir '" + data() + "' --dump '" + target + "'");
+        EXPECT_EQ(bad.status, 2) << target;
+        EXPECT_EQ(lines(bad.err), 1u) << bad.err;
+        EXPECT_NE(bad.err.find("cannot write the dump"), std::string::npos) << bad.err;
+        EXPECT_TRUE(fs::is_fifo(fifo)) << target;
+    }
+}
+
 TEST_F(Headless, AnOldSaveLoadsAndACorruptOneIsKeptAside) {
     fs::create_directories(data());
     engine::Files::writeAtomic(save(), engine::Base64::encode("{\"gold\":250}"));

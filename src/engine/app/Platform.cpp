@@ -5,6 +5,7 @@
 
 #include "engine/app/MainLoop.h"
 #include "engine/automation/Script.h"
+#include "engine/io/Files.h"
 
 namespace engine {
 namespace {
@@ -98,6 +99,9 @@ Platform::Platform(World& world, const Options& options, const std::string& titl
         screenshot_ = std::make_unique<Screenshot>(world, options.screenshot, at);
         world.addSystem(*screenshot_);
     }
+
+    // What an interrupted dump left beside its file (an old run killed while it wrote it).
+    if (!options.dump.empty()) Files::removeStaleTemporaries(options.dump);
 
     dump_.addSection("time", [&world] { return nlohmann::json(world.time().time); });
     dump_.addSection("screen", [this] {
