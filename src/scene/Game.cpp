@@ -101,7 +101,7 @@ std::string startSession(Session& s, std::optional<engine::Script> script, bool 
     // The debug log lives in the data folder; stderr gets errors only, unless --verbose.
     engine::Log::toFile(engine::DataFolder::path() + "/" + engine::kLogFileName);
 
-    const std::string assets = s.game.assets.empty() ? Content::defaultAssetsDir() : s.game.assets;
+    const std::string& assets = s.game.assets;
     try {
         // Headless, recorded and replayed runs stay offline unless --backend names a server, so they repeat exactly.
         online::OnlineSettings onlineSettings = Content::loadOnline(assets);
@@ -184,6 +184,12 @@ int run(int argc, const char* const* argv) {
     if (!game.hero.empty() && !enumFromName<HeroData::Name>(game.hero))
         return fail("--hero wants Warrior, Thief, Wizard or Necromancer, not '" + game.hero + "'");
     if (!opt.script.empty() && !engine::Files::exists(opt.script)) return fail("--script: no file " + opt.script);
+    if (game.assets.empty()) game.assets = Content::defaultAssetsDir();
+    // What a recording keeps besides the seed, and a recorded session must be replayed with.
+    if (!opt.record.empty() || !opt.script.empty())
+        opt.session = {{"content", Content::contentHash(game.assets)},
+                       {"autoplay", game.autoplay ? "on" : "off"},
+                       {"hero", game.hero.empty() ? "none" : game.hero}};
     std::optional<engine::Script> script;
     try {
         script = engine::readScript(opt);   // a recorded session's seed, before the World is seeded

@@ -15,6 +15,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/automation/Script.h"
+
 namespace engine {
 
 inline constexpr const char* kLogFileName = "log.txt";   // the debug log, in the data folder
@@ -33,6 +35,9 @@ struct Options {
     std::optional<double> screenshotAt;       // --screenshot-at S: game time of that frame (default: the last)
     bool verbose = false;                     // --verbose: the debug log on stderr too
     bool help = false;                        // --help
+    /// Not from the command line: set by the game, what shapes a session besides the seed (the
+    /// content's hash, its own options). A recording keeps it; a recorded session must agree.
+    SessionSettings session;
 
     struct Result;
 };
