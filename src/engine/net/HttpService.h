@@ -31,7 +31,6 @@ namespace engine::net {
 class HttpService : public HttpTransport, public System {
 public:
     /// `baseUrl` is "http://host:port" (or https).
-    static constexpr std::size_t kMaxAnswerBytes = 1u << 20;   // the back end's largest is a few KB
     static constexpr int kWorkers = 4;                         // requests out at once
 
     explicit HttpService(std::string baseUrl, double timeoutSeconds = defaultTimeoutSeconds);
