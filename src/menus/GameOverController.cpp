@@ -15,7 +15,6 @@
 #include "menus/OutGameManager.h"
 #include "menus/ScreenManager.h"
 #include "online/OnlineServices.h"
-#include "online/ScoreSubmission.h"
 #include "run/InGameManager.h"
 
 using engine::GameObject;
@@ -80,7 +79,7 @@ void GameOverController::gameOver(InGameManager& ig) {
     startRoutine(showOver(ig));
     engine::Log::info(engine::NumberFormat::general(ig.score.time));
     // The saved best, which this run may just have raised: a best made offline reaches the board too.
-    if (services && DB::ins && DB::ins->userData) online::submitScore(services->backend(), DB::ins->userData->bestScore);
+    if (services && DB::ins && DB::ins->userData) services->scores().post(DB::ins->userData->bestScore);
 }
 
 engine::Routine GameOverController::showOver(InGameManager& ig) {

@@ -8,6 +8,7 @@
 #include "engine/core/World.h"
 #include "online/BackendClient.h"
 #include "online/PlatformSignIn.h"
+#include "online/ScoreSubmission.h"
 
 namespace online {
 
@@ -32,6 +33,7 @@ public:
                                                         bool headless);
 
     BackendClient& backend() { return *backend_; }
+    ScorePoster& scores() { return scores_; }   // the game's score submissions, one at a time
     PlatformSignIn& platform() { return *platform_; }
     const SignInSettings& settings() const { return settings_; }
 
@@ -45,6 +47,7 @@ private:
     const engine::Time& time_;
     std::unique_ptr<BackendClient> backend_;
     std::unique_ptr<PlatformSignIn> platform_;
+    ScorePoster scores_{*backend_};
     SignInSettings settings_;
 };
 

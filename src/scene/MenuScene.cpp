@@ -14,7 +14,6 @@
 #include "menus/OutGameManager.h"
 #include "menus/ScreenManager.h"
 #include "online/Login.h"
-#include "online/ScoreSubmission.h"
 #include "run/InGameManager.h"
 #include "scene/MenuControls.h"
 #include "scene/RunArt.h"
@@ -102,7 +101,7 @@ OutGameManager& manager(engine::World& w, InGameManager& ig, ScreenManager& sm, 
     // Each login posts the saved best: one made while offline, or whose post was lost, reaches the board.
     login.onLoggedIn = [&services] {
         if (DB::ins && DB::ins->userData && DB::ins->userData->bestScore > 0)
-            online::submitScore(services.backend(), DB::ins->userData->bestScore);
+            services.scores().post(DB::ins->userData->bestScore);
     };
     og.login = &login;
     og.ig = &ig;

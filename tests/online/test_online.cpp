@@ -130,6 +130,27 @@ INSTANTIATE_TEST_SUITE_P(
         SubmitCase{"FailedRequestLogsE3", std::nullopt, 20.0f, true, {"getStats score"}, {"e3"}}),
     [](const auto& testCase) { return std::string(testCase.param.label); });
 
+TEST_F(OnlineFixture, TheGamesSubmissionsGoOneAtATimeEachReadingTheBoardAfresh) {
+    // A login's post of the saved best and a run's, close together: were both read before
+    // either wrote, the smaller could land last and lower the board.
+    backend->stats = Stats{};
+    online::ScorePoster& poster = services->scores();
+    poster.post(100);
+    poster.post(200);
+    poster.post(150);   // waits with 200: only the largest of those waiting is sent
+    EXPECT_EQ(backend->sent, Sent{"getStats score"});
+    settle();
+    EXPECT_EQ(backend->sent, (Sent{"getStats score", "update score 100", "getStats score", "update score 200"}));
+
+    // A failed read ends its submission too: the next one still goes.
+    backend->sent.clear();
+    backend->stats = std::nullopt;
+    poster.post(300);
+    poster.post(301);
+    settle();
+    EXPECT_EQ(backend->sent, (Sent{"getStats score", "getStats score"}));
+}
+
 struct RankingFixture : OnlineFixture {
     Ranking* ranking = &makeRankingPanel(world, services.get());
     RankingSloat* mine = ranking->myRankingSloat;
