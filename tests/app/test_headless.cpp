@@ -108,12 +108,14 @@ TEST_F(Headless, StandardErrorHoldsErrorsOnlyAndTheDebugLogIsInTheDataFolder) {
     EXPECT_EQ(engine::Files::readText(data() + "/log.txt"), broken.err);
 }
 
-TEST_F(Headless, TheDumpsLeftoversAreSweptAndADumpOntoAFifoIsRefused) {
-    const std::string leftover = dir + "/dump.json.tmp-Ab12Cd";
+TEST_F(Headless, TheDumpsAndScreenshotsLeftoversAreSweptAndADumpOntoAFifoIsRefused) {
+    const std::string leftover = dir + "/dump.json.tmp-Ab12Cd", shot = dir + "/shot.png.tmp-Ab12Cd";
     ASSERT_TRUE(engine::Files::writeAtomic(leftover, "{\"half"));
-    Outcome r = game(headless());
+    ASSERT_TRUE(engine::Files::writeAtomic(shot, "\x89PN"));
+    Outcome r = game(headless("--screenshot '" + dir + "/shot.png'"));
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_FALSE(fs::exists(leftover));
+    EXPECT_FALSE(fs::exists(shot));
     EXPECT_TRUE(dump().is_object());
 
     // Through a link or not, a FIFO stays a FIFO: the dump says it cannot be written.

@@ -116,8 +116,9 @@ Platform::Platform(World& world, const Options& options, const std::string& titl
         world.addSystem(*screenshot_);
     }
 
-    // What an interrupted dump left beside its file (an old run killed while it wrote it).
-    if (!options.dump.empty()) Files::removeStaleTemporaries(options.dump);
+    // What an interrupted dump or screenshot left beside its file (an old run killed while it wrote it).
+    for (const std::string* file : {&options.dump, &options.screenshot})
+        if (!file->empty()) Files::removeStaleTemporaries(*file);
 
     dump_.addSection("time", [&world] { return nlohmann::json(world.time().time); });
     dump_.addSection("screen", [this] {

@@ -127,7 +127,10 @@ TEST_P(GameSignIn, FirstStartRegistersThenLogsInAndLaterStartsLogInAtOnce) {
 }
 
 TEST_P(GameSignIn, TheDeviceKeepsItsIdAndSecretBesideTheSaveReadableByTheUserOnly) {
+    const std::string leftover = identity + ".tmp-Ab12Cd";   // an interrupted first sign-in's
+    ASSERT_TRUE(engine::Files::writeAtomic(leftover, "{\"play"));
     Login& l = signIn();
+    EXPECT_FALSE(std::filesystem::exists(leftover));
     struct stat st {};
     ASSERT_EQ(::stat(identity.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
