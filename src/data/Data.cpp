@@ -29,8 +29,8 @@ std::set<std::string>& Data::kept() {
 void Data::setAside(const std::string& file, std::string_view why) {
     auto moved = engine::Files::keepCorrupt(file);
     if (moved)
-        engine::Log::info("save file " + file + " " + std::string(why) + "; kept as " + *moved + ", starting fresh");
+        engine::Log::error("save file " + file + " " + std::string(why) + "; kept as " + *moved + ", starting fresh");
     else
-        engine::Log::info("save file " + file + " " + std::string(why) +
+        engine::Log::error("save file " + file + " " + std::string(why) +
                           " and could not be moved aside; starting fresh");
 }

@@ -108,6 +108,11 @@ OutGameManager& manager(engine::World& w, InGameManager& ig, ScreenManager& sm, 
     auto& og = o.addComponent<OutGameManager>();
     auto& login = o.addComponent<Login>();
     login.services = &services;
+    // Each login posts the saved best: one made while offline, or whose post was lost, reaches the board.
+    login.onLoggedIn = [&services] {
+        if (DB::ins && DB::ins->userData && DB::ins->userData->bestScore > 0)
+            services.scores().post(DB::ins->userData->bestScore);
+    };
     og.login = &login;
     og.ig = &ig;
     og.sm = &sm;

@@ -87,6 +87,50 @@ TEST_F(Headless, SecondStartWritesNothing) {
     EXPECT_NEAR(dump()["time"].get<double>(), 0.5, 1.0 / 60);
 }
 
+TEST_F(Headless, StandardErrorHoldsErrorsOnlyAndTheDebugLogIsInTheDataFolder) {
+    const std::string script = dir + "/over.txt";
+    ASSERT_TRUE(engine::Files::writeAtomic(script, "at 0.5 call InGameManager.gameOver\n"));
+    const std::string run = headless("--seconds 2 --hero Warrior --script '" + script + "'");
+    Outcome quiet = game(run);
+    ASSERT_EQ(quiet.status, 0) << quiet.err;
+    EXPECT_EQ(quiet.err, "") << "the run's seconds and the offline score's e3 are debug lines";
+    EXPECT_EQ(engine::Files::readText(data() + "/log.txt"), "0\ne3\n");
+
+    Outcome verbose = game(run + " --verbose");
+    ASSERT_EQ(verbose.status, 0) << verbose.err;
+    EXPECT_EQ(verbose.err, "0\ne3\n");
+    EXPECT_EQ(engine::Files::readText(data() + "/log.txt.old"), "0\ne3\n") << "the last session's log is kept";
+
+    // An error is on stderr, and in the log too.
+    engine::Files::writeAtomic(save(), "@@@ not a save @@@");
+    Outcome broken = game(headless());
+    EXPECT_EQ(lines(broken.err), 1u) << broken.err;
+    EXPECT_EQ(engine::Files::readText(data() + "/log.txt"), broken.err);
+}
+
+TEST_F(Headless, TheDumpsAndScreenshotsLeftoversAreSweptAndADumpOntoAFifoIsRefused) {
+    const std::string leftover = dir + "/dump.json.tmp-Ab12Cd", shot = dir + "/shot.png.tmp-Ab12Cd";
+    ASSERT_TRUE(engine::Files::writeAtomic(leftover, "{\"half"));
+    ASSERT_TRUE(engine::Files::writeAtomic(shot, "\x89PN"));
+    Outcome r = game(headless("--screenshot '" + dir + "/shot.png'"));
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_FALSE(fs::exists(leftover));
+    EXPECT_FALSE(fs::exists(shot));
+    EXPECT_TRUE(dump().is_object());
+
+    // Through a link or not, a FIFO stays a FIFO: the dump says it cannot be written.
+    const std::string fifo = dir + "/fifo", link = dir + "/link.json";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    fs::create_symlink(fifo, link);
+    for (const std::string& target : {link, fifo}) {
+        Outcome bad = game("--headless --seconds 0.1 --data-dir '" + data() + "' --dump '" + target + "'");
+        EXPECT_EQ(bad.status, 2) << target;
+        EXPECT_EQ(lines(bad.err), 1u) << bad.err;
+        EXPECT_NE(bad.err.find("cannot write the dump"), std::string::npos) << bad.err;
+        EXPECT_TRUE(fs::is_fifo(fifo)) << target;
+    }
+}
+
 TEST_F(Headless, AnOldSaveLoadsAndACorruptOneIsKeptAside) {
     fs::create_directories(data());
     engine::Files::writeAtomic(save(), engine::Base64::encode("{\"gold\":250}"));

@@ -53,12 +53,19 @@ TEST_F(Results, BestScoreIsKeptByAnEqualRunAndRaisedByALongerOne) {
     }
 }
 
-TEST_F(Results, ThePresentationBooksTheRunAndSavesOnlyWithTheConfirmButton) {
+TEST_F(Results, ThePresentationBooksAndSavesTheRunAtOnceAndSavesAgainWithTheConfirmButton) {
     writeSave(R"({"heroSavers":[{"heroName":0,"proficiency":250.0}],"gold":10.0,"bestScore":100,"TutoNum":9})");
     build();
     runSeconds(2.1);
     removeSave();
     endRun(125, 37, 12);
+    // On disk before the presentation's first frame: a quit from here on keeps the run.
+    ASSERT_TRUE(saveExists());
+    const std::string booked = savedJson();
+    EXPECT_NE(booked.find(R"("heroSavers":[{"heroName":0,"proficiency":350.0}])"), std::string::npos) << booked;
+    EXPECT_NE(booked.find("\"gold\":47.0"), std::string::npos) << booked;
+    EXPECT_NE(booked.find("\"bestScore\":125"), std::string::npos) << booked;
+    removeSave();
     // Booked in memory at once; the panel starts bare.
     EXPECT_FLOAT_EQ(user().gold, 47);
     EXPECT_EQ(goldText->text, "47");
@@ -160,6 +167,15 @@ TEST_F(Results, TheProficiencyTextEasesUpAndEndsOnTheNewValue) {
         db->gameObject().setActive(false);
         DB::ins = nullptr;
     }
+}
+
+TEST_F(Results, AProficiencyBeyondAnIntReadsAsTheLargestInt) {
+    writeSave(R"({"heroSavers":[{"heroName":0,"proficiency":3.4e38}],"TutoNum":9})");
+    build();
+    endRun(30);
+    runSeconds(12);
+    EXPECT_EQ(go->proficiency->text, "2147483647/1000");
+    EXPECT_FLOAT_EQ(go->proficiencyBar->fillAmount(), 1);
 }
 
 TEST_F(Results, MusicOffStaysOffThroughTheResults) {

@@ -7,6 +7,7 @@
 #include "engine/automation/Script.h"
 #include "engine/core/Log.h"
 #include "engine/io/DataFolder.h"
+#include "engine/io/Files.h"
 
 namespace engine {
 namespace {
@@ -50,6 +51,21 @@ private:
 
 }  // namespace
 
+namespace {
+/// A recorded session plays again the same only with what shaped it: a setting it was recorded
+/// with that differs now is refused. (A recording made before settings were kept has none.)
+void agreeWithRecording(const Script& script, const Options& options) {
+    for (const auto& [key, recorded] : script.settings) {
+        std::string now = "none";
+        for (const auto& [k, v] : options.session)
+            if (k == key) now = v;
+        if (now != recorded)
+            throw PlatformError("the session " + options.script + " was recorded with " + key + " " + recorded +
+                                ", not " + now + ": it would not play the same");
+    }
+}
+}  // namespace
+
 std::optional<Script> readScript(Options& options) {
     if (options.script.empty()) return std::nullopt;
     try {
@@ -60,6 +76,7 @@ std::optional<Script> readScript(Options& options) {
                                     std::to_string(*script.seed) + " the script " + options.script + " was recorded with");
             options.seed = *script.seed;
         }
+        if (!script.frames.empty()) agreeWithRecording(script, options);
         return script;
     } catch (const ScriptError& e) {
         throw PlatformError(e.what());
@@ -72,7 +89,7 @@ Platform::Platform(World& world, const Options& options, const std::string& titl
         try {
             window_ = std::make_unique<Window>(input_, options.windowed, title.c_str());
             // Only once a window is up, so a start without a display leaves no file behind.
-            if (!options.record.empty()) recorder_ = std::make_unique<Recorder>(world, input_, options.record, options.seed);
+            if (!options.record.empty()) recorder_ = std::make_unique<Recorder>(world, input_, options.record, options.seed, options.session);
         } catch (const std::runtime_error& e) {
             throw PlatformError(e.what());
         }
@@ -101,6 +118,10 @@ Platform::Platform(World& world, const Options& options, const std::string& titl
         screenshot_ = std::make_unique<Screenshot>(world, options.screenshot, at);
         world.addSystem(*screenshot_);
     }
+
+    // What an interrupted dump or screenshot left beside its file (an old run killed while it wrote it).
+    for (const std::string* file : {&options.dump, &options.screenshot})
+        if (!file->empty()) Files::removeStaleTemporaries(*file);
 
     dump_.addSection("time", [&world] { return nlohmann::json(world.time().time); });
     dump_.addSection("screen", [this] {

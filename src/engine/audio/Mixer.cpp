@@ -26,7 +26,7 @@ Mixer::~Mixer() {
 bool Mixer::openDevice(int sampleRate) {
     close();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        Log::info(std::string("audio: no audio system (") + SDL_GetError() + "), playing silently");
+        Log::error(std::string("audio: no audio system (") + SDL_GetError() + "), playing silently");
         return false;
     }
     SDL_AudioSpec want{}, have{};
@@ -39,7 +39,7 @@ bool Mixer::openDevice(int sampleRate) {
     // SDL converts format and channels for us; only the rate may differ, and we resample to it.
     const SDL_AudioDeviceID dev = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
     if (dev == 0) {
-        Log::info(std::string("audio: no audio device (") + SDL_GetError() + "), playing silently");
+        Log::error(std::string("audio: no audio device (") + SDL_GetError() + "), playing silently");
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }

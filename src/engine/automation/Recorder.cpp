@@ -10,12 +10,13 @@
 
 namespace engine {
 
-Recorder::Recorder(World& world, Input& input, std::string path, std::uint64_t seed)
+Recorder::Recorder(World& world, Input& input, std::string path, std::uint64_t seed, const SessionSettings& settings)
     : world_(world), input_(input), path_(std::move(path)) {
     file_ = std::fopen(path_.c_str(), "wb");
     if (!file_) throw std::runtime_error("cannot create the recording " + path_ + ": " + std::strerror(errno));
     pending_ = "# A recorded session: play it again with --script " + path_ +
                " (and the same content, options and save).\nseed " + std::to_string(seed) + "\n";
+    for (const auto& [key, value] : settings) pending_ += "with " + key + " " + value + "\n";
     flush();
     input_.setListener([this](const InputEvent& e) { add(e); });
 }

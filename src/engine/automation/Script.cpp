@@ -195,6 +195,15 @@ std::uint64_t parseSeedLine(const std::vector<std::string_view>& w, const Script
     return n;
 }
 
+/// "with KEY VALUE": before the first action, each key once.
+void parseSettingLine(const std::vector<std::string_view>& w, Script& script, const std::string& file, int lineNo) {
+    if (!script.actions.empty() || !script.frames.empty()) throw ScriptError(file, lineNo, "a 'with' line comes before every 'at' line");
+    if (w.size() != 3) throw ScriptError(file, lineNo, "with takes a key and a value, one word each");
+    for (const auto& [key, value] : script.settings)
+        if (key == w[1]) throw ScriptError(file, lineNo, "a second 'with " + key + "' line");
+    script.settings.emplace_back(std::string(w[1]), std::string(w[2]));
+}
+
 }  // namespace
 
 Script parseScript(std::string_view text, const std::string& file) {
@@ -217,6 +226,10 @@ Script parseScript(std::string_view text, const std::string& file) {
         if (w.empty()) continue;
         if (w[0] == "seed") {
             script.seed = parseSeedLine(w, script, file, lineNo);
+            continue;
+        }
+        if (w[0] == "with") {
+            parseSettingLine(w, script, file, lineNo);
             continue;
         }
         LineParser parser(file, lineNo, std::move(w), script.seed.has_value());

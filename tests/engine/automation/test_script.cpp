@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -133,8 +135,11 @@ TEST(Script, ARecordedSessionHoldsItsSeedFramesPointersAndKeys) {
         "at 0.1166667 drag -40 1100\n"      // over the window's bars, off the canvas
         "at 0.1166667 keyup w\n"
         "at 0.1166667 up 310.5 200 2\n";
-    Script s = parseScript(text, "rec.txt");
+    Script s = parseScript(std::string(text).insert(std::strlen("# recorded\nseed 18446744073709551615\n"),
+                                                    "with content 0123abcd\nwith hero Warrior\n"),
+                           "rec.txt");
     ASSERT_EQ(s.seed, 18446744073709551615ull);
+    EXPECT_EQ(s.settings, (SessionSettings{{"content", "0123abcd"}, {"hero", "Warrior"}})) << "in order";
     ASSERT_EQ(s.frames, (std::vector<float>{1.6667e-02f, 0.1f}));
     ASSERT_EQ(s.actions.size(), 5u) << "frames are not actions";
     EXPECT_EQ(s.actions[0].type, T::Down);
@@ -196,6 +201,10 @@ TEST(Script, ABadLineNamesTheFileTheLineAndWhatIsWrong) {
         {"seed 1\nseed 1", 2, "a second seed line"},
         {"at 1 tap 1 1\nseed 3", 2, "the seed line comes before every 'at' line"},
         {"seed 1\nat 1 tap 3841 5", 2, "X 3841 is outside"},
+        {"with hero", 1, "with takes a key and a value, one word each"},
+        {"with hero Warrior Thief", 1, "with takes a key and a value"},
+        {"with hero Warrior\nwith hero Thief", 2, "a second 'with hero' line"},
+        {"at 1 tap 1 1\nwith hero Warrior", 2, "a 'with' line comes before every 'at' line"},
         {"at 1 call", 1, "call takes Component.operation [ARG]"},
         {"at 1 call InGameManager", 1, "bad call target 'InGameManager'"},
         {"at 1 call InGameManager.", 1, "bad call target"},
