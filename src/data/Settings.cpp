@@ -145,7 +145,7 @@ Settings load() {
     const auto text = engine::Files::readText(file, kMaxBytes, &why);
     if (!text && !why.starts_with("larger than")) {
         kept().insert(file);
-        engine::Log::info("settings file " + file + " cannot be read (" + why +
+        engine::Log::error("settings file " + file + " cannot be read (" + why +
                           "); it is left as it is, and this game will not write over it");
         return {};
     }
@@ -155,7 +155,7 @@ Settings load() {
         return *s;
     }
     const auto moved = engine::Files::keepCorrupt(file);
-    engine::Log::info("settings file " + file + " is not a settings file; " +
+    engine::Log::error("settings file " + file + " is not a settings file; " +
                       (moved ? "kept as " + *moved : std::string("could not be moved aside")) + ", defaults used");
     return {};
 }
@@ -164,7 +164,7 @@ void save(const Settings& s) {
     const std::string file = path();
     if (kept().count(file)) return;   // said once, when it could not be read
     std::string why;
-    if (!engine::Files::writeAtomic(file, s.toJson(), &why)) engine::Log::info("settings not saved: " + file + ": " + why);
+    if (!engine::Files::writeAtomic(file, s.toJson(), &why)) engine::Log::error("settings not saved: " + file + ": " + why);
 }
 
 }  // namespace SettingsFile

@@ -115,10 +115,11 @@ TEST_F(SettingsFileTest, TwoActionsOnOneKeyInAnEditedFileKeepTheirDefaults) {
 TEST_F(SettingsFileTest, LeftoversOfAnInterruptedWriteAreRemovedAndAnUnreadableFileIsNeverWrittenOver) {
     fs::create_directories(folder);
     std::ofstream(file() + engine::Files::kTemporaryInfix.data() + "abc123") << "{\"vol";
+    EXPECT_EQ(SettingsFile::load().masterVolume, 100);
+    EXPECT_FALSE(engine::Files::exists(file() + ".tmp-abc123"));
     fs::create_symlink("/proc/self/mem", file());   // a read error, though a regular file
     const Settings s = SettingsFile::load();
     EXPECT_EQ(s.masterVolume, 100);
-    EXPECT_FALSE(engine::Files::exists(file() + ".tmp-abc123"));
     SettingsFile::save(s);
     EXPECT_TRUE(fs::is_symlink(file()));
     EXPECT_EQ(fs::read_symlink(file()), "/proc/self/mem");
