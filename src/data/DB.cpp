@@ -3,6 +3,7 @@
 #include "data/Data.h"
 #include "data/Progress.h"
 #include "engine/app/Screen.h"
+#include "engine/audio/Mixer.h"
 #include "engine/core/CanvasSize.h"
 #include "engine/core/World.h"
 
@@ -30,4 +31,6 @@ void DB::awake() {
     }
     userData = loaded;
     progress = Progress::load(*userData);
+    settings = SettingsFile::load();
+    if (auto* mixer = world().system<engine::Mixer>()) settings.applyVolumes(*mixer);
 }

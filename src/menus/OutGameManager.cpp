@@ -156,6 +156,8 @@ void OutGameManager::showPanel(GameObject* panel) {
     if (UpgradePanel) UpgradePanel->setActive(false);   // shown like a member of the set
     if (panel) panel->setActive(true);
     if (panel && panel == CharactorPanel && user()) invoke("onCharactor", 0.2f);
+    // A back end that came up after the start is found the next time the menu opens.
+    if (panel && panel == MenuPanel && login) login->signInAgain();
 }
 
 void OutGameManager::touchCard(int n) {

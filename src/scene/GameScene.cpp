@@ -43,6 +43,7 @@ DB& build(engine::World& world, const std::string& assetsDir) {
             return db.userData ? nlohmann::json::parse(db.userData->toJson()) : nlohmann::json();
         });
         dump->addSection("progress", [&db] { return progressJson(db); });
+        dump->addSection("settings", [&db] { return nlohmann::json::parse(db.settings.toJson()); });
     }
     return db;
 }
