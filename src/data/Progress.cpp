@@ -49,7 +49,7 @@ void setAside(const std::string& file, std::string_view why) {
     for (int n = 2; engine::Files::exists(file + suffix); ++n)
         suffix = ".corrupt-" + engine::Files::timestamp() + "-" + std::to_string(n);
     auto moved = engine::Files::moveAside(file, suffix);
-    engine::Log::info("upgrades file " + file + " " + std::string(why) +
+    engine::Log::error("upgrades file " + file + " " + std::string(why) +
                       (moved ? "; kept as " + *moved + ", starting with none bought"
                              : " and could not be moved aside; starting with none bought"));
 }
@@ -100,7 +100,7 @@ std::shared_ptr<Progress> Progress::fromJson(std::string_view text) {
 bool Progress::store() const {
     std::string why;
     if (engine::Files::writeAtomic(path(), toJson(), &why)) return true;
-    engine::Log::info("upgrades not saved: " + path() + ": " + why);
+    engine::Log::error("upgrades not saved: " + path() + ": " + why);
     return false;
 }
 
@@ -145,7 +145,7 @@ void Progress::settle(UserData& user) {
                           engine::NumberFormat::general(move_->goldAfter));
     } else if (user.gold != move_->goldAfter) {
         // The save changed under the note (set aside, or replaced by hand): the levels stand.
-        engine::Log::info("an interrupted purchase of upgrades does not match the save's gold; the levels stand");
+        engine::Log::error("an interrupted purchase of upgrades does not match the save's gold; the levels stand");
     }
     move_.reset();
     store();
@@ -163,7 +163,7 @@ std::shared_ptr<Progress> Progress::load(UserData& user) {
         return std::make_shared<Progress>();
     }
     if (!text) {
-        engine::Log::info("upgrades file " + file + " cannot be read (" + why +
+        engine::Log::error("upgrades file " + file + " cannot be read (" + why +
                           "); it is left as it is, and nothing is bought or refunded until it can");
         auto none = std::make_shared<Progress>();
         none->kept_ = true;
