@@ -1,5 +1,7 @@
 #include "data/DB.h"
 
+#include <algorithm>
+
 #include "data/Data.h"
 #include "engine/app/Screen.h"
 #include "engine/core/CanvasSize.h"
@@ -28,4 +30,8 @@ void DB::awake() {
         if (!loaded) loaded = std::make_shared<UserData>(fresh);
     }
     userData = loaded;
+    if (!monsterDatas.empty())
+        userData->playableStage(std::min_element(monsterDatas.begin(), monsterDatas.end(), [](const auto& a, const auto& b) {
+                                    return a.spawnStage < b.spawnStage;
+                                })->spawnStage);
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "data/DB.h"
+#include "data/FindByName.h"
 #include "data/Pool.h"
 #include "data/YieldInstructionCache.h"
 #include "engine/core/GameObject.h"
@@ -189,10 +190,10 @@ void PlayerController::ressurrection() {
     record.size = UnitData::Size::Small;
     record.giveExp = 0;
     record.giveGold = 0;
-    // The fourth row of the monster looks is the ally's.
+    // The ally wears the Undead monster's look.
     const engine::AnimatorController* rc = nullptr;
-    if (DB::ins && DB::ins->monsterAniDatas.size() > 3 && ig->findController)
-        rc = ig->findController(DB::ins->monsterAniDatas[3].rc);
+    const MonsterAniData* look = DB::ins ? findByName(DB::ins->monsterAniDatas, MonsterData::Name::Undead) : nullptr;
+    if (look && ig->findController) rc = ig->findController(look->rc);
     if (auto* undead = ally->getComponent<UndeadController>()) {
         undead->setting(ig, record, rc);
         undead->addictiveSetting();

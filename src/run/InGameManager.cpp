@@ -29,6 +29,7 @@
 #include "monsters/HeartController.h"
 #include "monsters/JewelryController.h"
 #include "monsters/MonsterController.h"
+#include "run/StatChanges.h"
 
 bool InGameManager::isStop = false;
 
@@ -46,12 +47,6 @@ constexpr std::size_t kCardTextRoom = 512;   // bytes: a card's longest text in 
 /// The label of an owned skill: the level this pick reaches, or "Max" when it reaches the top.
 std::string levelLabel(const SkillData& owned) {
     return owned.level < owned.maxLevel - 1 ? "lv" + std::to_string(owned.level + 1) : std::string("Max");
-}
-
-/// +1 when the stat table says a change of this stat raises it, -1 when it lowers it.
-float statSign(StatData::Name name) {
-    const StatData* row = findByName(DB::ins->statDatas, name);
-    return row && row->sign == StatData::Sign::plus ? 1.0f : -1.0f;
 }
 
 template <class List, class NameT>
@@ -518,15 +513,7 @@ void InGameManager::sellectCard(int n) {
         // A level of an owned skill changes its copy only; the blade ring is left as it is laid out.
         if (c) {
             if (c->stats)
-                for (const StatInSkill& x : *c->stats) {
-                    const float f = 1 + statSign(x.name) * x.rate;
-                    switch (x.name) {
-                        case StatData::Name::number: c->number = static_cast<int>(f * static_cast<float>(c->number)); break;
-                        case StatData::Name::duration: c->duration *= f; break;
-                        case StatData::Name::cool: c->cool *= f; break;
-                        default: break;
-                    }
-                }
+                for (const StatInSkill& x : *c->stats) StatChanges::applyToSkill(*c, x);
         } else {
             AutoSkillData copy = a->clone();
             copy.time = copy.cool;   // fires on the first running step
@@ -551,7 +538,7 @@ void InGameManager::sellectCard(int n) {
         }
         if (c) {
             if (c->stats && pc)
-                for (const StatInSkill& x : *c->stats) applyHeroStat(x);
+                for (const StatInSkill& x : *c->stats) StatChanges::applyToHero(*pc, x);
             c->level += 1;
         }
     }
@@ -565,27 +552,6 @@ void InGameManager::sellectCard(int n) {
     /// Experience left over that still fills the bar would otherwise lock every later gain out
     /// for the rest of the run: offer the next level one second after the run resumes.
     if (curExp >= maxExp) invoke("showCards", 2.0f);
-}
-
-void InGameManager::applyHeroStat(const StatInSkill& x) {
-    HeroData& cur = pc->curHd;
-    const float f = 1 + statSign(x.name) * x.rate;
-    switch (x.name) {
-        case StatData::Name::ad: cur.ad *= f; break;
-        case StatData::Name::hp: {
-            const float d = (f - 1) * pc->maxHd.hp;
-            pc->maxHd.hp += d;
-            cur.hp += d;
-            pc->getHp(0);   // the bar shows the new fraction now, not at the next hit or heal
-            break;
-        }
-        case StatData::Name::speed: cur.speed *= f; break;
-        case StatData::Name::critical: cur.critical += x.rate * 100; break;
-        case StatData::Name::penetrate: cur.penetrate = static_cast<int>(f * static_cast<float>(cur.penetrate)); break;
-        case StatData::Name::bulNum: cur.bulNum = static_cast<int>(f * static_cast<float>(cur.bulNum)); break;
-        case StatData::Name::exp: cur.addictiveExp += x.rate; break;
-        default: break;
-    }
 }
 
 engine::Routine InGameManager::cardSpin(int n) {

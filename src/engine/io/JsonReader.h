@@ -23,7 +23,9 @@
 //       r.req("border", s.border);
 //       r.finish();
 //   }
+#include <charconv>
 #include <cstddef>
+#include <cstdlib>
 #include <map>
 #include <set>
 #include <stdexcept>
@@ -144,6 +146,11 @@ void JsonReader::within(const char* key, const T& value, T lo, T hi) const {
     if (value >= lo && value <= hi) return;
     auto show = [](T x) {
         nlohmann::json n = x;   // the shortest form that reads back: 86400, 0.5
+        if constexpr (std::is_same_v<T, float>) {   // 0.01, not the double nearest 0.01f
+            char text[32];
+            *std::to_chars(text, text + sizeof text - 1, x).ptr = '\0';
+            n = std::strtod(text, nullptr);
+        }
         return n.dump();
     };
     fail(key, std::string(std::is_integral_v<T> ? "expected a whole number" : "expected a number") + " from " +
