@@ -18,6 +18,7 @@
 #include "hero/JoyStick.h"
 #include "monsters/UndeadController.h"
 #include "run/InGameManager.h"
+#include "run/Kinds.h"
 
 PlayerController::PlayerController() {
     publish("useUniqueSkill", [this] { useUniqueSkill(); });
@@ -119,12 +120,7 @@ void PlayerController::uniqueSkillUpdate() {
 
 void PlayerController::useUniqueSkill() {
     if (!ig || !(ig->uqd.time > ig->uqd.cool)) return;
-    switch (ig->uqd.name) {
-        case UniqueSKillData::Name::Rush: startRoutine(rush()); break;
-        case UniqueSKillData::Name::Stealth: startRoutine(stealth()); break;
-        case UniqueSKillData::Name::BigBang: bigBang(); break;
-        case UniqueSKillData::Name::Resurrection: ressurrection(); break;
-    }
+    if (const UniqueSkillKind* kind = UniqueSkills::instance().find(ig->uqd.name); kind && kind->use) kind->use(*this);
     ig->uqd.time = 0;
     ++uniqueUses;
     ig->aud(Aud::Name::skill);
@@ -199,3 +195,17 @@ void PlayerController::ressurrection() {
         undead->addictiveSetting();
     }
 }
+
+// The four heroes' unique skills, whose steps are the hero's own (above).
+namespace {
+
+[[maybe_unused]] const bool registered = [] {
+    auto& kinds = UniqueSkills::instance();
+    kinds.add("Rush", {[](PlayerController& hero) { hero.startRoutine(hero.rush()); }});
+    kinds.add("Stealth", {[](PlayerController& hero) { hero.startRoutine(hero.stealth()); }});
+    kinds.add("BigBang", {[](PlayerController& hero) { hero.bigBang(); }});
+    kinds.add("Resurrection", {[](PlayerController& hero) { hero.ressurrection(); }});
+    return true;
+}();
+
+}  // namespace

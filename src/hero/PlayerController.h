@@ -53,6 +53,9 @@ public:
     void useUniqueSkill();                    // fires the charged skill, if charged
     void bigBang();                           // every automatic skill ready at once
     void ressurrection();                     // raises an undead ally near the hero
+    engine::Routine rush();                   // double speed for the skill's duration
+    engine::Routine stealth();                // unseen for the skill's duration
+    Pool::Scratch& aimScratch() { return aim_; }   // target lists for a skill's volley, kept warm
 
     void awake() override;
     void fixedUpdate() override;
@@ -65,8 +68,6 @@ private:
 
     void shot();                              // the basic attack's volley step
     void uniqueSkillUpdate();                 // the charge bar follows the charge
-    engine::Routine rush();                   // double speed for the skill's duration
-    engine::Routine stealth();                // unseen for the skill's duration
 
     int runs_ = 0;                            // setting() calls: a rush from an earlier run leaves this one's speed alone
     Pool::Scratch aim_;                       // target lists of volleys and slashes, kept warm

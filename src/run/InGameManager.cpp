@@ -22,13 +22,9 @@
 #include "hero/PlayerController.h"
 #include "menus/GameOverController.h"
 #include "hero/skills/BladeController.h"
-#include "hero/skills/FireExplosion.h"
-#include "hero/skills/StingController.h"
-#include "monsters/ArcherController.h"
-#include "monsters/FollowerController.h"
-#include "monsters/HeartController.h"
-#include "monsters/JewelryController.h"
+#include "monsters/ItemController.h"
 #include "monsters/MonsterController.h"
+#include "run/Kinds.h"
 #include "run/StatChanges.h"
 
 bool InGameManager::isStop = false;
@@ -148,10 +144,8 @@ void InGameManager::awake() {
     for (GameObject* card : cards)
         for (std::size_t i = 0; i < std::min<std::size_t>(card->childCount(), 3); ++i)
             if (auto* t = card->getChild(i).getComponent<engine::Text>()) t->text.reserve(kCardTextRoom);
-    world().reserveSpares<FollowerController>(monsterObs.size());
-    world().reserveSpares<ArcherController>(monsterObs.size());
-    world().reserveSpares<JewelryController>(itemObs.size());
-    world().reserveSpares<HeartController>(itemObs.size());
+    for (const auto& kind : MonsterKinds::instance().entries()) kind.behaviour.reserve(world(), monsterObs.size());
+    for (const auto& kind : PickupKinds::instance().entries()) kind.behaviour.reserve(world(), itemObs.size());
 }
 
 void InGameManager::GameStart(int stageNum_, const HeroData& hd) {
@@ -311,9 +305,10 @@ void InGameManager::spawnMonster() {
         if (!(score.time > k.spawnTime)) continue;
         k.time += dt;
         if (!(k.time > k.cool)) continue;
-        /// A Jumper has no behaviour of its own: it spawns nothing rather than leave a statue
-        /// on the field that neither moves, hurts nor dies.
-        if (k.attackType == MonsterData::AttackType::Jumper) {
+        /// A kind nobody registered (the content reader refuses one) spawns nothing rather than
+        /// leave a statue on the field that neither moves, hurts nor dies.
+        const MonsterKind* behaviour = MonsterKinds::instance().find(k.attackType);
+        if (!behaviour) {
             k.time = 0;
             continue;
         }
@@ -329,17 +324,7 @@ void InGameManager::spawnMonster() {
         // was when it is of the same kind, so a spawn allocates nothing.
         MonsterController* old = obj->getComponent<MonsterController>();
         const engine::AnimatorController* rc = lookController(*this, findByName(DB::ins->monsterAniDatas, k.name));
-        if (k.attackType == MonsterData::AttackType::Follower) {
-            auto& f = obj->renewComponent<FollowerController>(old);
-            f.setting(this, k.clone(), rc);
-            f.addictiveSetting();
-        } else if (k.attackType == MonsterData::AttackType::Archer) {
-            auto& a = obj->renewComponent<ArcherController>(old);
-            a.setting(this, k.clone(), rc);
-            a.addictiveSetting();
-        } else if (old) {
-            obj->removeComponent(*old);
-        }
+        behaviour->spawn(*obj, old, *this, k, rc);
         k.time = 0;
     }
 }
@@ -349,6 +334,11 @@ void InGameManager::spawnItem() {
     for (ItemData* r : itemDatas) {
         r->time += dt;
         if (!(r->time > r->cool)) continue;
+        const PickupKind* behaviour = PickupKinds::instance().find(r->type);
+        if (!behaviour) {   // refused at load, as a monster kind nobody registered is
+            r->time = 0;
+            continue;
+        }
         GameObject* obj = Pool::getRest(itemObs);
         if (!obj || spawners.empty()) continue;
         obj->setActive(true);
@@ -356,14 +346,7 @@ void InGameManager::spawnItem() {
         obj->transform().setPosition(spawners[static_cast<std::size_t>(index)]->position());
         ItemController* old = obj->getComponent<ItemController>();
         const engine::AnimatorController* rc = lookController(*this, findByName(DB::ins->itemAniDatas, r->name));
-        if (r->type == ItemData::Type::Jewelry) {
-            auto& j = obj->renewComponent<JewelryController>(old);
-            j.setting(r->clone(), this, rc);
-            j.addictiveSetting();
-        } else {
-            auto& h = obj->renewComponent<HeartController>(old);
-            h.setting(r->clone(), this, rc);
-        }
+        behaviour->spawn(*obj, old, *this, *r, rc);
         if (auto* sr = obj->getComponent<engine::SpriteRenderer>())
             sr->sprite = lookSprite(*this, DB::ins->itemAniDatas, r->name);
         r->time = 0;
@@ -483,21 +466,6 @@ BladeController* bladeRing(const InGameManager& ig) {
     GameObject* ring = ig.playerOb ? heroPart(*ig.playerOb, HeroPart::BladeRing) : nullptr;
     return ring ? ring->getComponent<BladeController>() : nullptr;
 }
-
-/// A newly gained automatic skill: the sting and the fire explosion keep the records they hit
-/// with; a slash is handed its records at each launch.
-void grantSkill(InGameManager& ig, const AutoSkillData& c) {
-    GameObject* hero = ig.playerOb;
-    if (!hero) return;
-    if (c.name == AutoSkillData::Name::Sting) {
-        if (GameObject* part = heroPart(*hero, HeroPart::Sting))
-            if (auto* sting = part->getComponent<StingController>(); sting && ig.pc->js)
-                sting->setting(ig.pc->curHd, *ig.pc->js, c);
-    } else if (c.name == AutoSkillData::Name::FireExplosion) {
-        if (GameObject* part = heroPart(*hero, HeroPart::FireExplosion))
-            if (auto* fire = part->getComponent<FireExplosion>()) fire->setting(ig.pc->curHd, c);
-    }
-}
 }  // namespace
 
 void InGameManager::sellectCard(int n) {
@@ -519,7 +487,8 @@ void InGameManager::sellectCard(int n) {
             copy.time = copy.cool;   // fires on the first running step
             asd.push_back(copy);
             c = &asd.back();
-            if (pc) grantSkill(*this, *c);
+            if (const AutoSkillKind* kind = AutoSkills::instance().find(c->name); pc && kind && kind->grant)
+                kind->grant(*pc, *c);
         }
         c->level += 1;
     } else {

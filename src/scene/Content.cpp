@@ -97,6 +97,18 @@ void skill(Row& r, SkillData& s, SkillData::Type type) {
     r.opt("type", s.type);
 }
 
+/// The name of a row of a table that defines its kinds (heroes, monsters, pickups, upgrades): a
+/// name no other row had before is a new kind, numbered after the others (EnumNames.h). The
+/// tables that refer to a kind must name one defined here or registered.
+template <class E>
+void definedName(Row& r, E& out) {
+    const engine::JsonValue v = r.field("name");
+    if (!v.j.is_string()) return readJson(v, out);
+    const std::string name = v.j.get<std::string>();
+    if (name.empty()) v.fail("expected a name");
+    out = enumAddName<E>(name);
+}
+
 template <class Look>
 void look(Row& r, Look& l) {
     r.req("rc", l.rc);
@@ -112,18 +124,20 @@ std::string defaultAssetsDir() { return HORDELINE_ASSETS_DIR; }
 
 namespace {
 
+void heroRow(Row& r, HeroData& h) {
+    unit(r, h);
+    r.req("armor", h.armor, 0.0f, kMaxAmount);
+    r.opt("time", h.time, 0.0f, kMaxSeconds);
+    r.opt("addictiveExp", h.addictiveExp, 0.0f, kMaxAmount);
+    r.opt("penetrate", h.penetrate, 1, kMaxCount);
+    r.req("price", h.price);
+    r.req("displayName", h.displayName);
+    definedName(r, h.name);
+    r.req("uniqueSkillName", h.uniqueSkillName);
+}
+
 void units(DB& db, const std::string& dir) {
-    table(dir, "heroDatas", db.heroDatas, [](Row& r, HeroData& h) {
-        unit(r, h);
-        r.req("armor", h.armor, 0.0f, kMaxAmount);
-        r.opt("time", h.time, 0.0f, kMaxSeconds);
-        r.opt("addictiveExp", h.addictiveExp, 0.0f, kMaxAmount);
-        r.opt("penetrate", h.penetrate, 1, kMaxCount);
-        r.req("price", h.price);
-        r.req("displayName", h.displayName);
-        r.req("name", h.name);
-        r.req("uniqueSkillName", h.uniqueSkillName);
-    });
+    table(dir, "heroDatas", db.heroDatas, heroRow);
     table(dir, "monsterDatas", db.monsterDatas, [](Row& r, MonsterData& m) {
         unit(r, m);
         r.opt("time", m.time, 0.0f, kMaxSeconds);
@@ -132,11 +146,11 @@ void units(DB& db, const std::string& dir) {
         r.req("spawnStage", m.spawnStage, 0, kMaxStage);
         r.req("giveExp", m.giveExp, 0.0f, kMaxAmount);
         r.req("giveGold", m.giveGold, 0.0f, kMaxAmount);
-        r.req("name", m.name);
+        definedName(r, m.name);
         r.req("attackType", m.attackType);
     });
     table(dir, "itemDatas", db.itemDatas, [](Row& r, ItemData& i) {
-        r.req("name", i.name);
+        definedName(r, i.name);
         r.req("type", i.type);
         r.req("giveExp", i.giveExp, 0.0f, kMaxAmount);
         r.req("cool", i.cool, kLeast, kMaxSeconds);
@@ -154,7 +168,7 @@ void skills(DB& db, const std::string& dir) {
     });
     table(dir, "upgradeSkillDatas", db.upgradeSkillDatas, [](Row& r, UpgradeSkillData& s) {
         skill(r, s, SkillData::Type::UpgradeSkill);
-        r.req("name", s.name);
+        definedName(r, s.name);
     });
     table(dir, "autoSkillDatas", db.autoSkillDatas, [](Row& r, AutoSkillData& s) {
         skill(r, s, SkillData::Type::AutoSkill);
@@ -209,11 +223,24 @@ void textsAndFonts(DB& db, const std::string& dir) {
 }  // namespace
 
 void load(DB& db, const std::string& dir) {
+    // The kinds the tables define are those of this content (registered kinds stay).
+    forgetAddedNames<HeroData::Name>();
+    forgetAddedNames<MonsterData::Name>();
+    forgetAddedNames<ItemData::Name>();
+    forgetAddedNames<UpgradeSkillData::Name>();
     units(db, dir);
     skills(db, dir);
     looks(db, dir);
     textsAndFonts(db, dir);
     checkLinks(db, dir);
+}
+
+std::vector<std::string> heroNames(const std::string& assetsDir) {
+    std::vector<HeroData> heroes;
+    table(assetsDir, "heroDatas", heroes, heroRow);
+    std::vector<std::string> names;
+    for (const HeroData& h : heroes) names.emplace_back(enumName(h.name));
+    return names;
 }
 
 online::OnlineSettings loadOnline(const std::string& assetsDir) {

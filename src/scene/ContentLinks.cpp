@@ -4,6 +4,7 @@
 
 #include "data/DB.h"
 #include "data/FindByName.h"
+#include "run/Kinds.h"
 #include "run/StatChanges.h"
 #include "scene/Content.h"
 
@@ -61,6 +62,14 @@ void statsApply(const Table& t, const std::vector<Skill>& list, const DB& db, bo
     }
 }
 
+/// Every row's kind (its name, attack type or type) has a behaviour somebody registered.
+template <class Row, class Key, class Kind>
+void registered(const Table& t, const std::vector<Row>& list, Key Row::*kind, const char* field,
+                const KindRegistry<Key, Kind>& kinds) {
+    for (std::size_t i = 0; i < list.size(); ++i)
+        if (!kinds.find(list[i].*kind)) t.fail(i, field, "no behaviour is registered for " + quoted(list[i].*kind));
+}
+
 void heroes(const DB& db, const std::string& dir) {
     const Table t{dir, "heroDatas"};
     if (db.heroDatas.empty()) t.failWhole("no hero: the roster needs at least one");
@@ -75,6 +84,7 @@ void heroes(const DB& db, const std::string& dir) {
 void monsters(const DB& db, const std::string& dir) {
     const Table t{dir, "monsterDatas"}, looks{dir, "monsterAniDatas"};
     if (db.monsterDatas.empty()) t.failWhole("no monster kind: a run needs at least one");
+    registered(t, db.monsterDatas, &MonsterData::attackType, "attackType", MonsterKinds::instance());
     lookedUp(t, db.monsterDatas, looks, db.monsterAniDatas);
     if (!findByName(db.monsterAniDatas, MonsterData::Name::Undead))
         looks.failWhole("no row for \"Undead\", the look of the risen ally");
@@ -92,6 +102,7 @@ void monsters(const DB& db, const std::string& dir) {
 void pickups(const DB& db, const std::string& dir) {
     const Table t{dir, "itemDatas"}, looks{dir, "itemAniDatas"};
     namedOnce(t, db.itemDatas);
+    registered(t, db.itemDatas, &ItemData::type, "type", PickupKinds::instance());
     namedOnce(looks, db.itemAniDatas);
     lookedUp(t, db.itemDatas, looks, db.itemAniDatas);
 }
@@ -102,6 +113,8 @@ void cards(const DB& db, const std::string& dir) {
     namedOnce(autos, db.autoSkillDatas);
     namedOnce(upgrades, db.upgradeSkillDatas);
     namedOnce(uniques, db.uniqueSkillDatas);
+    registered(autos, db.autoSkillDatas, &AutoSkillData::name, "name", AutoSkills::instance());
+    registered(uniques, db.uniqueSkillDatas, &UniqueSKillData::name, "name", UniqueSkills::instance());
     namedOnce(autoLooks, db.autoAniSkillDatas);
     namedOnce(upgradeLooks, db.upgradeAniSkillDatas);
     lookedUp(autos, db.autoSkillDatas, autoLooks, db.autoAniSkillDatas);

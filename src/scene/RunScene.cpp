@@ -25,6 +25,7 @@
 #include "scene/SkillScene.h"
 #include "scene/Sounds.h"
 #include "scene/run/RunBuild.h"
+#include "run/Kinds.h"
 
 using engine::GameObject;
 
@@ -145,7 +146,7 @@ UiLayout loadUiLayout(const std::string& file) {
 int monsterPoolSize(const std::vector<MonsterData>& kinds, UnitData::Size size, const Layout& layout) {
     double need = 0;
     for (const MonsterData& k : kinds) {
-        if (k.size != size || k.attackType == MonsterData::AttackType::Jumper) continue;
+        if (k.size != size || !MonsterKinds::instance().find(k.attackType)) continue;
         const double active = static_cast<double>(layout.runSeconds) - std::max(0.0f, k.spawnTime);
         if (active <= 0) continue;
         // A spawn needs the clock to pass the interval, and at most one comes per step.

@@ -156,7 +156,9 @@ TEST_F(ContentFixture, MalformedRowsNameTheFileAndTheField) {
         const char* expected;
     };
     const Case cases[] = {
-        {"heroDatas", [](json& j) { j[2]["name"] = "Paladin"; }, "heroDatas[2].name: unknown name \"Paladin\""},
+        {"heroDatas", [](json& j) { j[2]["name"] = "Paladin"; },
+         "heroDatas[2].name: no row for \"Paladin\" in heroAniDatas.json"},
+        {"heroDatas", [](json& j) { j[2]["name"] = ""; }, "heroDatas[2].name: expected a name"},
         {"heroDatas", [](json& j) { j[0]["name"] = 4; }, "heroDatas[0].name: no value 4"},
         {"heroDatas", [](json& j) { j[0].erase("hp"); }, "heroDatas[0].hp: missing"},
         {"heroDatas", [](json& j) { j[0]["hpp"] = 1; }, "heroDatas[0].hpp: unknown field"},
