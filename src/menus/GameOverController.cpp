@@ -1,5 +1,7 @@
 #include "menus/GameOverController.h"
 
+#include <cmath>
+
 #include "data/DB.h"
 #include "data/Data.h"
 #include "data/EnumNames.h"
@@ -7,6 +9,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Saturate.h"
 #include "engine/io/NumberFormat.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -14,7 +17,6 @@
 #include "menus/OutGameManager.h"
 #include "menus/ScreenManager.h"
 #include "online/OnlineServices.h"
-#include "online/ScoreSubmission.h"
 #include "run/InGameManager.h"
 
 using engine::GameObject;
@@ -75,20 +77,23 @@ GameOverController::GameOverController() {
 }
 
 void GameOverController::gameOver(InGameManager& ig) {
-    engine::Log::info(engine::NumberFormat::general(ig.score.time));
-    if (services) online::submitScore(services->backend(), ig.score.time);
+    // The presentation books and saves the run in its first step, before anything else is done.
     startRoutine(showOver(ig));
+    engine::Log::info(engine::NumberFormat::general(ig.score.time));
+    // The saved best, which this run may just have raised: a best made offline reaches the board too.
+    if (services && DB::ins && DB::ins->userData) services->scores().post(DB::ins->userData->bestScore);
 }
 
 engine::Routine GameOverController::showOver(InGameManager& ig) {
     UserData& u = *DB::ins->userData;
+    const HeroData::Name played = ig.pc ? ig.pc->curHd.name : u.curHeroName;
     playMenuTune(u);
-    bookTheRun(ig, u);
+    const float proficiencyBefore = bookTheRun(ig, u, played);
     co_await darkenBackdrop();
     co_await shrinkTheTimeIn(ig);
     co_await typeTheRank(ig);
     co_await showBestTime(u);
-    co_await showHeroAndProficiency(ig, u);
+    co_await showHeroAndProficiency(u, played, proficiencyBefore);
     co_await showKillsAndGold(ig);
     saveAndOfferTheWayOut(u);
 }
@@ -101,18 +106,21 @@ void GameOverController::playMenuTune(const UserData& u) {
     else og->As->stop();
 }
 
-/// Gold and best time are booked at once; the lines start empty and the rows hidden.
-void GameOverController::bookTheRun(InGameManager& ig, UserData& u) {
+/// The run is booked and saved at once: a quit, a crash or a kill during the presentation keeps
+/// what the run earned. The lines start empty and the rows hidden; the presentation shows the
+/// proficiency from its old value, which this returns.
+float GameOverController::bookTheRun(InGameManager& ig, UserData& u, HeroData::Name played) {
     setText(estimate, "");
     setText(heroType, "");
-    u.gold += ig.obtainGold;
+    const float proficiencyBefore = book(u, ig, played);
+    Data::save(u, Data::What::UserData);
     if (og) og->updateGold();
-    if (ig.score.time > static_cast<float>(u.bestScore)) u.bestScore = static_cast<int>(ig.score.time);
     setText(gold, engine::NumberFormat::general(ig.obtainGold));
     isStop = true;
     setActive(objectOf(bestScore), false);
     for (GameObject* r : sloats) setActive(r, false);
     setText(stayTime, engine::NumberFormat::general(ig.score.time));
+    return proficiencyBefore;
 }
 
 engine::Routine GameOverController::darkenBackdrop() {
@@ -160,19 +168,17 @@ engine::Routine GameOverController::showBestTime(const UserData& u) {
     co_await wait(1.0f);
 }
 
-/// The hero and its proficiency, +100. A hero played without being owned (only the command line
-/// can do that) has no saver: it shows none and gains none.
-engine::Routine GameOverController::showHeroAndProficiency(const InGameManager& ig, UserData& u) {
-    const HeroData::Name played = ig.pc ? ig.pc->curHd.name : u.curHeroName;
-    HeroSaver* saver = saverOf(u, played);
+/// The hero and its proficiency, +100 (booked already). A hero played without being owned (only
+/// the command line can do that) has no saver: it shows none and gains none.
+engine::Routine GameOverController::showHeroAndProficiency(UserData& u, HeroData::Name played, float before) {
     setText(heroType, std::string(enumName(played)));
     if (sm) sm->appear(objectOf(heroType));
-    curProficiency = saver ? saver->proficiency : 0;
+    curProficiency = before;
     showProficiency();
     co_await wait(0.3f);
     if (sm) sm->appear(proficiencyBundle);
     co_await wait(0.5f);
-    if (saver) saver->proficiency += 100;
+    const HeroSaver* saver = saverOf(u, played);
     targetProficiency = saver ? saver->proficiency : curProficiency;
     isStop = false;
     co_await wait(1.0f);
@@ -191,6 +197,16 @@ void GameOverController::saveAndOfferTheWayOut(const UserData& u) {
     setActive(comfirmBtn, true);
     Data::save(u, Data::What::UserData);
     setActive(row(sloats, 3), true);
+}
+
+float GameOverController::book(UserData& u, const InGameManager& ig, HeroData::Name played) {
+    u.gold += ig.obtainGold;
+    if (ig.score.time > static_cast<float>(u.bestScore)) u.bestScore = engine::saturatingInt(ig.score.time);
+    HeroSaver* saver = saverOf(u, played);
+    if (!saver) return 0;
+    const float before = saver->proficiency;
+    saver->proficiency += 100;
+    return before;
 }
 
 engine::Routine GameOverController::sizeDown(GameObject* target) {
@@ -219,10 +235,13 @@ engine::Routine GameOverController::fadeInE(GameObject* fadePanel, GameObject* s
 void GameOverController::update() {
     if (isStop) return;
     curProficiency = engine::Mathf::lerp(curProficiency, targetProficiency, 0.05f);
+    // The ease alone only nears its target, and the text shows the whole part: half a point off,
+    // it arrives, so a gain of 100 reads 100 more and not 99.
+    if (std::abs(targetProficiency - curProficiency) < kArrival) curProficiency = targetProficiency;
     showProficiency();
 }
 
 void GameOverController::showProficiency() {
-    setText(proficiency, std::to_string(static_cast<int>(curProficiency)) + "/1000");
+    setText(proficiency, std::to_string(engine::saturatingInt(curProficiency)) + "/1000");
     if (proficiencyBar) proficiencyBar->setFillAmount(curProficiency / 1000.0f);
 }
