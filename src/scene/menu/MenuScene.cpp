@@ -18,7 +18,7 @@
 #include "run/InGameManager.h"
 #include "menus/SettingsControls.h"
 #include "scene/menu/MenuControls.h"
-#include "scene/PadFocus.h"
+#include "scene/menu/PadFocus.h"
 #include "scene/run/RunArt.h"
 #include "scene/Sounds.h"
 #include "scene/kit/UiLayout.h"
