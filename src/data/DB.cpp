@@ -1,5 +1,7 @@
 #include "data/DB.h"
 
+#include <algorithm>
+
 #include "data/Data.h"
 #include "data/Progress.h"
 #include "engine/app/Screen.h"
@@ -30,6 +32,10 @@ void DB::awake() {
         if (!loaded) loaded = std::make_shared<UserData>(fresh);
     }
     userData = loaded;
+    if (!monsterDatas.empty())
+        userData->playableStage(std::min_element(monsterDatas.begin(), monsterDatas.end(), [](const auto& a, const auto& b) {
+                                    return a.spawnStage < b.spawnStage;
+                                })->spawnStage);
     progress = Progress::load(*userData);
     settings = SettingsFile::load();
     if (auto* mixer = world().system<engine::Mixer>()) settings.applyVolumes(*mixer);

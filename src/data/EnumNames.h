@@ -3,7 +3,9 @@
 // write them by name, for options such as --hero, and for font lookups.
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "data/Aud.h"
 #include "data/Data.h"
@@ -51,24 +53,53 @@ HORDELINE_ENUM_NAMES(Boost::Kind, "maxHp", "attack", "moveSpeed", "attackSpeed",
 
 #undef HORDELINE_ENUM_NAMES
 
+/// Names past the built-in ones, in the order they came: a kind a table or a registration adds
+/// ("Whip", a fifth hero) takes the next number, and the built-in values stay what the tables
+/// and the save already store. One list per enumeration for the whole process.
+template <class E>
+std::vector<std::string>& addedEnumNames() {
+    static std::vector<std::string> names;
+    return names;
+}
+
+/// Back to the built-in names alone: the names a table adds are those of the content loaded last.
+template <class E>
+void forgetAddedNames() {
+    addedEnumNames<E>().clear();
+}
+
+template <class E>
+int enumCount() {
+    return static_cast<int>(std::size(EnumNames<E>::names) + addedEnumNames<E>().size());
+}
+
 /// The value's name; empty for a value outside the enumeration.
 template <class E>
-constexpr std::string_view enumName(E value) {
-    const auto i = static_cast<int>(value);
+std::string_view enumName(E value) {
+    const auto i = static_cast<std::size_t>(static_cast<int>(value));
     const std::span<const std::string_view> names(EnumNames<E>::names);
-    return i >= 0 && static_cast<std::size_t>(i) < names.size() ? names[static_cast<std::size_t>(i)] : std::string_view{};
+    if (static_cast<int>(value) < 0) return {};
+    if (i < names.size()) return names[i];
+    const auto& added = addedEnumNames<E>();
+    return i - names.size() < added.size() ? std::string_view(added[i - names.size()]) : std::string_view{};
 }
 
 /// The value of a name, or none.
 template <class E>
-constexpr std::optional<E> enumFromName(std::string_view name) {
+std::optional<E> enumFromName(std::string_view name) {
     const std::span<const std::string_view> names(EnumNames<E>::names);
     for (std::size_t i = 0; i < names.size(); ++i)
         if (names[i] == name) return static_cast<E>(i);
+    const auto& added = addedEnumNames<E>();
+    for (std::size_t i = 0; i < added.size(); ++i)
+        if (added[i] == name) return static_cast<E>(names.size() + i);
     return std::nullopt;
 }
 
+/// The value of a name, added after the others when it is new.
 template <class E>
-constexpr int enumCount() {
-    return static_cast<int>(std::size(EnumNames<E>::names));
+E enumAddName(std::string_view name) {
+    if (auto e = enumFromName<E>(name)) return *e;
+    addedEnumNames<E>().emplace_back(name);
+    return static_cast<E>(enumCount<E>() - 1);
 }

@@ -159,3 +159,9 @@ std::shared_ptr<UserData> UserData::fromJson(std::string_view text) {
               readInt(o, "TutoNum", u->TutoNum) && readBool(o, "isBGMOn", u->isBGMOn);
     return ok ? u : nullptr;
 }
+
+void UserData::playableStage(int lowest) {
+    if (stageNum >= lowest) return;
+    replaced("stageNum", std::to_string(stageNum), std::to_string(lowest));
+    stageNum = lowest;
+}

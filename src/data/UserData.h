@@ -32,4 +32,7 @@ struct UserData {
     /// floats may be written with or without a fraction; an enumeration value outside its range
     /// keeps the new value, with one log line. Null when the text is not of this shape.
     static std::shared_ptr<UserData> fromJson(std::string_view json);
+    /// A stage below `lowest` (the lowest any monster kind spawns in) would be an empty field for
+    /// ever: it becomes `lowest`, with one log line, as other values out of range do.
+    void playableStage(int lowest);
 };

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "data/DB.h"
+#include "data/FindByName.h"
 #include "data/Pool.h"
 #include "data/Settings.h"
 #include "data/YieldInstructionCache.h"
@@ -18,6 +19,7 @@
 #include "hero/JoyStick.h"
 #include "monsters/UndeadController.h"
 #include "run/InGameManager.h"
+#include "run/Kinds.h"
 
 PlayerController::PlayerController() {
     publish("useUniqueSkill", [this] { useUniqueSkill(); });
@@ -124,12 +126,7 @@ void PlayerController::uniqueSkillUpdate() {
 
 void PlayerController::useUniqueSkill() {
     if (!ig || !(ig->uqd.time > ig->uqd.cool)) return;
-    switch (ig->uqd.name) {
-        case UniqueSKillData::Name::Rush: startRoutine(rush()); break;
-        case UniqueSKillData::Name::Stealth: startRoutine(stealth()); break;
-        case UniqueSKillData::Name::BigBang: bigBang(); break;
-        case UniqueSKillData::Name::Resurrection: ressurrection(); break;
-    }
+    if (const UniqueSkillKind* kind = UniqueSkills::instance().find(ig->uqd.name); kind && kind->use) kind->use(*this);
     ig->uqd.time = 0;
     ++uniqueUses;
     ig->aud(Aud::Name::skill);
@@ -195,12 +192,26 @@ void PlayerController::ressurrection() {
     record.size = UnitData::Size::Small;
     record.giveExp = 0;
     record.giveGold = 0;
-    // The fourth row of the monster looks is the ally's.
+    // The ally wears the Undead monster's look.
     const engine::AnimatorController* rc = nullptr;
-    if (DB::ins && DB::ins->monsterAniDatas.size() > 3 && ig->findController)
-        rc = ig->findController(DB::ins->monsterAniDatas[3].rc);
+    const MonsterAniData* look = DB::ins ? findByName(DB::ins->monsterAniDatas, MonsterData::Name::Undead) : nullptr;
+    if (look && ig->findController) rc = ig->findController(look->rc);
     if (auto* undead = ally->getComponent<UndeadController>()) {
         undead->setting(ig, record, rc);
         undead->addictiveSetting();
     }
 }
+
+// The four heroes' unique skills, whose steps are the hero's own (above).
+namespace {
+
+[[maybe_unused]] const bool registered = [] {
+    auto& kinds = UniqueSkills::instance();
+    kinds.add("Rush", {[](PlayerController& hero) { hero.startRoutine(hero.rush()); }});
+    kinds.add("Stealth", {[](PlayerController& hero) { hero.startRoutine(hero.stealth()); }});
+    kinds.add("BigBang", {[](PlayerController& hero) { hero.bigBang(); }});
+    kinds.add("Resurrection", {[](PlayerController& hero) { hero.ressurrection(); }});
+    return true;
+}();
+
+}  // namespace

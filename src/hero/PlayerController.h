@@ -55,6 +55,9 @@ public:
     void useUniqueSkill();                    // fires the charged skill, if charged
     void bigBang();                           // every automatic skill ready at once
     void ressurrection();                     // raises an undead ally near the hero
+    engine::Routine rush();                   // double speed for the skill's duration
+    engine::Routine stealth();                // unseen for the skill's duration
+    Pool::Scratch& aimScratch() { return aim_; }   // target lists for a skill's volley, kept warm
 
     void awake() override;
     void fixedUpdate() override;
@@ -67,8 +70,6 @@ private:
 
     void shot();                              // the basic attack's volley step
     static bool skillPressed(const engine::Input& input);   // the bound skill key or the pad's south button
-    engine::Routine rush();                   // double speed for the skill's duration
-    engine::Routine stealth();                // unseen for the skill's duration
 
     int runs_ = 0;                            // setting() calls: a rush from an earlier run leaves this one's speed alone
     Pool::Scratch aim_;                       // target lists of volleys and slashes, kept warm

@@ -10,6 +10,7 @@
 #include "hero/Animation.h"
 #include "monsters/SpearController.h"
 #include "run/InGameManager.h"
+#include "run/Kinds.h"
 
 namespace {
 int signOf(float d) { return d > 0 ? 1 : (d < 0 ? -1 : 0); }
@@ -83,3 +84,7 @@ void ArcherController::fixedUpdate() {
 }
 
 void ArcherController::onCollisionStay(const engine::Contact& contact) { hurtByTouch(contact); }
+
+namespace {
+[[maybe_unused]] const bool registered = MonsterKinds::instance().add("Archer", monsterBehaviour<ArcherController>());
+}

@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "run/InGameManager.h"
+#include "run/Kinds.h"
 
 void FollowerController::move() {
     if (!target) return;
@@ -21,3 +22,7 @@ void FollowerController::fixedUpdate() {
 }
 
 void FollowerController::onCollisionStay(const engine::Contact& contact) { hurtByTouch(contact); }
+
+namespace {
+[[maybe_unused]] const bool registered = MonsterKinds::instance().add("Follower", monsterBehaviour<FollowerController>());
+}

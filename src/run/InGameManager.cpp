@@ -23,13 +23,10 @@
 #include "hero/PlayerController.h"
 #include "menus/GameOverController.h"
 #include "hero/skills/BladeController.h"
-#include "hero/skills/FireExplosion.h"
-#include "hero/skills/StingController.h"
-#include "monsters/ArcherController.h"
-#include "monsters/FollowerController.h"
-#include "monsters/HeartController.h"
-#include "monsters/JewelryController.h"
+#include "monsters/ItemController.h"
 #include "monsters/MonsterController.h"
+#include "run/Kinds.h"
+#include "run/StatChanges.h"
 
 bool InGameManager::isStop = false;
 
@@ -47,12 +44,6 @@ constexpr std::size_t kCardTextRoom = 512;   // bytes: a card's longest text in 
 /// The label of an owned skill: the level this pick reaches, or "Max" when it reaches the top.
 std::string levelLabel(const SkillData& owned) {
     return owned.level < owned.maxLevel - 1 ? "lv" + std::to_string(owned.level + 1) : std::string("Max");
-}
-
-/// +1 when the stat table says a change of this stat raises it, -1 when it lowers it.
-float statSign(StatData::Name name) {
-    const StatData* row = findByName(DB::ins->statDatas, name);
-    return row && row->sign == StatData::Sign::plus ? 1.0f : -1.0f;
 }
 
 template <class List, class NameT>
@@ -154,10 +145,8 @@ void InGameManager::awake() {
     for (GameObject* card : cards)
         for (std::size_t i = 0; i < std::min<std::size_t>(card->childCount(), 3); ++i)
             if (auto* t = card->getChild(i).getComponent<engine::Text>()) t->text.reserve(kCardTextRoom);
-    world().reserveSpares<FollowerController>(monsterObs.size());
-    world().reserveSpares<ArcherController>(monsterObs.size());
-    world().reserveSpares<JewelryController>(itemObs.size());
-    world().reserveSpares<HeartController>(itemObs.size());
+    for (const auto& kind : MonsterKinds::instance().entries()) kind.behaviour.reserve(world(), monsterObs.size());
+    for (const auto& kind : PickupKinds::instance().entries()) kind.behaviour.reserve(world(), itemObs.size());
 }
 
 void InGameManager::GameStart(int stageNum_, const HeroData& hd) {
@@ -346,9 +335,10 @@ void InGameManager::spawnMonster() {
         if (!(score.time > k.spawnTime)) continue;
         k.time += dt;
         if (!(k.time > k.cool)) continue;
-        /// A Jumper has no behaviour of its own: it spawns nothing rather than leave a statue
-        /// on the field that neither moves, hurts nor dies.
-        if (k.attackType == MonsterData::AttackType::Jumper) {
+        /// A kind nobody registered (the content reader refuses one) spawns nothing rather than
+        /// leave a statue on the field that neither moves, hurts nor dies.
+        const MonsterKind* behaviour = MonsterKinds::instance().find(k.attackType);
+        if (!behaviour) {
             k.time = 0;
             continue;
         }
@@ -364,17 +354,7 @@ void InGameManager::spawnMonster() {
         // was when it is of the same kind, so a spawn allocates nothing.
         MonsterController* old = obj->getComponent<MonsterController>();
         const engine::AnimatorController* rc = lookController(*this, findByName(DB::ins->monsterAniDatas, k.name));
-        if (k.attackType == MonsterData::AttackType::Follower) {
-            auto& f = obj->renewComponent<FollowerController>(old);
-            f.setting(this, k.clone(), rc);
-            f.addictiveSetting();
-        } else if (k.attackType == MonsterData::AttackType::Archer) {
-            auto& a = obj->renewComponent<ArcherController>(old);
-            a.setting(this, k.clone(), rc);
-            a.addictiveSetting();
-        } else if (old) {
-            obj->removeComponent(*old);
-        }
+        behaviour->spawn(*obj, old, *this, k, rc);
         k.time = 0;
     }
 }
@@ -384,6 +364,11 @@ void InGameManager::spawnItem() {
     for (ItemData* r : itemDatas) {
         r->time += dt;
         if (!(r->time > r->cool)) continue;
+        const PickupKind* behaviour = PickupKinds::instance().find(r->type);
+        if (!behaviour) {   // refused at load, as a monster kind nobody registered is
+            r->time = 0;
+            continue;
+        }
         GameObject* obj = Pool::getRest(itemObs);
         if (!obj || spawners.empty()) continue;
         obj->setActive(true);
@@ -391,14 +376,7 @@ void InGameManager::spawnItem() {
         obj->transform().setPosition(spawners[static_cast<std::size_t>(index)]->position());
         ItemController* old = obj->getComponent<ItemController>();
         const engine::AnimatorController* rc = lookController(*this, findByName(DB::ins->itemAniDatas, r->name));
-        if (r->type == ItemData::Type::Jewelry) {
-            auto& j = obj->renewComponent<JewelryController>(old);
-            j.setting(r->clone(), this, rc);
-            j.addictiveSetting();
-        } else {
-            auto& h = obj->renewComponent<HeartController>(old);
-            h.setting(r->clone(), this, rc);
-        }
+        behaviour->spawn(*obj, old, *this, *r, rc);
         if (auto* sr = obj->getComponent<engine::SpriteRenderer>())
             sr->sprite = lookSprite(*this, DB::ins->itemAniDatas, r->name);
         r->time = 0;
@@ -518,21 +496,6 @@ BladeController* bladeRing(const InGameManager& ig) {
     GameObject* ring = ig.playerOb ? heroPart(*ig.playerOb, HeroPart::BladeRing) : nullptr;
     return ring ? ring->getComponent<BladeController>() : nullptr;
 }
-
-/// A newly gained automatic skill: the sting and the fire explosion keep the records they hit
-/// with; a slash is handed its records at each launch.
-void grantSkill(InGameManager& ig, const AutoSkillData& c) {
-    GameObject* hero = ig.playerOb;
-    if (!hero) return;
-    if (c.name == AutoSkillData::Name::Sting) {
-        if (GameObject* part = heroPart(*hero, HeroPart::Sting))
-            if (auto* sting = part->getComponent<StingController>(); sting && ig.pc->js)
-                sting->setting(ig.pc->curHd, *ig.pc->js, c);
-    } else if (c.name == AutoSkillData::Name::FireExplosion) {
-        if (GameObject* part = heroPart(*hero, HeroPart::FireExplosion))
-            if (auto* fire = part->getComponent<FireExplosion>()) fire->setting(ig.pc->curHd, c);
-    }
-}
 }  // namespace
 
 void InGameManager::sellectCard(int n) {
@@ -548,21 +511,14 @@ void InGameManager::sellectCard(int n) {
         // A level of an owned skill changes its copy only; the blade ring is left as it is laid out.
         if (c) {
             if (c->stats)
-                for (const StatInSkill& x : *c->stats) {
-                    const float f = 1 + statSign(x.name) * x.rate;
-                    switch (x.name) {
-                        case StatData::Name::number: c->number = static_cast<int>(f * static_cast<float>(c->number)); break;
-                        case StatData::Name::duration: c->duration *= f; break;
-                        case StatData::Name::cool: c->cool *= f; break;
-                        default: break;
-                    }
-                }
+                for (const StatInSkill& x : *c->stats) StatChanges::applyToSkill(*c, x);
         } else {
             AutoSkillData copy = a->clone();
             copy.time = copy.cool;   // fires on the first running step
             asd.push_back(copy);
             c = &asd.back();
-            if (pc) grantSkill(*this, *c);
+            if (const AutoSkillKind* kind = AutoSkills::instance().find(c->name); pc && kind && kind->grant)
+                kind->grant(*pc, *c);
         }
         c->level += 1;
     } else {
@@ -581,7 +537,7 @@ void InGameManager::sellectCard(int n) {
         }
         if (c) {
             if (c->stats && pc)
-                for (const StatInSkill& x : *c->stats) applyHeroStat(x);
+                for (const StatInSkill& x : *c->stats) StatChanges::applyToHero(*pc, x);
             c->level += 1;
         }
     }
@@ -595,27 +551,6 @@ void InGameManager::sellectCard(int n) {
     /// Experience left over that still fills the bar would otherwise lock every later gain out
     /// for the rest of the run: offer the next level one second after the run resumes.
     if (curExp >= maxExp) invoke("showCards", 2.0f);
-}
-
-void InGameManager::applyHeroStat(const StatInSkill& x) {
-    HeroData& cur = pc->curHd;
-    const float f = 1 + statSign(x.name) * x.rate;
-    switch (x.name) {
-        case StatData::Name::ad: cur.ad *= f; break;
-        case StatData::Name::hp: {
-            const float d = (f - 1) * pc->maxHd.hp;
-            pc->maxHd.hp += d;
-            cur.hp += d;
-            pc->getHp(0);   // the bar shows the new fraction now, not at the next hit or heal
-            break;
-        }
-        case StatData::Name::speed: cur.speed *= f; break;
-        case StatData::Name::critical: cur.critical += x.rate * 100; break;
-        case StatData::Name::penetrate: cur.penetrate = static_cast<int>(f * static_cast<float>(cur.penetrate)); break;
-        case StatData::Name::bulNum: cur.bulNum = static_cast<int>(f * static_cast<float>(cur.bulNum)); break;
-        case StatData::Name::exp: cur.addictiveExp += x.rate; break;
-        default: break;
-    }
 }
 
 engine::Routine InGameManager::cardSpin(int n) {

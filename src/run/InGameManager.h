@@ -33,7 +33,6 @@ class AnimatorController;
 
 class GameOverController;
 class PlayerController;
-struct StatInSkill;
 
 class InGameManager : public engine::Component {
 public:
@@ -153,7 +152,6 @@ private:
     engine::Routine spin(engine::GameObject* card, engine::GameObject* panel);
     void setCard(engine::GameObject& card, const SkillData& s, const std::string& text, const std::string& label,
                  const engine::Sprite* picture);
-    void applyHeroStat(const StatInSkill& x);         // one stat change of an upgrade, on the hero
 
     int stageNum = 0;
     std::vector<SkillData*> cardSkills;               // the authored records on offer, in card order

@@ -18,6 +18,21 @@
 
 using nlohmann::json;
 
+namespace {
+
+// The playable range of the tables' numbers: far beyond any authored value, short of those that
+// break a run (a negative experience that never levels again, a clock that never runs out).
+constexpr float kLeast = 0.01f;            // a clock or hit points that must be more than nothing
+constexpr float kMaxSeconds = 86400.0f;    // a day
+constexpr float kMaxAmount = 1e6f;         // damage, hit points, experience, gold, armor
+constexpr float kMaxSpeed = 100.0f;        // x 0.01 world units a step: the field a step
+constexpr float kMaxRate = 10.0f;          // a card's change: 1000 percent
+constexpr int kMaxCount = 1000;            // targets, thrusts, blades, pierced monsters
+constexpr int kMaxLevel = 100000;
+constexpr int kMaxStage = 1000;
+
+}  // namespace
+
 void readJson(const engine::JsonValue& v, std::shared_ptr<TransString>& out) {
     engine::JsonReader r = v.object();
     auto ts = std::make_shared<TransString>();
@@ -35,7 +50,7 @@ void readJson(const engine::JsonValue& v, std::shared_ptr<std::vector<StatInSkil
         engine::JsonReader r = v.item(i).object();
         StatInSkill& s = list->emplace_back();
         r.req("name", s.name);
-        r.req("rate", s.rate);
+        r.req("rate", s.rate, 0.0f, kMaxRate);
         r.req("sign", s.sign);
         r.finish();
     }
@@ -47,6 +62,7 @@ namespace {
 using Row = engine::JsonReader;
 
 constexpr std::size_t kOfferedCards = 3;   // the cards of one level-up offer
+
 
 /// Reads one table file: a JSON array, each row through `readRow`.
 template <class T, class Fn>
@@ -65,12 +81,12 @@ void table(const std::string& dir, const char* name, std::vector<T>& out, Fn rea
 }
 
 void unit(Row& r, UnitData& u) {
-    r.req("ad", u.ad);
-    r.req("speed", u.speed);
-    r.req("hp", u.hp);
-    r.req("reload", u.reload);
-    r.opt("critical", u.critical);
-    r.opt("bulNum", u.bulNum);
+    r.req("ad", u.ad, 0.0f, kMaxAmount);
+    r.req("speed", u.speed, 0.0f, kMaxSpeed);
+    r.req("hp", u.hp, kLeast, kMaxAmount);
+    r.req("reload", u.reload, 0.0f, kMaxSeconds);
+    r.opt("critical", u.critical, 0.0f, 100.0f);
+    r.opt("bulNum", u.bulNum, 0, kMaxCount);
     r.opt("size", u.size);
 }
 
@@ -78,13 +94,25 @@ void skill(Row& r, SkillData& s, SkillData::Type type) {
     s.type = type;
     r.opt("stats", s.stats);
     if (!s.stats) s.stats = std::make_shared<std::vector<StatInSkill>>();
-    r.opt("level", s.level);
+    r.opt("level", s.level, 0, kMaxLevel);
     r.req("displayName", s.displayName);
     r.req("explain", s.explain);
-    r.req("adRate", s.adRate);
-    r.req("maxLevel", s.maxLevel);
-    r.opt("number", s.number);
+    r.req("adRate", s.adRate, 0.0f, kMaxAmount);
+    r.req("maxLevel", s.maxLevel, 1, kMaxLevel);
+    r.opt("number", s.number, 0, kMaxCount);
     r.opt("type", s.type);
+}
+
+/// The name of a row of a table that defines its kinds (heroes, monsters, pickups, upgrades): a
+/// name no other row had before is a new kind, numbered after the others (EnumNames.h). The
+/// tables that refer to a kind must name one defined here or registered.
+template <class E>
+void definedName(Row& r, E& out) {
+    const engine::JsonValue v = r.field("name");
+    if (!v.j.is_string()) return readJson(v, out);
+    const std::string name = v.j.get<std::string>();
+    if (name.empty()) v.fail("expected a name");
+    out = enumAddName<E>(name);
 }
 
 template <class Look>
@@ -125,56 +153,58 @@ std::string contentHash(const std::string& assetsDir) {
 
 namespace {
 
+void heroRow(Row& r, HeroData& h) {
+    unit(r, h);
+    r.req("armor", h.armor, 0.0f, kMaxAmount);
+    r.opt("time", h.time, 0.0f, kMaxSeconds);
+    r.opt("addictiveExp", h.addictiveExp, 0.0f, kMaxAmount);
+    r.opt("penetrate", h.penetrate, 1, kMaxCount);
+    r.req("price", h.price);
+    r.req("displayName", h.displayName);
+    definedName(r, h.name);
+    r.req("uniqueSkillName", h.uniqueSkillName);
+}
+
 void units(DB& db, const std::string& dir) {
-    table(dir, "heroDatas", db.heroDatas, [](Row& r, HeroData& h) {
-        unit(r, h);
-        r.req("armor", h.armor);
-        r.opt("time", h.time);
-        r.opt("addictiveExp", h.addictiveExp);
-        r.opt("penetrate", h.penetrate);
-        r.req("price", h.price);
-        r.req("displayName", h.displayName);
-        r.req("name", h.name);
-        r.req("uniqueSkillName", h.uniqueSkillName);
-    });
+    table(dir, "heroDatas", db.heroDatas, heroRow);
     table(dir, "monsterDatas", db.monsterDatas, [](Row& r, MonsterData& m) {
         unit(r, m);
-        r.opt("time", m.time);
-        r.req("cool", m.cool);
-        r.req("spawnTime", m.spawnTime);
-        r.req("spawnStage", m.spawnStage);
-        r.req("giveExp", m.giveExp);
-        r.req("giveGold", m.giveGold);
-        r.req("name", m.name);
+        r.opt("time", m.time, 0.0f, kMaxSeconds);
+        r.req("cool", m.cool, kLeast, kMaxSeconds);
+        r.req("spawnTime", m.spawnTime, 0.0f, kMaxSeconds);
+        r.req("spawnStage", m.spawnStage, 0, kMaxStage);
+        r.req("giveExp", m.giveExp, 0.0f, kMaxAmount);
+        r.req("giveGold", m.giveGold, 0.0f, kMaxAmount);
+        definedName(r, m.name);
         r.req("attackType", m.attackType);
     });
     table(dir, "itemDatas", db.itemDatas, [](Row& r, ItemData& i) {
-        r.req("name", i.name);
+        definedName(r, i.name);
         r.req("type", i.type);
-        r.req("giveExp", i.giveExp);
-        r.req("cool", i.cool);
-        r.opt("time", i.time);
+        r.req("giveExp", i.giveExp, 0.0f, kMaxAmount);
+        r.req("cool", i.cool, kLeast, kMaxSeconds);
+        r.opt("time", i.time, 0.0f, kMaxSeconds);
     });
 }
 
 void skills(DB& db, const std::string& dir) {
     table(dir, "uniqueSkillDatas", db.uniqueSkillDatas, [](Row& r, UniqueSKillData& s) {
         skill(r, s, SkillData::Type::UniqueSKill);
-        r.opt("time", s.time);
-        r.req("duration", s.duration);
+        r.opt("time", s.time, 0.0f, kMaxSeconds);
+        r.req("duration", s.duration, 0.0f, kMaxSeconds);
         r.req("name", s.name);
-        r.req("cool", s.cool);
+        r.req("cool", s.cool, kLeast, kMaxSeconds);
     });
     table(dir, "upgradeSkillDatas", db.upgradeSkillDatas, [](Row& r, UpgradeSkillData& s) {
         skill(r, s, SkillData::Type::UpgradeSkill);
-        r.req("name", s.name);
+        definedName(r, s.name);
     });
     table(dir, "autoSkillDatas", db.autoSkillDatas, [](Row& r, AutoSkillData& s) {
         skill(r, s, SkillData::Type::AutoSkill);
-        r.opt("time", s.time);
+        r.opt("time", s.time, 0.0f, kMaxSeconds);
         r.req("name", s.name);
-        r.req("cool", s.cool);
-        r.opt("duration", s.duration);
+        r.req("cool", s.cool, kLeast, kMaxSeconds);
+        r.opt("duration", s.duration, 0.0f, kMaxSeconds);
     });
     // A level-up pauses the run until a card is picked: with nothing to offer it would never end.
     const std::size_t cards = db.autoSkillDatas.size() + db.upgradeSkillDatas.size();
@@ -246,11 +276,25 @@ void progress(DB& db, const std::string& dir) {
 }  // namespace
 
 void load(DB& db, const std::string& dir) {
+    // The kinds the tables define are those of this content (registered kinds stay).
+    forgetAddedNames<HeroData::Name>();
+    forgetAddedNames<MonsterData::Name>();
+    forgetAddedNames<ItemData::Name>();
+    forgetAddedNames<UpgradeSkillData::Name>();
     units(db, dir);
     skills(db, dir);
     looks(db, dir);
     textsAndFonts(db, dir);
     progress(db, dir);
+    checkLinks(db, dir);
+}
+
+std::vector<std::string> heroNames(const std::string& assetsDir) {
+    std::vector<HeroData> heroes;
+    table(assetsDir, "heroDatas", heroes, heroRow);
+    std::vector<std::string> names;
+    for (const HeroData& h : heroes) names.emplace_back(enumName(h.name));
+    return names;
 }
 
 online::OnlineSettings loadOnline(const std::string& assetsDir) {

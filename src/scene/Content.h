@@ -25,6 +25,12 @@ namespace Content {
 
 std::string defaultAssetsDir();                                // HORDELINE_ASSETS_DIR, fixed at build time
 void load(DB& db, const std::string& assetsDir);               // every table; throws ContentError
+/// Every reference between the loaded tables (a look row for each hero, monster, pickup and
+/// card, a hero's unique skill, a card's stats), a roster and a first stage to play. A fault is
+/// one ContentError naming the file, the row and the field. Part of load.
+void checkLinks(const DB& db, const std::string& assetsDir);
+/// The heroes' names in roster order, from the hero table alone: what --hero may name. Throws ContentError.
+std::vector<std::string> heroNames(const std::string& assetsDir);
 /// The online settings (assets/online.json): the sign-in's e-mail domain and test account, and
 /// the back end's address (empty: the one inside the game). Throws ContentError.
 online::OnlineSettings loadOnline(const std::string& assetsDir);

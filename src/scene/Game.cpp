@@ -1,10 +1,12 @@
 #include "scene/Game.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "data/EnumNames.h"
 #include "engine/app/FrameDriver.h"
@@ -18,9 +20,9 @@
 #include "scene/Autoplay.h"
 #include "scene/Content.h"
 #include "scene/GameScene.h"
-#include "scene/PauseControl.h"
-#include "scene/MenuScene.h"
-#include "scene/RunScene.h"
+#include "scene/menu/MenuScene.h"
+#include "scene/run/PauseControl.h"
+#include "scene/run/RunScene.h"
 
 namespace Game {
 namespace {
@@ -31,6 +33,14 @@ constexpr double kExitWaitSeconds = 2.0;       // how long requests still out at
 int fail(const std::string& line) {
     std::fprintf(stderr, "hordeline: %s\n", line.c_str());
     return 2;
+}
+
+/// "Warrior, Thief, Wizard or Necromancer".
+std::string oneOf(const std::vector<std::string>& names) {
+    std::string out;
+    for (std::size_t i = 0; i < names.size(); ++i)
+        out += (i == 0 ? "" : i + 1 == names.size() ? " or " : ", ") + names[i];
+    return out;
 }
 
 /// The game's own options, beside the engine's.
@@ -181,8 +191,16 @@ int run(int argc, const char* const* argv) {
         std::fputs(cl.usage().c_str(), stdout);
         return 0;
     }
-    if (!game.hero.empty() && !enumFromName<HeroData::Name>(game.hero))
-        return fail("--hero wants Warrior, Thief, Wizard or Necromancer, not '" + game.hero + "'");
+    if (!game.hero.empty()) {
+        std::vector<std::string> heroes;
+        try {
+            heroes = Content::heroNames(game.assets.empty() ? Content::defaultAssetsDir() : game.assets);
+        } catch (const ContentError& e) {
+            return fail(e.what());
+        }
+        if (std::find(heroes.begin(), heroes.end(), game.hero) == heroes.end())
+            return fail("--hero wants " + oneOf(heroes) + ", not '" + game.hero + "'");
+    }
     if (!opt.script.empty() && !engine::Files::exists(opt.script)) return fail("--script: no file " + opt.script);
     if (game.assets.empty()) game.assets = Content::defaultAssetsDir();
     // What a recording keeps besides the seed, and a recorded session must be replayed with.

@@ -291,6 +291,18 @@ TEST_F(Headless, BrokenContentNamesTheFileAndTheField) {
     EXPECT_NE(r.err.find("heroDatas[1].hp"), std::string::npos) << r.err;
     EXPECT_FALSE(fs::exists(save())) << "content is checked before the save is touched";
 
+    // A broken link between two tables, found once both are read: the same one line and status.
+    h[1]["hp"] = 200;
+    engine::Files::writeAtomic(heroes, h.dump());
+    const std::string looks = assets + "/tables/monsterAniDatas.json";
+    json m = json::parse(*engine::Files::readText(looks));
+    m.erase(0);
+    engine::Files::writeAtomic(looks, m.dump());
+    r = game(headless("--assets '" + assets + "'"));
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, "hordeline: " + assets + "/tables/monsterDatas.json: monsterDatas[0].name: no row for \"Skull\" in "
+                     "monsterAniDatas.json\n");
+
     fs::remove(assets + "/tables/statDatas.json");
     engine::Files::writeAtomic(heroes, "[{");
     r = game(headless("--assets '" + assets + "'"));

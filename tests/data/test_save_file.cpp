@@ -301,3 +301,26 @@ TEST_F(SaveFile, ANonFiniteNumberIsNeverWritten) {
     EXPECT_EQ(back->heroSavers[0].proficiency, 0);
     EXPECT_TRUE(engine::Log::lines().empty()) << "what was written reads back as it is";
 }
+
+TEST_F(SaveFile, AStageNoMonsterSpawnsInTakesTheLowestThatOneDoes) {
+    const struct {
+        int saved, lowestSpawnStage, expected;
+        std::size_t logLines;
+    } cases[] = {{-1, 0, 0, 1}, {-2147483647, 0, 0, 1}, {0, 0, 0, 0}, {5, 0, 5, 0}, {1, 2, 2, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.saved);
+        engine::Log::clear();
+        writeSaveJson("{\"stageNum\":" + std::to_string(c.saved) + ",\"gold\":7}");
+        auto& o = world.createObject("DB", nullptr, false);
+        DB& db = o.addComponent<DB>();
+        for (int stage : {c.lowestSpawnStage + 3, c.lowestSpawnStage}) db.monsterDatas.emplace_back().spawnStage = stage;
+        o.setActive(true);
+        EXPECT_EQ(db.userData->stageNum, c.expected);
+        EXPECT_EQ(db.userData->gold, 7) << "the rest of the save is kept";
+        EXPECT_EQ(engine::Log::lines().size(), c.logLines);
+        if (c.logLines) {
+            EXPECT_TRUE(engine::Log::contains("\"stageNum\" " + std::to_string(c.saved) + " is out of range; using " +
+                                              std::to_string(c.expected)));
+        }
+    }
+}

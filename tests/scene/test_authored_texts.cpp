@@ -11,7 +11,7 @@
 #include "menus/OutGameManager.h"
 #include "online/OnlineServices.h"
 #include "scene/Content.h"
-#include "scene/MenuScene.h"
+#include "scene/menu/MenuScene.h"
 
 namespace {
 

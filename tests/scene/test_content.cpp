@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
@@ -155,7 +156,9 @@ TEST_F(ContentFixture, MalformedRowsNameTheFileAndTheField) {
         const char* expected;
     };
     const Case cases[] = {
-        {"heroDatas", [](json& j) { j[2]["name"] = "Paladin"; }, "heroDatas[2].name: unknown name \"Paladin\""},
+        {"heroDatas", [](json& j) { j[2]["name"] = "Paladin"; },
+         "heroDatas[2].name: no row for \"Paladin\" in heroAniDatas.json"},
+        {"heroDatas", [](json& j) { j[2]["name"] = ""; }, "heroDatas[2].name: expected a name"},
         {"heroDatas", [](json& j) { j[0]["name"] = 4; }, "heroDatas[0].name: no value 4"},
         {"heroDatas", [](json& j) { j[0].erase("hp"); }, "heroDatas[0].hp: missing"},
         {"heroDatas", [](json& j) { j[0]["hpp"] = 1; }, "heroDatas[0].hpp: unknown field"},
@@ -178,4 +181,110 @@ TEST_F(ContentFixture, MalformedRowsNameTheFileAndTheField) {
     EXPECT_EQ(error(), dir + "/tables/itemDatas.json: missing or unreadable");
     engine::Files::writeAtomic(dir + "/tables/itemDatas.json", "[" + std::string(17 << 20, ' ') + "]");
     EXPECT_EQ(error(), dir + "/tables/itemDatas.json: larger than 16777216 bytes");
+}
+
+/// Content that loads plays: each broken link between the tables, or a number outside what a run
+/// can play, is one line naming the file, the row and the field.
+TEST_F(ContentFixture, EveryLinkBetweenTheTablesIsCheckedAtLoad) {
+    struct Case {
+        const char* table;      // the table edited
+        std::function<void(json&)> change;
+        const char* file;       // the table the line names
+        const char* expected;   // after "<file>: "
+    };
+    auto eachStat = [](const char* stat) {
+        return [stat](json& j) {
+            for (auto& row : j)
+                if (row.contains("stats"))
+                    for (auto& s : row["stats"]) s["name"] = stat;
+        };
+    };
+    const Case cases[] = {
+        {"monsterAniDatas", [](json& j) { j.erase(0); }, "monsterDatas",
+         "monsterDatas[0].name: no row for \"Skull\" in monsterAniDatas.json"},
+        {"monsterAniDatas", [](json& j) { j.erase(3); }, "monsterDatas",
+         "monsterDatas[14].name: no row for \"Undead\" in monsterAniDatas.json"},
+        {"monsterAniDatas", [](json& j) { j[1]["name"] = "Skull"; }, "monsterDatas",
+         "monsterDatas[3].name: no row for \"Slime\" in monsterAniDatas.json"},
+        {"heroAniDatas", [](json& j) { j.erase(2); }, "heroDatas",
+         "heroDatas[2].name: no row for \"Wizard\" in heroAniDatas.json"},
+        {"itemAniDatas", [](json& j) { j.erase(1); }, "itemDatas", "itemDatas[1].name: no row for \"Heart\" in itemAniDatas.json"},
+        {"autoAniSkillDatas", [](json& j) { j.erase(1); }, "autoSkillDatas",
+         "autoSkillDatas[1].name: no row for \"Slash\" in autoAniSkillDatas.json"},
+        {"upgradeAniSkillDatas", [](json& j) { j.erase(0); }, "upgradeSkillDatas",
+         "upgradeSkillDatas[0].name: no row for \"SpeedUp\" in upgradeAniSkillDatas.json"},
+        {"uniqueSkillDatas", [](json& j) { j.erase(0); }, "heroDatas",
+         "heroDatas[0].uniqueSkillName: no row for \"Rush\" in uniqueSkillDatas.json"},
+        {"upgradeSkillDatas", eachStat("reload"), "upgradeSkillDatas",
+         "upgradeSkillDatas[0].stats[0].name: \"reload\" is not a stat an upgrade changes"},
+        {"autoSkillDatas", eachStat("ad"), "autoSkillDatas",
+         "autoSkillDatas[0].stats[0].name: \"ad\" is not a stat an automatic skill's level changes"},
+        {"statDatas", [](json& j) { j.erase(0); }, "upgradeSkillDatas",
+         "upgradeSkillDatas[1].stats[0].name: no row for \"ad\" in statDatas.json"},
+        {"statDatas", [](json& j) { j.push_back(j[0]); }, "statDatas", "statDatas[12].name: \"ad\" has a row already"},
+        {"heroDatas", [](json& j) { j[3]["name"] = "Warrior"; }, "heroDatas", "heroDatas[3].name: \"Warrior\" has a row already"},
+        {"heroDatas", [](json& j) { j = json::array(); }, "heroDatas", "heroDatas: no hero: the roster needs at least one"},
+        {"monsterDatas", [](json& j) { j = json::array(); }, "monsterDatas",
+         "monsterDatas: no monster kind: a run needs at least one"},
+        {"monsterDatas", [](json& j) { for (auto& m : j) m["spawnStage"] = 99; }, "monsterDatas",
+         "monsterDatas[0].spawnStage: no monster kind spawns in stage 0: the lowest spawnStage is 99"},
+        {"monsterDatas", [](json& j) { j[0]["giveExp"] = -1e30; }, "monsterDatas",
+         "monsterDatas[0].giveExp: expected a number from 0.0 to 1000000.0"},
+        {"monsterDatas", [](json& j) { j[4]["cool"] = 0; }, "monsterDatas",
+         "monsterDatas[4].cool: expected a number from 0.01 to 86400.0"},
+        {"heroDatas", [](json& j) { j[1]["hp"] = -5; }, "heroDatas", "heroDatas[1].hp: expected a number from 0.01 to 1000000.0"},
+        {"heroDatas", [](json& j) { j[0]["critical"] = 250; }, "heroDatas",
+         "heroDatas[0].critical: expected a number from 0.0 to 100.0"},
+        {"itemDatas", [](json& j) { j[0]["giveExp"] = -1; }, "itemDatas", "itemDatas[0].giveExp: expected a number from 0.0 to 1000000.0"},
+        {"autoSkillDatas", [](json& j) { j[0]["stats"][0]["rate"] = -0.5; }, "autoSkillDatas",
+         "autoSkillDatas[0].stats[0].rate: expected a number from 0.0 to 10.0"},
+        {"uniqueSkillDatas", [](json& j) { j[2]["cool"] = 0; }, "uniqueSkillDatas",
+         "uniqueSkillDatas[2].cool: expected a number from 0.01 to 86400.0"},
+    };
+    for (const auto& c : cases) {
+        fs::remove_all(dir);
+        fs::copy(Content::defaultAssetsDir(), dir, fs::copy_options::recursive);
+        edit(c.table, c.change);
+        EXPECT_EQ(error(), dir + "/tables/" + c.file + ".json: " + c.expected) << c.table;
+    }
+    // The risen ally wears the Undead look, also when no Undead monster spawns.
+    fs::remove_all(dir);
+    fs::copy(Content::defaultAssetsDir(), dir, fs::copy_options::recursive);
+    edit("monsterDatas", [](json& j) {
+        j.erase(std::remove_if(j.begin(), j.end(), [](const json& m) { return m["name"] == "Undead"; }), j.end());
+    });
+    edit("monsterAniDatas", [](json& j) { j.erase(3); });
+    EXPECT_EQ(error(), dir + "/tables/monsterAniDatas.json: monsterAniDatas: no row for \"Undead\", the look of the risen ally");
+}
+
+/// A hero, a monster kind or an upgrade the tables add is a kind of its own, numbered after the
+/// built-in ones in row order (the number a save holds), and gone with the content that had it.
+TEST_F(ContentFixture, KindsTheTablesAddAreNumberedAfterTheBuiltInOnes) {
+    edit("heroDatas", [](json& j) {
+        j.push_back(j[0]);
+        j.back()["name"] = "Paladin";
+    });
+    edit("heroAniDatas", [](json& j) {
+        j.push_back(j[0]);
+        j.back()["name"] = "Paladin";
+    });
+    edit("monsterDatas", [](json& j) {
+        j.push_back(j[0]);
+        j.back()["name"] = "Bat";
+    });
+    edit("monsterAniDatas", [](json& j) {
+        j.push_back(j[0]);
+        j.back()["name"] = "Bat";
+    });
+    ASSERT_EQ(error(), "");
+    ASSERT_EQ(db.heroDatas.size(), 5u);
+    EXPECT_EQ(static_cast<int>(db.heroDatas[4].name), 4);
+    EXPECT_EQ(enumName(db.heroDatas[4].name), "Paladin");
+    EXPECT_EQ(enumFromName<HeroData::Name>("Paladin"), db.heroDatas[4].name);
+    EXPECT_EQ(static_cast<int>(db.monsterDatas.back().name), 8);
+    EXPECT_EQ(static_cast<int>(db.heroDatas[3].name), 3) << "the built-in ones keep theirs";
+
+    Content::load(db, Content::defaultAssetsDir());
+    EXPECT_EQ(enumFromName<HeroData::Name>("Paladin"), std::nullopt);
+    EXPECT_EQ(enumCount<HeroData::Name>(), 4);
 }

@@ -22,8 +22,8 @@
 #include "menus/SettingsControls.h"
 #include "online/OnlineServices.h"
 #include "scene/Content.h"
-#include "scene/MenuScene.h"
-#include "scene/PadFocus.h"
+#include "scene/menu/MenuScene.h"
+#include "scene/menu/PadFocus.h"
 
 namespace {
 

@@ -22,9 +22,9 @@
 #include "hero/Handler.h"
 #include "hero/PlayerController.h"
 #include "scene/Content.h"
-#include "scene/PauseControl.h"
-#include "scene/RunHud.h"
-#include "scene/MenuScene.h"
+#include "scene/run/PauseControl.h"
+#include "scene/run/RunHud.h"
+#include "scene/menu/MenuScene.h"
 #include "scene/Sounds.h"
 
 namespace {

@@ -24,6 +24,8 @@
 //       r.finish();
 //   }
 #include <cstddef>
+#include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <set>
 #include <stdexcept>
@@ -144,6 +146,14 @@ void JsonReader::within(const char* key, const T& value, T lo, T hi) const {
     if (value >= lo && value <= hi) return;
     auto show = [](T x) {
         nlohmann::json n = x;   // the shortest form that reads back: 86400, 0.5
+        if constexpr (std::is_same_v<T, float>) {   // 0.01, not the double nearest 0.01f
+            char text[32];
+            for (int digits = 1; digits <= 9; ++digits) {   // the fewest digits that read back as x
+                std::snprintf(text, sizeof text, "%.*g", digits, static_cast<double>(x));
+                if (std::strtof(text, nullptr) == x) break;
+            }
+            n = std::strtod(text, nullptr);
+        }
         return n.dump();
     };
     fail(key, std::string(std::is_integral_v<T> ? "expected a whole number" : "expected a number") + " from " +

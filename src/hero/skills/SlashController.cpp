@@ -5,6 +5,10 @@
 #include "engine/physics/Contact.h"
 #include "monsters/MonsterController.h"
 #include "run/InGameManager.h"
+#include <cmath>
+#include "data/Pool.h"
+#include "hero/PlayerController.h"
+#include "run/Kinds.h"
 
 void SlashController::setting(const UnitData& ud_, engine::Vector2 v, const SkillData& sd_) {
     sd = &sd_;
@@ -34,3 +38,33 @@ void SlashController::onTriggerEnter(const engine::Contact& contact) {
 }
 
 void SlashController::onDisable() { life_ = {}; }   // deactivation ended the fade
+
+// Slash: one slash from the slash pool flies at each of the `number` nearest monsters.
+namespace {
+
+void slashAtTheNearest(PlayerController& hero, AutoSkillData& skill) {
+    InGameManager* ig = hero.ig;
+    const Pool::Objects& targets = Pool::getTartgets(ig->monsterObs, hero.gameObject(), skill.number, hero.aimScratch());
+    for (engine::GameObject* target : targets) {
+        engine::GameObject* slash = Pool::getRest(ig->slashObs);
+        if (!slash) break;
+        slash->setActive(true);
+        if (hero.firePos) slash->transform().setPosition(hero.firePos->position());
+        const engine::Vector2 d = (target->transform().position() - slash->transform().position()).xy();
+        slash->transform().setEulerAngles({0, 0, std::atan2(d.y, d.x) * engine::Mathf::Rad2Deg});
+        if (auto* sc = slash->getComponent<SlashController>()) sc->setting(hero.curHd, d, skill);
+    }
+}
+
+AutoSkillKind slashKind() {
+    AutoSkillKind k;
+    k.use = slashAtTheNearest;   // a slash is handed its records at each launch: nothing to grant
+    k.putAway = [](PlayerController& hero) {
+        if (hero.ig) Pool::setFalseAll(hero.ig->slashObs);
+    };
+    return k;
+}
+
+[[maybe_unused]] const bool registered = AutoSkills::instance().add("Slash", slashKind());
+
+}  // namespace

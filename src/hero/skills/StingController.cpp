@@ -11,6 +11,9 @@
 #include "hero/Handler.h"
 #include "hero/JoyStick.h"
 #include "monsters/MonsterController.h"
+#include "hero/HeroParts.h"
+#include "hero/PlayerController.h"
+#include "run/Kinds.h"
 
 StingController::StingController() {
     publish("fade", [this] { fade(); });
@@ -61,3 +64,39 @@ void StingController::onTriggerEnter(const engine::Contact& contact) {
     if (!ud || !sd || !contact.compareTag("mon")) return;
     if (auto* m = contact.otherObject->getComponent<MonsterController>()) m->getSkillDamage(*ud, *sd);
 }
+
+// Sting: the spear on the hero's sting pivot thrusts `number` times towards the aim.
+namespace {
+
+StingController* sting(PlayerController& hero) {
+    engine::GameObject* part = heroPart(hero.gameObject(), HeroPart::Sting);
+    return part ? part->getComponent<StingController>() : nullptr;
+}
+
+AutoSkillKind stingKind() {
+    AutoSkillKind k;
+    k.grant = [](PlayerController& hero, const AutoSkillData& skill) {
+        if (StingController* sc = sting(hero); sc && hero.js) sc->setting(hero.curHd, *hero.js, skill);
+    };
+    k.use = [](PlayerController& hero, AutoSkillData&) {
+        engine::GameObject* part = heroPart(hero.gameObject(), HeroPart::Sting);
+        if (!part) return;
+        part->setActive(true);
+        if (StingController* sc = sting(hero)) {
+            sc->setNum();
+            sc->fade();
+        }
+    };
+    k.putAway = [](PlayerController& hero) {
+        if (engine::GameObject* part = heroPart(hero.gameObject(), HeroPart::Sting)) part->setActive(false);
+        if (StingController* sc = sting(hero)) {
+            sc->sd = nullptr;
+            sc->number = 0;
+        }
+    };
+    return k;
+}
+
+[[maybe_unused]] const bool registered = AutoSkills::instance().add("Sting", stingKind());
+
+}  // namespace

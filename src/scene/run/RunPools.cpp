@@ -1,6 +1,7 @@
 // The run manager's pools: a parent each, with its pooled objects, which start off.
 #include "data/AudioController.h"
 #include "data/DB.h"
+#include "data/FindByName.h"
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/World.h"
@@ -9,9 +10,9 @@
 #include "hero/Bullet.h"
 #include "monsters/SpearController.h"
 #include "monsters/UndeadController.h"
-#include "scene/PitchJitter.h"
-#include "scene/RunArt.h"
 #include "scene/run/FieldParts.h"
+#include "scene/run/PitchJitter.h"
+#include "scene/run/RunArt.h"
 #include "scene/run/RunBuild.h"
 
 namespace RunScene::build_ {
@@ -90,7 +91,7 @@ void otherPools(Pools& p, Roots& roots, kit::SceneKit& k, const RunArt& art, con
         c.setTrigger(true);
         o.addComponent<SpearController>();
     });
-    const MonsterAniData* undeadLook = db.monsterAniDatas.size() > 3 ? &db.monsterAniDatas[3] : nullptr;
+    const MonsterAniData* undeadLook = findByName(db.monsterAniDatas, MonsterData::Name::Undead);
     p.undead = &pool(roots, "Undead", layout.undead, [&](GameObject& o) {
         o.setTag("creature");
         addSprite(o, undeadLook ? art.sprite(undeadLook->sprite) : nullptr, 8);

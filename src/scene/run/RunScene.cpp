@@ -1,4 +1,4 @@
-#include "scene/RunScene.h"
+#include "scene/run/RunScene.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,14 +17,15 @@
 #include "hero/JoyStick.h"
 #include "hero/PlayerController.h"
 #include "run/InGameManager.h"
+#include "run/Kinds.h"
 #include "scene/Content.h"
-#include "scene/RunArt.h"
-#include "scene/RunDump.h"
-#include "scene/RunHud.h"
-#include "scene/SkillFx.h"
-#include "scene/SkillScene.h"
 #include "scene/Sounds.h"
+#include "scene/run/RunArt.h"
 #include "scene/run/RunBuild.h"
+#include "scene/run/RunDump.h"
+#include "scene/run/RunHud.h"
+#include "scene/run/SkillFx.h"
+#include "scene/run/SkillScene.h"
 
 using engine::GameObject;
 
@@ -145,7 +146,7 @@ UiLayout loadUiLayout(const std::string& file) {
 int monsterPoolSize(const std::vector<MonsterData>& kinds, UnitData::Size size, const Layout& layout) {
     double need = 0;
     for (const MonsterData& k : kinds) {
-        if (k.size != size || k.attackType == MonsterData::AttackType::Jumper) continue;
+        if (k.size != size || !MonsterKinds::instance().find(k.attackType)) continue;
         const double active = static_cast<double>(layout.runSeconds) - std::max(0.0f, k.spawnTime);
         if (active <= 0) continue;
         // A spawn needs the clock to pass the interval, and at most one comes per step.
@@ -187,6 +188,10 @@ InGameManager& build(engine::World& w, DB& db, const Layout& layout) {
     PlayerController& pc = equipHero(hero, hud);
     roots.add("Skills").addComponent<SkillScene>().build(art, hero, *pools.slashes, *hud.uqdBar->gameObject().parent(),
                                                         pc);
+    for (const auto& kind : AutoSkills::instance().entries())
+        if (kind.behaviour.build) kind.behaviour.build(w, hero, art);
+    for (const auto& kind : MonsterKinds::instance().entries())
+        if (kind.behaviour.build) kind.behaviour.build(w, hero, art);
     wire(ig, pools, hud, panels, cards, hero, map, sounds, art);
     build_::skillFx(roots, hud, hero, ig, art);   // after the run manager: its late hook follows the camera's
     build_::runSounds(roots, sounds, ig);

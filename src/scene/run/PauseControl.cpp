@@ -1,4 +1,4 @@
-#include "scene/PauseControl.h"
+#include "scene/run/PauseControl.h"
 
 #include "data/Settings.h"
 #include "engine/core/GameObject.h"

@@ -43,7 +43,7 @@ UiLayout loadUiLayout(const std::string& file);
 
 /// The pool for monsters of one size: the layout's room for that size, but no more than could be
 /// in play at once in a run of layout.runSeconds if none ever left (one per spawn interval of
-/// each kind of that size after its start time; Jumpers spawn nothing), and at least one.
+/// each kind of that size after its start time; a kind nobody registered spawns nothing), and at least one.
 int monsterPoolSize(const std::vector<MonsterData>& kinds, UnitData::Size size, const Layout& layout);
 
 /// Builds the field into `world` (the database must exist and be filled) and returns its run
