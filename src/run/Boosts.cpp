@@ -8,7 +8,7 @@
 #include "data/FindByName.h"
 #include "data/Progress.h"
 
-static_assert(std::tuple_size_v<decltype(BoostAmounts::amount)> == enumCount<Boost::Kind>());
+static_assert(std::tuple_size_v<decltype(BoostAmounts::amount)> == std::size(EnumNames<Boost::Kind>::names));
 
 namespace {
 

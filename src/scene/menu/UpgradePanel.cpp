@@ -5,7 +5,7 @@
 #include "menus/OutGameManager.h"
 #include "menus/UpgradeShop.h"
 #include "scene/Content.h"
-#include "scene/RunArt.h"
+#include "scene/run/RunArt.h"
 #include "scene/menu/MenuBuild.h"
 
 namespace MenuScene::build_ {
