@@ -20,10 +20,16 @@ void MenuControls::update() {
     if (input->getKeyDown(engine::Key::Enter) || input->getKeyDown(engine::Key::Space)) confirm();
 }
 
-void MenuControls::back() {
-    if (!og || !shown(og->outGamePanel)) return;
+bool MenuControls::back() {
+    if (!og || !shown(og->outGamePanel)) return false;
     if (shown(og->settingPanel)) og->exitSetting();
     else if (shown(og->CharactorPanel) || shown(og->RankingPanel)) og->showPanel(og->MenuPanel);
+    else return false;
+    return true;
+}
+
+bool MenuControls::playing() const {
+    return og && shown(og->inGamePanel) && !(go && go->gameObject().activeInHierarchy());
 }
 
 void MenuControls::confirm() {

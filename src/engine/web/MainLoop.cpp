@@ -2,7 +2,9 @@
 //
 /// The page reaches the game through the loop's address, which it is handed at start as
 /// Module.engineLoop (no global on this side): Module._engine_dump(loop) gives the state as
-/// JSON text, Module._engine_hidden(loop, 1 or 0) pauses and resumes with the tab.
+/// JSON text, Module._engine_hidden(loop, 1 or 0) pauses and resumes with the tab,
+/// Module._engine_back(loop) hands it the back button (1: used) and Module._engine_playing(loop)
+/// says whether leaving would lose the game under way.
 #include "engine/app/MainLoop.h"
 
 #include <emscripten.h>
@@ -56,6 +58,14 @@ EMSCRIPTEN_KEEPALIVE char* engine_dump(engine::MainLoop::Loop* loop) {
 
 EMSCRIPTEN_KEEPALIVE void engine_hidden(engine::MainLoop::Loop* loop, int hidden) {
     if (loop && loop->hidden) loop->hidden(hidden != 0);
+}
+
+EMSCRIPTEN_KEEPALIVE int engine_back(engine::MainLoop::Loop* loop) {
+    return loop && loop->back && loop->back() ? 1 : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE int engine_playing(engine::MainLoop::Loop* loop) {
+    return loop && loop->playing && loop->playing() ? 1 : 0;
 }
 
 }
