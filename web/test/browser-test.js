@@ -676,6 +676,37 @@ async function main() {
       assert.strictEqual(d.userData.gold, 777, 'the saved gold is back');
     });
 
+    await check('while the game takes text, the phone\'s keyboard types it as keys', async () => {
+      // The game's field asks through SDL's text input; the check stands in for it.
+      await page.evaluate(() => {
+        window.typedKeys = [];   // what SDL hears: it listens on the window, after the page's own
+        for (const type of ['keydown', 'keypress']) window.addEventListener(type, (e) => typedKeys.push([type, e.code, e.keyCode, e.charCode]));
+        window.textWanted = Module._SDL_IsTextInputActive;
+        Module._SDL_IsTextInputActive = () => 1;
+      });
+      try {
+        await page.waitForFunction(() => document.activeElement && document.activeElement.id === 'typing', { timeout: 3000 });
+        const [clear, most] = await page.evaluate(() => [typedKeys.splice(0), kClearKeys]);
+        assert.ok(clear.length === most && clear.every((k) => k[0] === 'keydown' && k[1] === 'Backspace' && k[2] === 8),
+                  `the game's text is cleared first (${clear.length} keys)`);
+        await client.send('Input.insertText', { text: 'Kai' });
+        await client.send('Input.insertText', { text: '名前' });
+        const letters = await page.evaluate(() => typedKeys.splice(0));
+        assert.deepStrictEqual(letters.map((k) => [k[0], k[3]]), [...'Kai名前'].map((c) => ['keypress', c.codePointAt(0)]));
+        await page.screenshot({ path: path.join(kShots, 'web-typing.png') });
+        await page.keyboard.press('Backspace');
+        await page.keyboard.press('Enter');
+        const keys = await page.evaluate(() => typedKeys.splice(0));
+        assert.deepStrictEqual(keys.map((k) => k.slice(0, 3)), [['keydown', 'Backspace', 8], ['keydown', 'Enter', 13]],
+                               'one character off, then Enter; the field\'s own keys reach no one else');
+        assert.strictEqual(await page.evaluate(() => document.getElementById('typing').value), 'Kai名');
+      } finally {
+        await page.evaluate(() => { Module._SDL_IsTextInputActive = textWanted; });
+      }
+      await page.waitForFunction(() => getComputedStyle(document.getElementById('typing')).display === 'none' &&
+                                 document.activeElement.id !== 'typing', { timeout: 3000 });
+    });
+
     await check('a hidden page pauses the run', async () => {
       await startRun(page, fingers);
       await page.waitForFunction(() => phone.wakeLock && !phone.wakeLock.released, { timeout: 3000 });
