@@ -173,6 +173,20 @@ async function startRun(page, fingers) {
   await waitFor(page, 'the run', (d) => !d.run.isStop, 5000);
 }
 
+/// A run going on again, from a pause (a tap on the pause button) or an offer (its middle card):
+/// levels come at any moment, so a check that pauses starts from here.
+async function runOn(page, fingers) {
+  for (const end = Date.now() + 15000; Date.now() < end; await sleep(300)) {
+    const d = await dump(page);
+    if (!d.run.isStop) return d;
+    await fingers.tap(2, d.run.offerOpen ? kCard1 : kPause);
+  }
+  throw new Error('the run does not go on');
+}
+
+/// Paused by its pause panel: stopped, and not by an offer.
+const inPause = (d) => d.run.isStop && !d.run.offerOpen;
+
 /// Frames a second over `ms`, and the mean time the game's frame takes on the page's thread (its
 /// step and its draw calls; the pixels are the GPU process's, software GL in headless Chromium).
 async function frameRate(page, ms) {
@@ -483,34 +497,36 @@ async function main() {
     });
 
     await check('portrait pauses the run, and sideways again its pause panel waits', async () => {
-      await waitFor(page, 'the run going on', (d) => !d.run.isStop, 5000);
+      await runOn(page, fingers);
       await page.setViewport({ ...kPhone, width: kPhone.height, height: kPhone.width, isLandscape: false });
-      const paused = await waitFor(page, 'the pause', (d) => d.run.isStop, 3000);
+      const stopped = await waitFor(page, 'the pause', inPause, 3000);
       assert.ok(await page.evaluate(() => getComputedStyle(document.getElementById('turn')).display !== 'none'), 'the cover asks to turn');
       await sleep(600);
-      assert.strictEqual(runClock(await dump(page)), runClock(paused), 'the run stands');
+      assert.strictEqual(runClock(await dump(page)), runClock(stopped), 'the run stands');
       await page.screenshot({ path: path.join(kShots, 'web-portrait.png') });
       await page.setViewport(kPhone);
       await sleep(600);
       const back = await dump(page);
-      assert.ok(back.run.isStop && runClock(back) === runClock(paused), 'sideways again, still paused');
+      assert.ok(inPause(back) && runClock(back) === runClock(stopped), 'sideways again, still paused');
       await page.screenshot({ path: path.join(kShots, 'web-portrait-back.png') });
       await fingers.tap(2, kPause);
-      await waitFor(page, 'the run to go on', (d) => !d.run.isStop, 3000);
+      await waitFor(page, 'the run to go on', (d) => !inPause(d), 3000);
     });
 
     await check('the back button opens the pause panel in a run, and again goes on', async () => {
+      await runOn(page, fingers);
       await page.goBack();
-      const paused = await waitFor(page, 'the pause', (d) => d.run.isStop, 3000);
+      const stopped = await waitFor(page, 'the pause', inPause, 3000);
       assert.strictEqual(page.url(), url, 'still the game');
       await sleep(300);
-      assert.strictEqual(runClock(await dump(page)), runClock(paused), 'the run stands');
+      assert.strictEqual(runClock(await dump(page)), runClock(stopped), 'the run stands');
       await page.goBack();
-      await waitFor(page, 'the run to go on', (d) => !d.run.isStop, 3000);
+      await waitFor(page, 'the run to go on', (d) => !inPause(d), 3000);
       assert.strictEqual(page.url(), url, 'still the game');
     });
 
     await check('leaving a run asks first', async () => {
+      await runOn(page, fingers);
       dialogs.stay = true;
       const seen = dialogs.seen.length;
       try {
@@ -524,8 +540,8 @@ async function main() {
       const stayed = await dump(page);
       assert.ok(stayed.menu.runShown, 'in the same run');
       // The question took the focus, and a run that loses it pauses; a tap goes on.
-      if (stayed.run.isStop) await fingers.tap(2, kPause);
-      await waitFor(page, 'the run to go on', (d) => !d.run.isStop && runClock(d) !== runClock(stayed), 3000);
+      const going = await runOn(page, fingers);
+      await waitFor(page, 'the run to go on', (d) => runClock(d) !== runClock(going), 3000);
     });
 
     if (figures) {
