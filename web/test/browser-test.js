@@ -597,15 +597,23 @@ async function main() {
       await page.evaluate(() => { pixelRatioWatch.own = false; restorePixelRatio(1); });
       try {
         assert.strictEqual(await widthBecomes(kPhone.width), kPhone.width, 'starts at one drawing pixel a point');
-        const steps = [   // [frames a second, measures, ratio after them]
+        const steps = [   // [frames a second, measures, ratio after them]; 0 measures: a new scene
           [60, 2, 1], [54, 1, 1], [60, 2, 1],   // neither fast nor short between: the count starts again
           [60, 1, 1.5], [58, 3, 2], [60, 5, 2],   // up by a half after three fast measures, to the screen's ratio
           [40, 1, 2], [40, 1, 1.5],              // down after two short ones...
-          [60, 5, 1.5], [60, 1, 2],              // ...straight after a step up: the next takes twice as long
-          [30, 2, 1.5], [30, 2, 1], [30, 4, 1],  // down again, never below one
+          [60, 5, 1.5], [60, 1, 2],              // ...after a step up: the next takes twice as long (6)
+          [40, 1, 1.5],                          // a step up short at once is taken back after one measure
+          [60, 11, 1.5], [60, 1, 2],             // and the next takes twice as long again (12)
+          [58, 1, 2], [40, 1, 2], [40, 1, 1.5],  // later, two short ones as usual (24 next)
+          [30, 2, 1], [30, 4, 1],                // down again, never below one
+          [60, 23, 1], [60, 0, 1],               // a new scene: the old scene's measures count no more,
+          [60, 2, 1], [60, 1, 1.5],              // and three fast ones step up again
         ];
         for (const [fps, measures, ratio] of steps) {
-          await page.evaluate((fps, n) => { for (let i = 0; i < n; i++) pixelRatioWatch.measured(fps); }, fps, measures);
+          await page.evaluate((fps, n) => {
+            if (!n) pixelRatioWatch.newScene();
+            for (let i = 0; i < n; i++) pixelRatioWatch.measured(fps);
+          }, fps, measures);
           const w = await widthBecomes(kPhone.width * ratio);
           assert.strictEqual(w, kPhone.width * ratio, `after ${measures} x ${fps} frames a second: ratio ${ratio}`);
         }
