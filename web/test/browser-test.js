@@ -274,7 +274,8 @@ async function floodFigures(browser, url, viewport, windows, ms, slowdown = 1) {
     const kinds = (await dump(page)).run.monsterKinds;
     assert.ok(kinds.length === 4 * authored && kinds.every((k) => k.cool === 0 && k.spawnTime === 0),
               `the page plays the flood table (${kinds.length} kinds)`);
-    await (await page.target().createCDPSession()).send('Emulation.setCPUThrottlingRate', { rate: slowdown });
+    const slow = await page.target().createCDPSession();   // held: the slowdown lasts as long as its session
+    await slow.send('Emulation.setCPUThrottlingRate', { rate: slowdown });
     await waitFor(page, 'the pools to fill', (d) => d.run.active.monsters.total === poolTotal, 20000 * slowdown);
     await sleep(10000);   // the crowd closes on the hero; the drawing surface settles to what the frames allow
     const rates = [];
