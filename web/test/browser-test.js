@@ -83,7 +83,7 @@ class Fingers {
 }
 
 /// What the page asks of the phone, in order, in window.phoneCalls: full screen, the orientation
-/// lock, the screen wake lock (each passed on to the browser's own).
+/// lock, the screen wake lock (each passed on to the browser's own), a buzz.
 function notePhoneCalls() {
   window.phoneCalls = [];
   const note = (what) => window.phoneCalls.push(what);
@@ -93,6 +93,7 @@ function notePhoneCalls() {
     const lock = screen.orientation.lock && screen.orientation.lock.bind(screen.orientation);
     screen.orientation.lock = (o) => { note(`lock ${o}`); return lock ? lock(o) : Promise.reject(new Error('no lock')); };
   }
+  navigator.vibrate = (ms) => { note(`vibrate ${ms}`); return true; };
   if (navigator.wakeLock) {
     const request = navigator.wakeLock.request.bind(navigator.wakeLock);
     navigator.wakeLock.request = (type) => { note(`wake lock ${type}`); return request(type); };
@@ -545,6 +546,18 @@ async function main() {
       await waitFor(page, 'the run to go on', (d) => runClock(d) !== runClock(going), 3000);
     });
 
+    await check('a hit buzzes the phone', async () => {
+      // Every hit since the page loaded is noted: one that left its mark on the hit points will do.
+      for (const end = Date.now() + 30000; Date.now() < end; await sleep(300)) {
+        const d = await runOn(page, fingers);
+        if (d.run.hero.hp < d.run.hero.maxHp) break;
+      }
+      const d = await dump(page);
+      assert.ok(d.run.hero.hp < d.run.hero.maxHp, 'the hero was hit');
+      const asked = await page.evaluate(() => window.phoneCalls);
+      assert.ok(asked.includes('vibrate 40'), `a buzz of 40 ms: ${asked}`);
+    });
+
     if (figures) {
       const early = await runFrameRate(page, 3000);
       console.log(`figure: ${rateLine(early)}, a run ${early.before.run.score.time.toFixed(0)} s in ` +
@@ -869,7 +882,7 @@ async function main() {
         await startRun(phone, fingers2);
         const run = await dump(phone);
         await sleep(1000);
-        assert.ok((await dump(phone)).run.score.time > run.run.score.time, 'a run plays offline');
+        assert.notStrictEqual(runClock(await dump(phone)), runClock(run), 'a run plays offline');
       });
 
       await check('a new build is what the next start gets, and then what the worker keeps', async () => {

@@ -7,6 +7,8 @@
 /// says whether leaving would lose the game under way.
 #include "engine/app/MainLoop.h"
 
+#include "engine/app/Haptics.h"
+
 #include <emscripten.h>
 
 #include <cstdio>
@@ -40,6 +42,7 @@ int run(Loop loop, bool interactive) {
     }
     auto* page = new Loop(std::move(loop));   // lives as long as the page
     engine_page_init(page);
+    Haptics::setSink([](int ms) { EM_ASM({ if (navigator.vibrate) navigator.vibrate($0); }, ms); });
     emscripten_set_main_loop_arg(oneFrame, page, 0, false);
     return 0;
 }
