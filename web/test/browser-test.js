@@ -864,6 +864,9 @@ async function main() {
         assert.deepStrictEqual(installabilityErrors, [], 'nothing keeps it from the home screen');
         // As the home screen opens it: the page alone, no browser around it (the page styles
         // nothing by display mode, and this Chromium cannot install an app headless).
+        await waitFor(phone, 'the menu', (d) => d.time > 2.2 && !d.menu.loading);
+        if ((await dump(phone)).menu.settings) await new Fingers(phoneClient).tap(1, kSettingsClose);
+        await waitFor(phone, 'the menu panel', (d) => !d.menu.settings, 5000);
         await phone.screenshot({ path: path.join(kShots, 'web-installed.png') });
       });
 
