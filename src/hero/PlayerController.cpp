@@ -60,7 +60,7 @@ void PlayerController::getDamage(const UnitData& ud) {
     dTime = 0;
     // A phone buzzes at the hit too, unless the player asked for calm effects.
     if (!currentSettings().calmEffects) engine::Haptics::pulse(kHitBuzzMs);
-    if (curHd.hp <= 0 && ig) ig->gameOver();
+    if (curHd.hp <= 0 && ig && !ig->revive()) ig->gameOver();
     if (turningRed) stopRoutine(turningRed);
     turningRed = startRoutine(turnRed());
 }
