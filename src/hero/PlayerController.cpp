@@ -8,6 +8,7 @@
 #include "data/Pool.h"
 #include "data/Settings.h"
 #include "data/YieldInstructionCache.h"
+#include "engine/app/Haptics.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
@@ -59,6 +60,8 @@ void PlayerController::getDamage(const UnitData& ud) {
     curHd.hp -= m * ud.ad;
     if (hpBar) hpBar->setFillAmount(curHd.hp / maxHd.hp);
     dTime = 0;
+    // A phone buzzes at the hit too, unless the player asked for calm effects.
+    if (!currentSettings().calmEffects) engine::Haptics::pulse(kHitBuzzMs);
     if (curHd.hp <= 0 && ig && !ig->revive()) ig->gameOver();
     if (turningRed) stopRoutine(turningRed);
     turningRed = startRoutine(turnRed());

@@ -34,6 +34,7 @@ public:
     engine::Transform* handler = nullptr;     // the stick base (scene); the run moves it under a press
     engine::Image* hpBar = nullptr;           // image on child 1 of hero child 7, taken on creation
     float dCool = 0.2f;                       // damage cool-down, seconds
+    static constexpr int kHitBuzzMs = 40;     // a phone's buzz at a hit: felt, not a rattle
     float dTime = 0;                          // running seconds since the last accepted hit
     engine::Image* redWindow = nullptr;       // the red overlay (scene)
     engine::RoutineHandle turningRed;         // the red flash running now

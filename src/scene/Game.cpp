@@ -20,6 +20,7 @@
 #include "scene/Autoplay.h"
 #include "scene/Content.h"
 #include "scene/GameScene.h"
+#include "scene/menu/MenuControls.h"
 #include "scene/menu/MenuScene.h"
 #include "scene/run/PauseControl.h"
 #include "scene/run/RunScene.h"
@@ -98,6 +99,22 @@ void pauseWhenHidden(engine::World& world, bool hidden) {
     if (hidden && pause && pause->panel && !pause->panel->activeSelf()) pause->toggle();
 }
 
+/// A page's back button: in a run it does what Escape does (the pause panel, or back to the run
+/// from it) and is always used; in the menu it closes the open panel, and in the bare menu it is
+/// left to the browser.
+bool goBack(engine::World& world) {
+    auto* menu = world.findComponent<MenuControls>();
+    if (!menu) return false;
+    if (!menu->playing()) return menu->back();
+    if (auto* pause = world.findComponent<PauseControl>()) pause->toggle();
+    return true;
+}
+
+bool playing(engine::World& world) {
+    const auto* menu = world.findComponent<MenuControls>();
+    return menu && menu->playing();
+}
+
 /// The platform, the data folder's lock, the online services, the scenes and the bot: "" once all
 /// are up, else the line that says why not.
 std::string startSession(Session& s, std::optional<engine::Script> script, bool repeatable) {
@@ -164,6 +181,8 @@ engine::MainLoop::Loop loopOf(const std::shared_ptr<Session>& session) {
     };
     loop.dump = [session] { return session->platform->dump().build().dump(); };
     loop.hidden = [session](bool hidden) { pauseWhenHidden(session->world, hidden); };
+    loop.back = [session] { return goBack(session->world); };
+    loop.playing = [session] { return playing(session->world); };
     return loop;
 }
 

@@ -2,6 +2,8 @@
 #include <algorithm>
 
 #include "FieldFixture.h"
+#include "data/DB.h"
+#include "engine/app/Haptics.h"
 #include "hero/HeroParts.h"
 
 namespace fieldtest {
@@ -89,6 +91,32 @@ TEST_F(HeroDamage, ZeroDamageHitStillResetsBarAndFlashes) {
     EXPECT_FLOAT_EQ(pc->hpBar->fillAmount(), 0.5f);
     EXPECT_TRUE(pc->turningRed);
     EXPECT_FLOAT_EQ(redWindow->color.a, 0.02f);
+}
+
+TEST_F(HeroDamage, AHitBuzzesThePhoneUnlessEffectsAreCalmOrTheRunIsPaused) {
+    struct Case {
+        const char* name;
+        bool calm, paused;
+        std::vector<int> buzzes;
+    } cases[] = {
+        {"a hit", false, false, {PlayerController::kHitBuzzMs}},
+        {"calm effects", true, false, {}},
+        {"paused", false, true, {}},
+    };
+    for (const Case& c : cases) {
+        std::vector<int> buzzes;
+        engine::Haptics::setSink([&buzzes](int ms) { buzzes.push_back(ms); });
+        DB settingsOnly;   // currentSettings() reads the database's
+        settingsOnly.settings.calmEffects = c.calm;
+        DB::ins = &settingsOnly;
+        InGameManager::isStop = c.paused;
+        pc->dTime = 1;
+        pc->getDamage(attacker(1));
+        DB::ins = nullptr;
+        InGameManager::isStop = false;
+        engine::Haptics::setSink({});
+        EXPECT_EQ(buzzes, c.buzzes) << c.name;
+    }
 }
 
 TEST_F(HeroDamage, HitToExactlyZeroEndsTheRunOnce) {

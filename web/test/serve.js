@@ -1,5 +1,6 @@
 // A static server for the site: the right types for wasm and data, and the compressed copies sent
-// when the browser takes them, as a production server would. Counts the bytes it sends.
+// when the browser takes them, as a production server would. Counts the bytes it sends. stop()
+// ends it and every connection it holds, as a server that goes away does.
 'use strict';
 const http = require('http');
 const fs = require('fs');
@@ -8,6 +9,7 @@ const path = require('path');
 const kTypes = {
   '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm',
   '.data': 'application/octet-stream', '.txt': 'text/plain; charset=utf-8',
+  '.webmanifest': 'application/manifest+json', '.png': 'image/png',
 };
 
 function serve(root, port = 0) {
@@ -38,7 +40,8 @@ function serve(root, port = 0) {
     stats.requests += 1;
     fs.createReadStream(body).pipe(res);
   });
-  return new Promise((resolve) => server.listen(port, '127.0.0.1', () => resolve({ server, stats, port: server.address().port })));
+  const stop = () => new Promise((resolve) => { server.close(resolve); server.closeAllConnections(); });
+  return new Promise((resolve) => server.listen(port, '127.0.0.1', () => resolve({ server, stats, stop, port: server.address().port })));
 }
 
 module.exports = { serve };

@@ -17,6 +17,8 @@ struct Loop {
     std::function<int()> end;                 // after the last frame: the exit status
     std::function<std::string()> dump;        // the game's state as JSON text, read by the page
     std::function<void(bool)> hidden;         // the page was hidden (true) or shown again
+    std::function<bool()> back;               // the page's back button: false when the game had no use for it
+    std::function<bool()> playing;            // leaving now would lose the game under way
 };
 
 /// True when the browser paces the frames: a frame source must not sleep.

@@ -102,6 +102,9 @@ Window::Window(Input& input, bool windowed, const char* title) : input_(input) {
         throw std::runtime_error("cannot open the window: " + why);
     }
     SDL_RenderSetLogicalSize(renderer_, kCanvasWidth, kCanvasHeight);
+    // SDL starts with its text input on; it is for a field that takes text (a page shows the
+    // phone's keyboard while it is on), and none does yet.
+    SDL_StopTextInput();
 }
 
 Window::~Window() {

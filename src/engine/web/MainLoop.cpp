@@ -2,8 +2,12 @@
 //
 /// The page reaches the game through the loop's address, which it is handed at start as
 /// Module.engineLoop (no global on this side): Module._engine_dump(loop) gives the state as
-/// JSON text, Module._engine_hidden(loop, 1 or 0) pauses and resumes with the tab.
+/// JSON text, Module._engine_hidden(loop, 1 or 0) pauses and resumes with the tab,
+/// Module._engine_back(loop) hands it the back button (1: used) and Module._engine_playing(loop)
+/// says whether leaving would lose the game under way.
 #include "engine/app/MainLoop.h"
+
+#include "engine/app/Haptics.h"
 
 #include <emscripten.h>
 
@@ -38,6 +42,7 @@ int run(Loop loop, bool interactive) {
     }
     auto* page = new Loop(std::move(loop));   // lives as long as the page
     engine_page_init(page);
+    Haptics::setSink([](int ms) { EM_ASM({ if (navigator.vibrate) navigator.vibrate($0); }, ms); });
     emscripten_set_main_loop_arg(oneFrame, page, 0, false);
     return 0;
 }
@@ -56,6 +61,14 @@ EMSCRIPTEN_KEEPALIVE char* engine_dump(engine::MainLoop::Loop* loop) {
 
 EMSCRIPTEN_KEEPALIVE void engine_hidden(engine::MainLoop::Loop* loop, int hidden) {
     if (loop && loop->hidden) loop->hidden(hidden != 0);
+}
+
+EMSCRIPTEN_KEEPALIVE int engine_back(engine::MainLoop::Loop* loop) {
+    return loop && loop->back && loop->back() ? 1 : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE int engine_playing(engine::MainLoop::Loop* loop) {
+    return loop && loop->playing && loop->playing() ? 1 : 0;
 }
 
 }

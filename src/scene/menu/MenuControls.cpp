@@ -21,11 +21,17 @@ void MenuControls::update() {
     if (input->getKeyDown(engine::Key::Enter) || input->getKeyDown(engine::Key::Space)) confirm();
 }
 
-void MenuControls::back() {
-    if (!og || !shown(og->outGamePanel)) return;
-    if (settings && settings->waiting()) return;   // that press gave up the wait for a key
+bool MenuControls::back() {
+    if (!og || !shown(og->outGamePanel)) return false;
+    if (settings && settings->waiting()) return true;   // that press gave up the wait for a key
     if (shown(og->settingPanel)) og->exitSetting();
     else if (shown(og->CharactorPanel) || shown(og->RankingPanel) || shown(og->UpgradePanel)) og->showPanel(og->MenuPanel);
+    else return false;
+    return true;
+}
+
+bool MenuControls::playing() const {
+    return og && shown(og->inGamePanel) && !(go && go->gameObject().activeInHierarchy());
 }
 
 void MenuControls::confirm() {
