@@ -130,10 +130,16 @@ Server::Server(ServerConfig config) {
     const ServerConfig& c = m.config;
     Service& s = m.service;
     http.Post("/v1/login", [&, body](const httplib::Request& req, httplib::Response& res) {
-        guarded(c, req, res, [&] { return s.login(body(req)); });
+        guarded(c, req, res, [&] { return s.login(body(req), req.remote_addr); });
     });
     http.Post("/v1/register", [&, body](const httplib::Request& req, httplib::Response& res) {
-        guarded(c, req, res, [&] { return s.registerUser(body(req)); });
+        guarded(c, req, res, [&] { return s.registerUser(body(req), req.remote_addr); });
+    });
+    http.Post("/v1/logout", [&, auth](const httplib::Request& req, httplib::Response& res) {
+        guarded(c, req, res, [&] { return s.logout(auth(req)); });
+    });
+    http.Post("/v1/profile", [&, body, auth](const httplib::Request& req, httplib::Response& res) {
+        guarded(c, req, res, [&] { return s.setProfile(auth(req), body(req)); });
     });
     http.Post("/v1/statistics/get", [&, body, auth](const httplib::Request& req, httplib::Response& res) {
         guarded(c, req, res, [&] { return s.getStatistics(auth(req), body(req)); });

@@ -36,6 +36,15 @@ bool controlOrSeparator(long cp) {
            (cp >= 0x2066 && cp <= 0x2069) || cp == 0xfeff;
 }
 
+/// Marks that draw on the character before them; a long run of them stacks into a tower that
+/// spills over the rows around the name.
+bool combiningMark(long cp) {
+    return (cp >= 0x0300 && cp <= 0x036f) || (cp >= 0x0483 && cp <= 0x0489) || (cp >= 0x0591 && cp <= 0x05bd) ||
+           (cp >= 0x0610 && cp <= 0x061a) || (cp >= 0x064b && cp <= 0x065f) || (cp >= 0x0e31 && cp <= 0x0e3a) ||
+           (cp >= 0x0e47 && cp <= 0x0e4e) || (cp >= 0x1ab0 && cp <= 0x1aff) || (cp >= 0x1dc0 && cp <= 0x1dff) ||
+           (cp >= 0x20d0 && cp <= 0x20ff) || (cp >= 0x3099 && cp <= 0x309a) || (cp >= 0xfe20 && cp <= 0xfe2f);
+}
+
 }  // namespace
 
 std::string email(const std::string& s) {
@@ -68,12 +77,15 @@ std::string password(const std::string& s) {
 
 std::string name(const std::string& s) {
     if (s.empty()) return "must not be empty";
-    int chars = 0;
+    int chars = 0, marks = 0;
     for (std::size_t i = 0; i < s.size();) {
         const long cp = nextCodePoint(s, i);
         if (cp < 0) return "must be valid UTF-8";
         if (controlOrSeparator(cp)) return "holds a control character";
         if (++chars > maxNameChars) return "must be at most 32 characters";
+        marks = combiningMark(cp) ? marks + 1 : 0;
+        if (marks > maxCombiningRun) return "holds too many combining marks in a row";
+        if (chars == 1 && marks == 1) return "must not begin with a combining mark";
     }
     if (s.front() == ' ' || s.back() == ' ') return "must not begin or end with a space";
     return {};

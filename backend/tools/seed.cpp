@@ -56,7 +56,7 @@ int main(int argc, char** argv) {
     std::ofstream file(out);
     for (long i = 0; i < tokens; ++i) {
         const std::string token = backend::Crypto::randomToken();
-        store.addSession(backend::Crypto::tokenHash(token), ids[static_cast<std::size_t>(i)], now + 24LL * 3600 * 1000);
+        store.addSession(backend::Crypto::tokenHash(token), ids[static_cast<std::size_t>(i)], now + 24LL * 3600 * 1000, 5);
         file << token << "\n";
     }
     std::printf("seeded %ld players, %ld sessions\n", players, tokens);

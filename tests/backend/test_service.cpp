@@ -15,6 +15,7 @@ TEST_P(Service, RegistersOnceThenLogsInWithATokenForEveryCall) {
     Answer first = post("/v1/register", reg);
     EXPECT_EQ(first.status, 201);
     EXPECT_EQ(post("/v1/register", reg).status, 409) << "an e-mail registers once";
+    nowMs += 61'000;   // a score is at most the account's age
     EXPECT_EQ(post("/v1/login", {{"email", "mia@players.test"}, {"password", "wrong-password"}}).status, 401);
     Answer login = post("/v1/login", {{"email", "mia@players.test"}, {"password", "long-enough"}});
     ASSERT_EQ(login.status, 200);

@@ -102,6 +102,7 @@ struct GameOnline : backendtest::BackendFixture {
         l.isEditor = isEditor;
         l.StartLogin();
         EXPECT_TRUE(frames([&l] { return !l.id.empty(); })) << "never logged in";
+        nowMs += 3600LL * 1000;   // a run's score is at most the account's age: play for an hour
         return l;
     }
     void idle() {   // every answer due has arrived, and every call it led to
