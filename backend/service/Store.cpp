@@ -79,6 +79,11 @@ void Store::createSchema() {
     db->execScript(schema(*db));
 }
 
+void Store::ping() {
+    auto db = pool_.lease();
+    db->query("SELECT 1");
+}
+
 std::optional<std::int64_t> Store::score(std::int64_t accountId) {
     auto db = pool_.lease();
     auto rows = db->query("SELECT value FROM scores WHERE account_id = ?", {accountId});

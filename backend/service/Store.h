@@ -46,6 +46,7 @@ class Store {
 public:
     explicit Store(ConnectionPool& pool) : pool_(pool) {}
     void createSchema();   // idempotent
+    void ping();           // throws StoreError when the store does not answer
 
     // Accounts and sessions (times in milliseconds since the epoch)
     std::optional<std::int64_t> createAccount(const NewAccount& a, std::int64_t nowMs);   // none: e-mail taken
