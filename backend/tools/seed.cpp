@@ -49,7 +49,8 @@ int main(int argc, char** argv) {
             batch.push_back({{n + "@load.test", n, "Load " + std::to_string(done), hash},
                              static_cast<std::int64_t>(survival(random))});
         }
-        auto part = store.importPlayers(batch, now);
+        // A crowd that has played for a month: its accounts are old enough for any score sent.
+        auto part = store.importPlayers(batch, now - 30LL * 24 * 3600 * 1000);
         ids.insert(ids.end(), part.begin(), part.end());
     }
     pool.lease()->execScript("ANALYZE");   // the planner learns the crowd now, not at autovacuum's leisure

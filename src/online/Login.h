@@ -25,4 +25,6 @@ public:
     void BackendLogin();
     void BackendRegister();
     void PlatformLogout();
+    /// After a login: the display name, when the back end does not have it yet.
+    void SendOwedName();
 };

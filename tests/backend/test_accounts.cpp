@@ -14,7 +14,10 @@ using backendtest::BackendFixture;
 using nlohmann::json;
 
 struct Accounts : BackendFixture {
-    void configure(backend::ServerConfig& c) override { c.service.logins = {1000, 1000, 60'000}; }
+    void configure(backend::ServerConfig& c) override {
+        c.service.logins = {1000, 1000, 60'000};
+        c.limits.connectionsPerAddress = 128;   // the 64 parallel clients all come from loopback
+    }
 };
 BACKEND_STORES(Accounts);
 

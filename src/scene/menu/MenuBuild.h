@@ -7,6 +7,7 @@
 #include "scene/kit/SceneKit.h"
 
 class DB;
+class DisplayNameField;
 class GameOverController;
 class InGameManager;
 class OutGameManager;
@@ -32,6 +33,8 @@ GameObject& rosterPanel(kit::SceneKit& k, GameObject& canvas, OutGameManager& og
 GameObject& rankingPanel(kit::SceneKit& k, GameObject& canvas, OutGameManager& og,
                          online::OnlineServices& services);                                // "ranking"
 GameObject& settingsPanel(kit::SceneKit& k, GameObject& canvas, OutGameManager& og);      // "settings"
+/// The display-name row into the settings panel's box ("settings").
+DisplayNameField& nameRow(kit::SceneKit& k, GameObject& box, online::OnlineServices& services);
 /// The results into the run's results panel, with the controller on it ("results").
 GameOverController& results(kit::SceneKit& k, InGameManager& ig, OutGameManager& og, ScreenManager& sm,
                             online::OnlineServices& services);
