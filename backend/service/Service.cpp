@@ -4,6 +4,7 @@
 #include <charconv>
 #include <chrono>
 #include <initializer_list>
+#include <limits>
 #include <string_view>
 
 #include "RankTree.h"
@@ -80,7 +81,8 @@ Service::Service(Store& store, ServiceConfig config)
     : store_(store),
       config_(std::move(config)),
       dummyHash_(Crypto::hashPassword("not a password at all", config_.hashCost)),
-      logins_(config_.logins),
+      loginsPerAddress_({config_.logins.perAddress, std::numeric_limits<int>::max(), config_.logins.windowMs}),
+      passwordChecksOverall_({std::numeric_limits<int>::max(), config_.logins.overall, config_.logins.windowMs}),
       signups_(config_.signups),
       passwordSlots_(std::max(1, config_.passwordChecks)) {}
 
@@ -153,7 +155,8 @@ Reply Service::login(const json& body, const std::string& address) {
 
     const std::int64_t t = now();
     constexpr const char* waitWhy = "too many failed logins; try again later";
-    if (int wait = logins_.take(address, t)) return tooMany("too many logins; try again later", wait);
+    constexpr const char* tooManyWhy = "too many logins; try again later";
+    if (int wait = loginsPerAddress_.take(address, t)) return tooMany(tooManyWhy, wait);
     // Each try is counted as failed before its password is checked, in the store, on the e-mail
     // and then on the address: parallel tries see each other's counts and wait as one client
     // would. A try refused by the address gives its e-mail's count back, so tries from a busy
@@ -165,6 +168,11 @@ Reply Service::login(const json& body, const std::string& address) {
     if (std::int64_t until = store_.claimLoginTry(addressKey, t, config_.addressBackoff)) {
         store_.refundLoginTry(emailKey);
         return tooMany(waitWhy, secondsUntil(until, t));
+    }
+    if (int wait = passwordChecksOverall_.take({}, t)) {
+        store_.refundLoginTry(emailKey);
+        store_.refundLoginTry(addressKey);
+        return tooMany(tooManyWhy, wait);
     }
     auto account = store_.findAccount(lowered);
     bool good = false;

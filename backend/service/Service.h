@@ -46,7 +46,7 @@ struct ServiceConfig {
     std::int64_t maxScore = 7 * 24 * 3600;   // no run is believed longer than this (seconds)
     Backoff accountBackoff{5, 300'000, 3'600'000};    // failed logins on one account
     Backoff addressBackoff{20, 300'000, 3'600'000};   // failed logins from one address
-    RateLimit::Rule logins{30, 600, 60'000};          // per address and in all, a minute
+    RateLimit::Rule logins{30, 3000, 60'000};         // per address (tries) and in all (checks), a minute
     RateLimit::Rule signups{5, 60, 3'600'000};        // per address and in all, an hour
     int passwordChecks = 2;    // at once; each holds 19 MiB while it runs
     std::function<std::int64_t()> clockMs;   // milliseconds since the epoch; the system clock when empty
@@ -81,7 +81,9 @@ private:
     ServiceConfig config_;
     std::string dummyHash_;   // checked for unknown e-mails, so they cost what known ones do
     std::atomic<std::int64_t> lastSweepMs_{0};
-    RateLimit logins_, signups_;
+    /// Logins: every try counts on its address; only the password checks count in all, so tries
+    /// the waits turn away cost nobody else a login.
+    RateLimit loginsPerAddress_, passwordChecksOverall_, signups_;
     std::counting_semaphore<> passwordSlots_;
 };
 
