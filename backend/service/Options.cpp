@@ -90,6 +90,8 @@ const std::vector<Setting>& settings() {
               "sign-ups an hour from one address (default 5)"),
         count("signups", 1, 1000000, [](C& c, long long n) { c.service.signups.overall = static_cast<int>(n); },
               "sign-ups an hour in all (default 60)"),
+        count("board-cache-ms", 0, 60000, [](C& c, long long n) { c.service.boardCacheMs = n; },
+              "leaderboard pages kept this long for the next callers; 0 reads every time (default 0)"),
         count("password-checks", 1, 64, [](C& c, long long n) { c.service.passwordChecks = static_cast<int>(n); },
               "password checks at once, 19 MiB each (default 2)"),
     };

@@ -84,7 +84,8 @@ Service::Service(Store& store, ServiceConfig config)
       loginsPerAddress_({config_.logins.perAddress, std::numeric_limits<int>::max(), config_.logins.windowMs}),
       passwordChecksOverall_({std::numeric_limits<int>::max(), config_.logins.overall, config_.logins.windowMs}),
       signups_(config_.signups),
-      passwordSlots_(std::max(1, config_.passwordChecks)) {}
+      passwordSlots_(std::max(1, config_.passwordChecks)),
+      board_(config_.boardCacheMs) {}
 
 std::int64_t Service::now() const {
     if (config_.clockMs) return config_.clockMs();
@@ -216,6 +217,7 @@ Reply Service::setProfile(const std::string& authorization, const json& body) {
     if (why.empty() && !(why = Validation::name(name)).empty()) why = "displayName " + why;
     if (!why.empty()) return bad(why);
     store_.setDisplayName(id, name);
+    board_.clear();
     return Reply{200, json{{"displayName", name}}, 0};
 }
 
@@ -275,7 +277,7 @@ Reply Service::updateStatistics(const std::string& authorization, const json& bo
     // A run lasts no longer than the account has existed, nor longer than any run can.
     if (*value > config_.maxScore) return bad("value is more than any run lasts");
     if (*value > (t - account->createdMs) / 1000) return bad("value is more than the time since this account was made");
-    store_.raiseScore(id, *value, t);
+    if (store_.raiseScore(id, *value, t)) board_.clear();
     return Reply{};
 }
 
@@ -288,7 +290,12 @@ Reply Service::leaderboard(const std::string& authorization, const std::map<std:
     if (why.empty()) why = number(query, "start", 0, RankTree::maxScore, 0, start);
     if (why.empty()) why = number(query, "max", 1, Validation::maxPageSize, 10, max);
     if (!why.empty()) return bad(why);
-    return Reply{200, entries(store_.top(start, static_cast<int>(max))), 0};
+    const std::int64_t t = now();
+    if (auto kept = board_.on() ? board_.find(start, static_cast<int>(max), t) : std::nullopt)
+        return Reply{200, entries(*kept), 0};
+    auto page = store_.top(start, static_cast<int>(max));
+    if (board_.on()) board_.keep(start, static_cast<int>(max), page, t);
+    return Reply{200, entries(page), 0};
 }
 
 Reply Service::leaderboardAround(const std::string& authorization, const std::map<std::string, std::string>& query) {

@@ -27,6 +27,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "BoardCache.h"
 #include "Crypto.h"
 #include "RateLimit.h"
 #include "Store.h"
@@ -49,6 +50,7 @@ struct ServiceConfig {
     RateLimit::Rule logins{30, 3000, 60'000};         // per address (tries) and in all (checks), a minute
     RateLimit::Rule signups{5, 60, 3'600'000};        // per address and in all, an hour
     int passwordChecks = 2;    // at once; each holds 19 MiB while it runs
+    std::int64_t boardCacheMs = 0;   // leaderboard pages kept this long (0: read every time)
     std::function<std::int64_t()> clockMs;   // milliseconds since the epoch; the system clock when empty
 };
 
@@ -85,6 +87,7 @@ private:
     /// the waits turn away cost nobody else a login.
     RateLimit loginsPerAddress_, passwordChecksOverall_, signups_;
     std::counting_semaphore<> passwordSlots_;
+    BoardCache board_;
 };
 
 }  // namespace backend
