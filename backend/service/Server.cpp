@@ -60,6 +60,15 @@ std::string peerAddress(MHD_Connection* c) {
     return text;
 }
 
+/// A caller's text as one line of the log: no control characters (a decoded %0A would start a
+/// line of the caller's own), at most 200 bytes.
+std::string logSafe(const std::string& s) {
+    std::string out = s.size() > 200 ? s.substr(0, 200) + "..." : s;
+    for (char& c : out)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
+    return out;
+}
+
 bool loopback(const std::string& address) { return address == "127.0.0.1" || address == "::1"; }
 
 std::string header(MHD_Connection* c, const char* name) {
@@ -369,8 +378,8 @@ struct Server::Impl {
             gmtime_r(&now, &utc);
             char when[32];
             std::strftime(when, sizeof when, "%Y-%m-%dT%H:%M:%SZ", &utc);
-            std::fprintf(stderr, "%s %s %s %s %d %.1fms\n", when, req->address.c_str(), req->method.c_str(),
-                         req->path.size() > 200 ? "(long path)" : req->path.c_str(), req->status, seconds * 1000);
+            std::fprintf(stderr, "%s %s %s %s %d %.1fms\n", when, logSafe(req->address).c_str(),
+                         logSafe(req->method).c_str(), logSafe(req->path).c_str(), req->status, seconds * 1000);
         }
         delete req;
         // The connection's next request has its own deadline for its headers.

@@ -199,6 +199,7 @@ TEST_F(Cli, TheAccessLogNamesEachRequestAndNoSecret) {
     auto login = c.Post("/v1/login", R"({"email":"z@x.test","password":"secret-password-1"})", "application/json");
     const std::string token = nlohmann::json::parse(login->body)["token"];
     c.Get("/v1/leaderboard?statistic=score", {{"Authorization", "Bearer " + token}});
+    c.Get("/v1/x%0Aforged-line");   // a line of the caller's own
     ::kill(pid, SIGTERM);
     int status = 0;
     ::waitpid(pid, &status, 0);
@@ -208,6 +209,8 @@ TEST_F(Cli, TheAccessLogNamesEachRequestAndNoSecret) {
     EXPECT_EQ(log.find("secret-password-1"), std::string::npos);
     EXPECT_EQ(log.find(token), std::string::npos);
     EXPECT_EQ(log.find("z@x.test"), std::string::npos);
+    EXPECT_EQ(log.find("\nforged-line"), std::string::npos) << "a decoded newline ends no line";
+    EXPECT_NE(log.find("/v1/x?forged-line 404"), std::string::npos) << log;
 }
 
 }  // namespace
