@@ -13,6 +13,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <mutex>
 #include <optional>
@@ -187,9 +188,18 @@ struct Server::Impl {
         req->address = !config.trustedProxy.empty() && peer == config.trustedProxy && !header(c, "X-Real-IP").empty()
                            ? header(c, "X-Real-IP")
                            : peer;
-        if (MHD_get_connection_values(c, MHD_HEADER_KIND, nullptr, nullptr) > config.limits.headerLines) {
+        // The pool bounds the headers' memory; their lines and bytes have limits of their own.
+        std::size_t headerBytes = req->rawUri.size();
+        const int lines = MHD_get_connection_values(
+            c, MHD_HEADER_KIND,
+            [](void* sum, MHD_ValueKind, const char* k, const char* v) {
+                *static_cast<std::size_t*>(sum) += std::strlen(k) + (v ? std::strlen(v) : 0) + 4;
+                return MHD_YES;
+            },
+            &headerBytes);
+        if (lines > config.limits.headerLines || headerBytes > config.limits.headerBytes) {
             metrics.error("too_many_headers");
-            return answer(c, *req, 431, Service::error(431, "too many header lines"));
+            return answer(c, *req, 431, Service::error(431, "the headers are too many or too long"));
         }
         const std::string length = header(c, "Content-Length");
         std::size_t declared = 0;
