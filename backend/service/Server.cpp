@@ -476,13 +476,16 @@ void Server::start() {
     const HttpLimits& l = m.config.limits;
     m.work = std::make_unique<WorkQueue>(m.config.threads, static_cast<std::size_t>(l.queuedJobs));
     m.passwords = std::make_unique<WorkQueue>(std::max(1, m.config.service.passwordChecks), 64);
+    // Behind a proxy every connection comes from the proxy's address: the proxy holds the callers
+    // to their connections (tls-proxy's limit_conn), and here only the total applies.
+    const int perAddress = m.config.trustedProxy.empty() ? l.connectionsPerAddress : l.connections;
     // The header buffer is the connection's memory pool: a request line and headers past it are
     // answered 431 by the library itself; the headers' number is checked on arrival.
     m.daemon = MHD_start_daemon(
         MHD_USE_EPOLL_INTERNAL_THREAD | MHD_ALLOW_SUSPEND_RESUME | MHD_USE_ITC, 0, nullptr,
         nullptr, &Impl::onRequest, &m, MHD_OPTION_LISTEN_SOCKET, m.listenFd, MHD_OPTION_CONNECTION_LIMIT,
         static_cast<unsigned>(l.connections), MHD_OPTION_PER_IP_CONNECTION_LIMIT,
-        static_cast<unsigned>(l.connectionsPerAddress), MHD_OPTION_CONNECTION_TIMEOUT, static_cast<unsigned>(l.idleSeconds),
+        static_cast<unsigned>(perAddress), MHD_OPTION_CONNECTION_TIMEOUT, static_cast<unsigned>(l.idleSeconds),
         MHD_OPTION_CONNECTION_MEMORY_LIMIT, l.headerBytes + 2 * Validation::maxBodyBytes,
         MHD_OPTION_CONNECTION_MEMORY_INCREMENT, std::size_t{1024}, MHD_OPTION_NOTIFY_COMPLETED, &Impl::onCompleted, &m,
         MHD_OPTION_URI_LOG_CALLBACK, &Impl::onUri, &m,
