@@ -35,7 +35,8 @@ void DisplayNameField::EditName() {
     }
     editing_ = true;
     show({});
-    entry.begin(services ? services->shownName() : std::string(), kMaxTypedBytes);
+    // A chosen name is there to be changed; the made-up one is only replaced.
+    entry.begin(services ? services->displayName().chosen() : std::string(), kMaxTypedBytes);
     refresh();
 }
 

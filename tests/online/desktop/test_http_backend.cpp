@@ -333,6 +333,10 @@ TEST_P(GameName, AChosenNameReachesTheBoardAndStaysForTheNextStart) {
     idle();
     EXPECT_EQ(backend->sent, Sent{"name 勇者さくら"});
     EXPECT_EQ(boardName(), "勇者さくら");
+    field->EditName();
+    EXPECT_EQ(engine::TextEntry::shared().text(), "勇者さくら") << "a chosen name is there to be changed";
+    engine::TextEntry::shared().cancel();
+    field->update();
 
     start(server->url(), nameFile);   // the game again
     Login& later = signIn();
@@ -344,6 +348,8 @@ TEST_P(GameName, AChosenNameReachesTheBoardAndStaysForTheNextStart) {
 TEST_P(GameName, ARefusedNameSaysWhyAndTypingGoesOn) {
     signIn();
     makeField();
+    field->EditName();
+    EXPECT_EQ(engine::TextEntry::shared().text(), "") << "the made-up name is only replaced";
     backend->sent.clear();
     struct Case {
         std::string typed, note;
