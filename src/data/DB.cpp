@@ -2,6 +2,7 @@
 
 #include "data/Data.h"
 #include "engine/app/Screen.h"
+#include "engine/audio/Mixer.h"
 #include "engine/core/CanvasSize.h"
 #include "engine/core/World.h"
 
@@ -28,4 +29,6 @@ void DB::awake() {
         if (!loaded) loaded = std::make_shared<UserData>(fresh);
     }
     userData = loaded;
+    settings = SettingsFile::load();
+    if (auto* mixer = world().system<engine::Mixer>()) settings.applyVolumes(*mixer);
 }

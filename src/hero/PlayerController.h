@@ -10,6 +10,7 @@
 #include "engine/core/Component.h"
 
 namespace engine {
+class Input;
 class Animator;
 class AnimatorController;
 class Image;
@@ -48,6 +49,7 @@ public:
     void getDamage(const UnitData& ud);       // a hit; refused while paused or inside the cool-down
     void getHp(float hp);                     // healing, capped at maxHd.hp; no pause check
     engine::Routine turnRed();                // the red flash: overlay alpha up to 0.2 and back
+    void uniqueSkillUpdate();                 // the charge bar follows the charge (each step, and at a run's start)
 
     // Unique skill (a UI control may call useUniqueSkill at any time, also while paused)
     void useUniqueSkill();                    // fires the charged skill, if charged
@@ -64,7 +66,7 @@ private:
     void putSkillsAway();                     // a new run: the last run's skills stop and forget their records
 
     void shot();                              // the basic attack's volley step
-    void uniqueSkillUpdate();                 // the charge bar follows the charge
+    static bool skillPressed(const engine::Input& input);   // the bound skill key or the pad's south button
     engine::Routine rush();                   // double speed for the skill's duration
     engine::Routine stealth();                // unseen for the skill's duration
 

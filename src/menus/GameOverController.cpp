@@ -1,5 +1,7 @@
 #include "menus/GameOverController.h"
 
+#include <cmath>
+
 #include "data/DB.h"
 #include "data/Data.h"
 #include "data/EnumNames.h"
@@ -7,6 +9,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Saturate.h"
 #include "engine/io/NumberFormat.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -14,7 +17,6 @@
 #include "menus/OutGameManager.h"
 #include "menus/ScreenManager.h"
 #include "online/OnlineServices.h"
-#include "online/ScoreSubmission.h"
 #include "run/InGameManager.h"
 
 using engine::GameObject;
@@ -75,9 +77,11 @@ GameOverController::GameOverController() {
 }
 
 void GameOverController::gameOver(InGameManager& ig) {
-    engine::Log::info(engine::NumberFormat::general(ig.score.time));
-    if (services) online::submitScore(services->backend(), ig.score.time);
+    // The presentation books and saves the run in its first step, before anything else is done.
     startRoutine(showOver(ig));
+    engine::Log::info(engine::NumberFormat::general(ig.score.time));
+    // The saved best, which this run may just have raised: a best made offline reaches the board too.
+    if (services && DB::ins && DB::ins->userData) services->scores().post(DB::ins->userData->bestScore);
 }
 
 engine::Routine GameOverController::showOver(InGameManager& ig) {
@@ -89,12 +93,14 @@ engine::Routine GameOverController::showOver(InGameManager& ig) {
         if (u.isBGMOn) og->As->play();
         else og->As->stop();
     }
-    // 2-8. Book the run, clear the lines.
+    // 2-8. Book the run and save it at once: a quit, a crash or a kill during the presentation
+    // keeps what the run earned. The presentation shows the proficiency from its old value.
     setText(estimate, "");
     setText(heroType, "");
-    u.gold += ig.obtainGold;
+    const HeroData::Name played = ig.pc ? ig.pc->curHd.name : u.curHeroName;
+    const float proficiencyBefore = book(u, ig, played);
+    Data::save(u, Data::What::UserData);
     if (og) og->updateGold();
-    if (ig.score.time > static_cast<float>(u.bestScore)) u.bestScore = static_cast<int>(ig.score.time);
     setText(gold, engine::NumberFormat::general(ig.obtainGold));
     isStop = true;
     setActive(objectOf(bestScore), false);
@@ -140,18 +146,16 @@ engine::Routine GameOverController::showOver(InGameManager& ig) {
     setActive(row(sloats, 1), true);
     co_await wait(1.0f);
 
-    // 16-18. The hero and its proficiency, +100. A hero played without being owned (only the
-    // command line can do that) has no saver: it shows none and gains none.
-    const HeroData::Name played = ig.pc ? ig.pc->curHd.name : u.curHeroName;
-    HeroSaver* saver = saverOf(u, played);
+    // 16-18. The hero and its proficiency, +100 (booked already). A hero played without being
+    // owned (only the command line can do that) has no saver: it shows none and gains none.
     setText(heroType, std::string(enumName(played)));
     if (sm) sm->appear(objectOf(heroType));
-    curProficiency = saver ? saver->proficiency : 0;
+    curProficiency = proficiencyBefore;
     showProficiency();
     co_await wait(0.3f);
     if (sm) sm->appear(proficiencyBundle);
     co_await wait(0.5f);
-    if (saver) saver->proficiency += 100;
+    const HeroSaver* saver = saverOf(u, played);
     targetProficiency = saver ? saver->proficiency : curProficiency;
     isStop = false;
     co_await wait(1.0f);
@@ -166,6 +170,16 @@ engine::Routine GameOverController::showOver(InGameManager& ig) {
     setActive(comfirmBtn, true);
     Data::save(u, Data::What::UserData);
     setActive(row(sloats, 3), true);
+}
+
+float GameOverController::book(UserData& u, const InGameManager& ig, HeroData::Name played) {
+    u.gold += ig.obtainGold;
+    if (ig.score.time > static_cast<float>(u.bestScore)) u.bestScore = engine::saturatingInt(ig.score.time);
+    HeroSaver* saver = saverOf(u, played);
+    if (!saver) return 0;
+    const float before = saver->proficiency;
+    saver->proficiency += 100;
+    return before;
 }
 
 engine::Routine GameOverController::sizeDown(GameObject* target) {
@@ -194,10 +208,13 @@ engine::Routine GameOverController::fadeInE(GameObject* fadePanel, GameObject* s
 void GameOverController::update() {
     if (isStop) return;
     curProficiency = engine::Mathf::lerp(curProficiency, targetProficiency, 0.05f);
+    // The ease alone only nears its target, and the text shows the whole part: half a point off,
+    // it arrives, so a gain of 100 reads 100 more and not 99.
+    if (std::abs(targetProficiency - curProficiency) < kArrival) curProficiency = targetProficiency;
     showProficiency();
 }
 
 void GameOverController::showProficiency() {
-    setText(proficiency, std::to_string(static_cast<int>(curProficiency)) + "/1000");
+    setText(proficiency, std::to_string(engine::saturatingInt(curProficiency)) + "/1000");
     if (proficiencyBar) proficiencyBar->setFillAmount(curProficiency / 1000.0f);
 }

@@ -27,6 +27,7 @@ public:
     std::string secret() const override { return secret_; }
     void signOut() override;   // forgets the identity in memory; the file stays
     void deliverAnswers(double now) override { answers_.deliver(now); }
+    std::size_t pending() const override { return answers_.size(); }
 
 private:
     std::string loadOrMake();           // why it failed, or empty

@@ -7,8 +7,8 @@
 namespace MenuScene::build_ {
 
 DisplayNameField& nameRow(kit::SceneKit& k, GameObject& box, online::OnlineServices& services) {
-    k.words(k.placed("NameLabel", box, "nameLabel"), "infoLine", "name").alignment = engine::TextAlign::MiddleLeft;
     GameObject& row = k.placed("NameRow", box, "nameRow");
+    k.words(k.placed("Label", row, "nameLabel"), "infoLine", "name").alignment = engine::TextAlign::MiddleLeft;
     auto& field = row.addComponent<DisplayNameField>();
     field.services = &services;
     GameObject& button = k.button(row, "NameField", "nameField", "button", k.colour("menuButton"), field, "EditName");
