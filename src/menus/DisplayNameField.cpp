@@ -86,4 +86,7 @@ void DisplayNameField::refresh() {
     if (!field) return;
     const std::string shown = editing_ ? engine::TextEntry::shared().text() + "|" : services ? services->shownName() : "";
     if (field->text != shown) field->text = shown;
+    // Typing, every character shows (a long line wraps); kept, the name holds to one line.
+    field->wrap = editing_;
+    field->ellipsis = !editing_;
 }
