@@ -76,6 +76,7 @@ protected:
         config.limits.idleSeconds = 30;
         config.limits.connectionsPerAddress = 4;
         config.service.hashCost = backend::Crypto::HashCost::Minimal;
+        configure(config);
         server_ = std::make_unique<backend::Server>(config);
         server_->start();
     }
@@ -84,6 +85,7 @@ protected:
         store_.reset();
         fs::remove_all(site_);
     }
+    virtual void configure(backend::ServerConfig&) {}
     int port() const { return server_->port(); }
     static std::string status(const std::string& answer) { return answer.substr(0, answer.find("\r\n")); }
 
@@ -150,7 +152,12 @@ TEST_F(HttpLimits, HeadersThatTrickleInAreCutOffAndOthersStillServed) {
     EXPECT_NE(status(quick.readAll(3)).find("200"), std::string::npos);
 }
 
-TEST_F(HttpLimits, OneAddressHoldsNoMoreThanItsConnections) {
+/// The header deadline far off, so the held connections stay however slow the machine.
+struct ConnectionLimits : HttpLimits {
+    void configure(backend::ServerConfig& c) override { c.limits.headerSeconds = 60; }
+};
+
+TEST_F(ConnectionLimits, OneAddressHoldsNoMoreThanItsConnections) {
     std::vector<std::unique_ptr<Raw>> held;
     for (int i = 0; i < 4; ++i) {
         held.push_back(std::make_unique<Raw>(port()));
@@ -161,10 +168,14 @@ TEST_F(HttpLimits, OneAddressHoldsNoMoreThanItsConnections) {
     fifth.send("GET /healthz HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n");
     EXPECT_EQ(status(fifth.readAll(2)).find("200"), std::string::npos) << "a fifth connection from one address";
     held.clear();
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    Raw again(port());
-    again.send("GET /healthz HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n");
-    EXPECT_NE(status(again.readAll(3)).find("200"), std::string::npos) << "room once they closed";
+    bool served = false;   // room once the server has seen them close
+    for (int i = 0; i < 30 && !served; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        Raw again(port());
+        again.send("GET /healthz HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n");
+        served = status(again.readAll(1)).find("200") != std::string::npos;
+    }
+    EXPECT_TRUE(served) << "no room after the four closed";
 }
 
 }  // namespace
