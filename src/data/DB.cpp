@@ -1,6 +1,7 @@
 #include "data/DB.h"
 
 #include "data/Data.h"
+#include "data/Progress.h"
 #include "engine/app/Screen.h"
 #include "engine/audio/Mixer.h"
 #include "engine/core/CanvasSize.h"
@@ -29,6 +30,7 @@ void DB::awake() {
         if (!loaded) loaded = std::make_shared<UserData>(fresh);
     }
     userData = loaded;
+    progress = Progress::load(*userData);
     settings = SettingsFile::load();
     if (auto* mixer = world().system<engine::Mixer>()) settings.applyVolumes(*mixer);
 }
