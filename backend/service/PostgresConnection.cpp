@@ -23,9 +23,18 @@ std::string numbered(std::string_view sql) {
     return out;
 }
 
+/// The URL with a connect_timeout when it has none: an unreachable server fails a request in
+/// seconds, not after the system's TCP timeout of minutes.
+std::string withConnectTimeout(const std::string& url) {
+    if (url.find("connect_timeout") != std::string::npos) return url;
+    if (url.starts_with("postgres://") || url.starts_with("postgresql://"))
+        return url + (url.find('?') == std::string::npos ? "?" : "&") + "connect_timeout=5";
+    return url + " connect_timeout=5";   // key=value form
+}
+
 class PostgresConnection final : public SqlConnection {
 public:
-    explicit PostgresConnection(const std::string& url) : conn_(PQconnectdb(url.c_str())) {
+    explicit PostgresConnection(const std::string& url) : conn_(PQconnectdb(withConnectTimeout(url).c_str())) {
         if (PQstatus(conn_) != CONNECTION_OK) {
             std::string why = conn_ ? PQerrorMessage(conn_) : "out of memory";
             PQfinish(conn_);

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <chrono>
 #include <initializer_list>
+#include <limits>
 #include <string_view>
 
 #include "RankTree.h"
@@ -77,7 +78,14 @@ Reply bad(const std::string& why) { return Service::error(400, why); }
 Reply Service::error(int status, const std::string& why) { return Reply{status, json{{"error", why}}, 0}; }
 
 Service::Service(Store& store, ServiceConfig config)
-    : store_(store), config_(std::move(config)), dummyHash_(Crypto::hashPassword("not a password at all", config_.hashCost)) {}
+    : store_(store),
+      config_(std::move(config)),
+      dummyHash_(Crypto::hashPassword("not a password at all", config_.hashCost)),
+      loginsPerAddress_({config_.logins.perAddress, std::numeric_limits<int>::max(), config_.logins.windowMs}),
+      passwordChecksOverall_({std::numeric_limits<int>::max(), config_.logins.overall, config_.logins.windowMs}),
+      signups_(config_.signups),
+      passwordSlots_(std::max(1, config_.passwordChecks)),
+      board_(config_.boardCacheMs) {}
 
 std::int64_t Service::now() const {
     if (config_.clockMs) return config_.clockMs();
@@ -85,7 +93,37 @@ std::int64_t Service::now() const {
     return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
 }
 
-Reply Service::registerUser(const json& body) {
+template <class Fn>
+bool Service::withPasswordSlot(Fn&& fn) {
+    // Argon2id's memory is the cost that adds up: a few checks at once, the rest wait a moment.
+    if (!passwordSlots_.try_acquire_for(std::chrono::seconds(2))) return false;
+    struct Release {
+        std::counting_semaphore<>& s;
+        ~Release() { s.release(); }
+    } release{passwordSlots_};
+    fn();
+    return true;
+}
+
+namespace {
+
+Reply tooMany(const char* why, std::int64_t waitSeconds) {
+    Reply r = Service::error(429, why);
+    r.retryAfterSeconds = static_cast<int>(std::max<std::int64_t>(1, waitSeconds));
+    return r;
+}
+
+Reply busy() {
+    Reply r = Service::error(503, "too many logins at once; try again in a moment");
+    r.retryAfterSeconds = 1;
+    return r;
+}
+
+std::int64_t secondsUntil(std::int64_t thenMs, std::int64_t nowMs) { return (thenMs - nowMs + 999) / 1000; }
+
+}  // namespace
+
+Reply Service::registerUser(const json& body, const std::string& address) {
     std::string why = shape(body, {"email", "password", "userName", "displayName"});
     NewAccount a;
     std::string pw;
@@ -98,14 +136,16 @@ Reply Service::registerUser(const json& body) {
     if (why.empty() && !(why = Validation::name(a.userName)).empty()) why = "userName " + why;
     if (why.empty() && !(why = Validation::name(a.displayName)).empty()) why = "displayName " + why;
     if (!why.empty()) return bad(why);
+    const std::int64_t t = now();
+    if (int wait = signups_.take(address, t)) return tooMany("too many sign-ups; try again later", wait);
     a.email = Validation::lowerAscii(a.email);
-    a.passwordHash = Crypto::hashPassword(pw, config_.hashCost);
-    auto id = store_.createAccount(a, now());
+    if (!withPasswordSlot([&] { a.passwordHash = Crypto::hashPassword(pw, config_.hashCost); })) return busy();
+    auto id = store_.createAccount(a, t);
     if (!id) return error(409, "this e-mail is taken");
     return Reply{201, json{{"playerId", std::to_string(*id)}}, 0};
 }
 
-Reply Service::login(const json& body) {
+Reply Service::login(const json& body, const std::string& address) {
     std::string why = shape(body, {"email", "password"});
     std::string email, pw;
     if (why.empty()) why = text(body, "email", email);
@@ -115,35 +155,70 @@ Reply Service::login(const json& body) {
     if (!why.empty()) return bad(why);
 
     const std::int64_t t = now();
-    auto account = store_.findAccount(Validation::lowerAscii(email));
-    if (!account) {
-        Crypto::verifyPassword(dummyHash_, pw);
-        return error(401, "wrong e-mail or password");
+    constexpr const char* waitWhy = "too many failed logins; try again later";
+    constexpr const char* tooManyWhy = "too many logins; try again later";
+    if (int wait = loginsPerAddress_.take(address, t)) return tooMany(tooManyWhy, wait);
+    // Each try is counted as failed before its password is checked, in the store, on the e-mail
+    // and then on the address: parallel tries see each other's counts and wait as one client
+    // would. A try refused by the address gives its e-mail's count back, so tries from a busy
+    // address do not lock an account out.
+    const std::string lowered = Validation::lowerAscii(email);
+    const std::string emailKey = "email:" + lowered, addressKey = "address:" + address;
+    if (std::int64_t until = store_.claimLoginTry(emailKey, t, config_.accountBackoff))
+        return tooMany(waitWhy, secondsUntil(until, t));
+    if (std::int64_t until = store_.claimLoginTry(addressKey, t, config_.addressBackoff)) {
+        store_.refundLoginTry(emailKey);
+        return tooMany(waitWhy, secondsUntil(until, t));
     }
-    if (t < account->retryAfterMs) {
-        Reply r = error(429, "too many failed logins; try again later");
-        r.retryAfterSeconds = static_cast<int>((account->retryAfterMs - t + 999) / 1000);
-        return r;
+    if (int wait = passwordChecksOverall_.take({}, t)) {
+        store_.refundLoginTry(emailKey);
+        store_.refundLoginTry(addressKey);
+        return tooMany(tooManyWhy, wait);
     }
-    if (!Crypto::verifyPassword(account->passwordHash, pw)) return loginRefused(*account);
-    if (account->failedLogins != 0) store_.setLoginFailures(account->id, 0, 0);
-
-    if (t - lastSweepMs_.exchange(t) > 60'000) store_.dropExpiredSessions(t);
-    const std::string token = Crypto::randomToken();
-    store_.addSession(Crypto::tokenHash(token), account->id, t + config_.sessionSeconds * 1000);
-    return Reply{200, json{{"playerId", std::to_string(account->id)}, {"token", token}, {"expiresIn", config_.sessionSeconds}}, 0};
+    auto account = store_.findAccount(lowered);
+    bool good = false;
+    const bool checked = withPasswordSlot([&] {
+        good = Crypto::verifyPassword(account ? account->passwordHash : dummyHash_, pw) && account.has_value();
+    });
+    if (!checked) {
+        store_.refundLoginTry(emailKey);
+        store_.refundLoginTry(addressKey);
+        return busy();
+    }
+    if (!good) return error(401, "wrong e-mail or password");
+    store_.clearLoginTries(emailKey);
+    store_.refundLoginTry(addressKey);
+    if (account->banned) return error(403, "this account is banned");
+    return startSession(*account, t);
 }
 
-Reply Service::loginRefused(const AccountRow& account) {
-    // The first few slips are free; after them every failure doubles the wait before the next try.
-    const std::int64_t failed = account.failedLogins + 1;
-    std::int64_t retryAfter = 0;
-    if (failed >= config_.freeFailedLogins) {
-        const std::int64_t doublings = std::min<std::int64_t>(failed - config_.freeFailedLogins, 20);
-        retryAfter = now() + std::min<std::int64_t>(std::int64_t{1} << doublings, config_.maxLoginWaitSeconds) * 1000;
-    }
-    store_.setLoginFailures(account.id, failed, retryAfter);
-    return error(401, "wrong e-mail or password");
+Reply Service::startSession(const AccountRow& account, std::int64_t t) {
+    if (t - lastSweepMs_.exchange(t) > 60'000)
+        store_.sweep(t, config_.accountBackoff.forgetMs > config_.addressBackoff.forgetMs ? config_.accountBackoff
+                                                                                           : config_.addressBackoff);
+    const std::string token = Crypto::randomToken();
+    store_.addSession(Crypto::tokenHash(token), account.id, t + config_.sessionSeconds * 1000, config_.maxSessions);
+    return Reply{200, json{{"playerId", std::to_string(account.id)}, {"token", token}, {"expiresIn", config_.sessionSeconds}}, 0};
+}
+
+Reply Service::logout(const std::string& authorization) {
+    Reply refusal;
+    if (!player(authorization, refusal)) return refusal;
+    store_.dropSession(Crypto::tokenHash(authorization.substr(std::string_view("Bearer ").size())));
+    return Reply{};
+}
+
+Reply Service::setProfile(const std::string& authorization, const json& body) {
+    Reply refusal;
+    const std::int64_t id = player(authorization, refusal);
+    if (!id) return refusal;
+    std::string name, why = shape(body, {"displayName"});
+    if (why.empty()) why = text(body, "displayName", name);
+    if (why.empty() && !(why = Validation::name(name)).empty()) why = "displayName " + why;
+    if (!why.empty()) return bad(why);
+    store_.setDisplayName(id, name);
+    board_.clear();
+    return Reply{200, json{{"displayName", name}}, 0};
 }
 
 std::int64_t Service::player(const std::string& authorization, Reply& refusal) {
@@ -196,7 +271,13 @@ Reply Service::updateStatistics(const std::string& authorization, const json& bo
         if (!why.empty()) return bad(why);
         value = v;
     }
-    store_.setScore(id, *value, now());
+    const std::int64_t t = now();
+    auto account = store_.account(id);
+    if (!account) return error(401, "session expired or unknown; log in again");
+    // A run lasts no longer than the account has existed, nor longer than any run can.
+    if (*value > config_.maxScore) return bad("value is more than any run lasts");
+    if (*value > (t - account->createdMs) / 1000) return bad("value is more than the time since this account was made");
+    if (store_.raiseScore(id, *value, t)) board_.clear();
     return Reply{};
 }
 
@@ -209,7 +290,12 @@ Reply Service::leaderboard(const std::string& authorization, const std::map<std:
     if (why.empty()) why = number(query, "start", 0, RankTree::maxScore, 0, start);
     if (why.empty()) why = number(query, "max", 1, Validation::maxPageSize, 10, max);
     if (!why.empty()) return bad(why);
-    return Reply{200, entries(store_.top(start, static_cast<int>(max))), 0};
+    const std::int64_t t = now();
+    if (auto kept = board_.on() ? board_.find(start, static_cast<int>(max), t) : std::nullopt)
+        return Reply{200, entries(*kept), 0};
+    auto page = store_.top(start, static_cast<int>(max));
+    if (board_.on()) board_.keep(start, static_cast<int>(max), page, t);
+    return Reply{200, entries(page), 0};
 }
 
 Reply Service::leaderboardAround(const std::string& authorization, const std::map<std::string, std::string>& query) {

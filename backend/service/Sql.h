@@ -61,6 +61,8 @@ public:
 using ConnectionFactory = std::unique_ptr<SqlConnection> (*)(const std::string& where);
 std::unique_ptr<SqlConnection> openSqlite(const std::string& path);
 std::unique_ptr<SqlConnection> openPostgres(const std::string& url);
+/// A consistent copy of a SQLite store into `to` (SQLite's online backup) while others use it.
+void backupSqlite(const std::string& from, const std::string& to);
 
 /// Commits at commit(), rolls back if left before it (an exception on the way).
 class WriteTransaction {

@@ -101,4 +101,25 @@ private:
 
 std::unique_ptr<SqlConnection> openSqlite(const std::string& path) { return std::make_unique<SqliteConnection>(path); }
 
+void backupSqlite(const std::string& from, const std::string& to) {
+    sqlite3 *src = nullptr, *dst = nullptr;
+    auto fail = [&](const std::string& why) {
+        sqlite3_close(src);
+        sqlite3_close(dst);
+        throw StoreError(why);
+    };
+    if (sqlite3_open_v2(from.c_str(), &src, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) fail("cannot open " + from);
+    if (sqlite3_open_v2(to.c_str(), &dst, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
+        fail("cannot write " + to);
+    sqlite3_backup* b = sqlite3_backup_init(dst, "main", src, "main");
+    if (!b) fail(std::string("backup: ") + sqlite3_errmsg(dst));
+    // Small steps, so the writers of the live store wait a moment at most.
+    int rc;
+    while ((rc = sqlite3_backup_step(b, 256)) == SQLITE_OK || rc == SQLITE_BUSY || rc == SQLITE_LOCKED) sqlite3_sleep(5);
+    sqlite3_backup_finish(b);
+    if (rc != SQLITE_DONE) fail(std::string("backup: ") + sqlite3_errmsg(dst));
+    sqlite3_close(src);
+    sqlite3_close(dst);
+}
+
 }  // namespace backend

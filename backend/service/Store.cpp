@@ -19,7 +19,13 @@ std::string schema(const SqlConnection& db) {
            "CREATE TABLE IF NOT EXISTS scores (account_id BIGINT PRIMARY KEY REFERENCES accounts(id),"
            " value BIGINT NOT NULL, reached BIGINT NOT NULL);"
            "CREATE INDEX IF NOT EXISTS scores_board ON scores(value DESC, reached, account_id);"
-           "CREATE TABLE IF NOT EXISTS rank_tree (node BIGINT PRIMARY KEY, players BIGINT NOT NULL);";
+           "CREATE TABLE IF NOT EXISTS rank_tree (node BIGINT PRIMARY KEY, players BIGINT NOT NULL);"
+           // Added later, as tables of their own, so a file made before them opens as it is.
+           "CREATE TABLE IF NOT EXISTS bans (account_id BIGINT PRIMARY KEY REFERENCES accounts(id),"
+           " banned_at BIGINT NOT NULL);"
+           "CREATE TABLE IF NOT EXISTS login_tries (try_key TEXT PRIMARY KEY, failures BIGINT NOT NULL,"
+           " retry_after BIGINT NOT NULL, updated_at BIGINT NOT NULL);"
+           "CREATE INDEX IF NOT EXISTS sessions_account ON sessions(account_id, expires_at);";
 }
 
 // Board rows: display name, value, reached, account.
@@ -73,47 +79,9 @@ void Store::createSchema() {
     db->execScript(schema(*db));
 }
 
-std::optional<std::int64_t> Store::createAccount(const NewAccount& a, std::int64_t nowMs) {
+void Store::ping() {
     auto db = pool_.lease();
-    try {
-        auto rows = db->query(
-            "INSERT INTO accounts (email, user_name, display_name, password_hash, created_at) VALUES (?, ?, ?, ?, ?) "
-            "RETURNING id",
-            {a.email, a.userName, a.displayName, a.passwordHash, nowMs});
-        return rows.at(0).integer(0);
-    } catch (const ConflictError&) {
-        return std::nullopt;
-    }
-}
-
-std::optional<AccountRow> Store::findAccount(const std::string& email) {
-    auto db = pool_.lease();
-    auto rows = db->query("SELECT id, password_hash, failed_logins, retry_after FROM accounts WHERE email = ?", {email});
-    if (rows.empty()) return std::nullopt;
-    return AccountRow{rows[0].integer(0), rows[0].text(1), rows[0].integer(2), rows[0].integer(3)};
-}
-
-void Store::setLoginFailures(std::int64_t accountId, std::int64_t failed, std::int64_t retryAfterMs) {
-    auto db = pool_.lease();
-    db->query("UPDATE accounts SET failed_logins = ?, retry_after = ? WHERE id = ?", {failed, retryAfterMs, accountId});
-}
-
-void Store::addSession(const std::string& tokenHash, std::int64_t accountId, std::int64_t expiresMs) {
-    auto db = pool_.lease();
-    db->query("INSERT INTO sessions (token_hash, account_id, expires_at) VALUES (?, ?, ?)",
-              {tokenHash, accountId, expiresMs});
-}
-
-std::optional<std::int64_t> Store::sessionAccount(const std::string& tokenHash, std::int64_t nowMs) {
-    auto db = pool_.lease();
-    auto rows = db->query("SELECT account_id FROM sessions WHERE token_hash = ? AND expires_at > ?", {tokenHash, nowMs});
-    if (rows.empty()) return std::nullopt;
-    return rows[0].integer(0);
-}
-
-void Store::dropExpiredSessions(std::int64_t nowMs) {
-    auto db = pool_.lease();
-    db->query("DELETE FROM sessions WHERE expires_at <= ?", {nowMs});
+    db->query("SELECT 1");
 }
 
 std::optional<std::int64_t> Store::score(std::int64_t accountId) {
@@ -124,27 +92,45 @@ std::optional<std::int64_t> Store::score(std::int64_t accountId) {
 }
 
 void Store::setScore(std::int64_t accountId, std::int64_t value, std::int64_t nowMs) {
+    writeScore(accountId, value, nowMs, Write::Always);
+}
+
+bool Store::raiseScore(std::int64_t accountId, std::int64_t value, std::int64_t nowMs) {
+    return writeScore(accountId, value, nowMs, Write::OnlyHigher);
+}
+
+bool Store::removeScore(std::int64_t accountId) { return writeScore(accountId, std::nullopt, 0, Write::Always); }
+
+/// The score row and the counting tree in one transaction; no value removes the score.
+bool Store::writeScore(std::int64_t accountId, std::optional<std::int64_t> value, std::int64_t nowMs, Write when) {
     auto db = pool_.lease();
     WriteTransaction tx(*db);
     // The account row is the lock that keeps two sessions of one player from racing.
     db->query(std::string("SELECT id FROM accounts WHERE id = ?") + db->forUpdate(), {accountId});
     auto old = db->query("SELECT value FROM scores WHERE account_id = ?", {accountId});
-    if (!old.empty() && old[0].integer(0) == value) {
+    const std::optional<std::int64_t> was = old.empty() ? std::nullopt : std::optional(old[0].integer(0));
+    const bool keep = was == value || (when == Write::OnlyHigher && was && value && *was >= *value);
+    if (keep) {
         tx.commit();
-        return;
+        return false;
     }
     std::map<std::int64_t, std::int64_t> changes;
-    if (!old.empty()) RankTree::addPath(changes, old[0].integer(0), -1);
-    RankTree::addPath(changes, value, +1);
-    db->query("INSERT INTO scores (account_id, value, reached) VALUES (?, ?, ?) "
-              "ON CONFLICT (account_id) DO UPDATE SET value = excluded.value, reached = excluded.reached",
-              {accountId, value, nowMs});
+    if (was) RankTree::addPath(changes, *was, -1);
+    if (value) {
+        RankTree::addPath(changes, *value, +1);
+        db->query("INSERT INTO scores (account_id, value, reached) VALUES (?, ?, ?) "
+                  "ON CONFLICT (account_id) DO UPDATE SET value = excluded.value, reached = excluded.reached",
+                  {accountId, *value, nowMs});
+    } else {
+        db->query("DELETE FROM scores WHERE account_id = ?", {accountId});
+    }
     // Nodes in ascending order: concurrent writers lock them in one order and never deadlock.
     for (const auto& [node, delta] : changes)
         db->query("INSERT INTO rank_tree (node, players) VALUES (?, ?) "
                   "ON CONFLICT (node) DO UPDATE SET players = rank_tree.players + excluded.players",
                   {node, delta});
     tx.commit();
+    return true;
 }
 
 std::vector<std::int64_t> Store::importPlayers(const std::vector<std::pair<NewAccount, std::int64_t>>& players,

@@ -1,5 +1,7 @@
 #include "Validation.h"
 
+#include "online/NameRules.h"
+
 #include <cstring>
 
 namespace backend::Validation {
@@ -12,28 +14,6 @@ bool domainLabelChar(char c) {
 bool localChar(char c) {
     const auto u = static_cast<unsigned char>(c);
     return u > 0x20 && u < 0x7f && !std::strchr("\"(),:;<>[\\]@", c);
-}
-
-/// Next code point of valid UTF-8 at `i` (advanced past it), or -1 for a bad sequence.
-long nextCodePoint(const std::string& s, std::size_t& i) {
-    const auto b = static_cast<unsigned char>(s[i]);
-    int extra = b < 0x80 ? 0 : (b & 0xe0) == 0xc0 ? 1 : (b & 0xf0) == 0xe0 ? 2 : (b & 0xf8) == 0xf0 ? 3 : -1;
-    if (extra < 0 || i + static_cast<std::size_t>(extra) >= s.size()) return -1;
-    long cp = extra == 0 ? b : b & (0x3f >> extra);
-    for (int k = 1; k <= extra; ++k) {
-        const auto c = static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]);
-        if ((c & 0xc0) != 0x80) return -1;
-        cp = (cp << 6) | (c & 0x3f);
-    }
-    static constexpr long least[] = {0, 0x80, 0x800, 0x10000};
-    if (cp < least[extra] || cp > 0x10ffff || (cp >= 0xd800 && cp <= 0xdfff)) return -1;   // overlong, surrogate
-    i += static_cast<std::size_t>(extra) + 1;
-    return cp;
-}
-
-bool controlOrSeparator(long cp) {
-    return cp < 0x20 || (cp >= 0x7f && cp < 0xa0) || cp == 0x2028 || cp == 0x2029 || (cp >= 0x202a && cp <= 0x202e) ||
-           (cp >= 0x2066 && cp <= 0x2069) || cp == 0xfeff;
 }
 
 }  // namespace
@@ -67,16 +47,18 @@ std::string password(const std::string& s) {
 }
 
 std::string name(const std::string& s) {
-    if (s.empty()) return "must not be empty";
-    int chars = 0;
-    for (std::size_t i = 0; i < s.size();) {
-        const long cp = nextCodePoint(s, i);
-        if (cp < 0) return "must be valid UTF-8";
-        if (controlOrSeparator(cp)) return "holds a control character";
-        if (++chars > maxNameChars) return "must be at most 32 characters";
+    using names::Problem;
+    switch (names::check(s)) {
+        case Problem::None: return {};
+        case Problem::Empty: return "must not be empty";
+        case Problem::NotUtf8: return "must be valid UTF-8";
+        case Problem::Control: return "holds a control character";
+        case Problem::TooLong: return "must be at most 32 characters";
+        case Problem::OuterSpace: return "must not begin or end with a space";
+        case Problem::MarksFirst: return "must not begin with a combining mark";
+        case Problem::MarkTower: return "holds too many combining marks in a row";
     }
-    if (s.front() == ' ' || s.back() == ' ') return "must not begin or end with a space";
-    return {};
+    return "is not allowed";
 }
 
 std::string statistic(const std::string& s) {

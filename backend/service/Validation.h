@@ -12,7 +12,9 @@ inline constexpr int maxPageSize = 100;              // leaderboard entries per 
 
 std::string email(const std::string& s);          // local@domain, at most 254 bytes
 std::string password(const std::string& s);       // 8 to 128 bytes, no NUL
-std::string name(const std::string& s);           // 1 to 32 printable UTF-8 characters, no outer spaces
+/// 1 to 32 printable UTF-8 characters, no outer spaces, at most two combining marks in a row
+/// (the rules the game's settings panel checks too: src/online/NameRules.h)
+std::string name(const std::string& s);
 std::string statistic(const std::string& s);      // a statistic this service keeps ("score")
 std::string lowerAscii(std::string s);            // e-mails are compared without case
 

@@ -49,14 +49,15 @@ int main(int argc, char** argv) {
             batch.push_back({{n + "@load.test", n, "Load " + std::to_string(done), hash},
                              static_cast<std::int64_t>(survival(random))});
         }
-        auto part = store.importPlayers(batch, now);
+        // A crowd that has played for a month: its accounts are old enough for any score sent.
+        auto part = store.importPlayers(batch, now - 30LL * 24 * 3600 * 1000);
         ids.insert(ids.end(), part.begin(), part.end());
     }
     pool.lease()->execScript("ANALYZE");   // the planner learns the crowd now, not at autovacuum's leisure
     std::ofstream file(out);
     for (long i = 0; i < tokens; ++i) {
         const std::string token = backend::Crypto::randomToken();
-        store.addSession(backend::Crypto::tokenHash(token), ids[static_cast<std::size_t>(i)], now + 24LL * 3600 * 1000);
+        store.addSession(backend::Crypto::tokenHash(token), ids[static_cast<std::size_t>(i)], now + 24LL * 3600 * 1000, 5);
         file << token << "\n";
     }
     std::printf("seeded %ld players, %ld sessions\n", players, tokens);

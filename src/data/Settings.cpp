@@ -113,8 +113,14 @@ std::optional<Settings> Settings::fromJson(std::string_view text, std::string* f
         for (int i = 0; i < kActions; ++i)
             take(*keys, "keys.", std::string(kActionNames[i]).c_str(), read[i], boundKey, faults);
         // Two actions on one key would be a hand-edited file: such a pair keeps the defaults.
+        std::array<Key, kActions> chosen = s.keys;
         for (int i = 0; i < kActions; ++i)
-            if (std::count(read.begin(), read.end(), read[i]) == 1) s.keys[i] = read[i];
+            if (std::count(read.begin(), read.end(), read[i]) == 1) chosen[i] = read[i];
+        // A default kept may be a key the file gave another action ("moveUp": "a", "skill": "w"
+        // keeps moveUp's W beside skill's): then none of the file's keys is taken.
+        const bool distinct = std::all_of(chosen.begin(), chosen.end(),
+                                          [&](Key k) { return std::count(chosen.begin(), chosen.end(), k) == 1; });
+        if (distinct) s.keys = chosen;
     }
     if (const auto v = j.find("volumes"); v != j.end() && v->is_object()) {
         take(*v, "volumes.", "master", s.masterVolume, percent, faults);

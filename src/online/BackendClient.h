@@ -52,6 +52,12 @@ public:
                                 OnError onError) = 0;
     virtual void getLeaderboardAroundPlayer(const std::string& statistic, int maxResults, OnEntries onResult,
                                             OnError onError) = 0;
+    /// The name the leaderboard shows for the logged-in player. A back end without it refuses.
+    virtual void setDisplayName(const std::string& displayName, OnDone onResult, OnError onError) {
+        (void)displayName;
+        (void)onResult;
+        if (onError) onError(BackendError{"this back end keeps no chosen names"});
+    }
 
     /// Runs the callbacks of the answers that are due; `now` is the game time in seconds.
     virtual void deliverAnswers(double now) = 0;

@@ -106,6 +106,14 @@ void HttpBackendClient::registerUser(const std::string& email, const std::string
          std::move(onError));
 }
 
+void HttpBackendClient::setDisplayName(const std::string& displayName, OnDone onResult, OnError onError) {
+    call("POST", "/v1/profile", json{{"displayName", displayName}}.dump(), true,
+         [onResult = std::move(onResult)](const json&) {
+             if (onResult) onResult();
+         },
+         std::move(onError));
+}
+
 void HttpBackendClient::getPlayerStatistics(const std::vector<std::string>& names, OnStatistics onResult,
                                             OnError onError) {
     call("POST", "/v1/statistics/get", json{{"names", names}}.dump(), true,

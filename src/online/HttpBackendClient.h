@@ -33,6 +33,7 @@ public:
                         OnError onError) override;
     void getLeaderboardAroundPlayer(const std::string& statistic, int maxResults, OnEntries onResult,
                                     OnError onError) override;
+    void setDisplayName(const std::string& displayName, OnDone onResult, OnError onError) override;
     void deliverAnswers(double now) override;
 
     bool loggedIn() const { return !token_.empty(); }

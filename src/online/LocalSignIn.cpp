@@ -1,13 +1,12 @@
 #include "online/LocalSignIn.h"
 
-#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <nlohmann/json.hpp>
 
 #include "engine/io/Files.h"
+#include "online/GeneratedName.h"
 
 namespace online {
 namespace {
@@ -38,13 +37,9 @@ bool isHex(const std::string& s, std::size_t bytes) {
 }  // namespace
 
 LocalSignIn::LocalSignIn(std::string identityFile, std::string userName)
-    : file_(std::move(identityFile)), userName_(userName.empty() ? accountName() : std::move(userName)) {}
+    : file_(std::move(identityFile)), userName_(std::move(userName)) {}
 
-std::string LocalSignIn::accountName() {
-    if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_name && *pw->pw_name) return pw->pw_name;
-    if (const char* user = std::getenv("USER"); user && *user) return user;
-    return "player";
-}
+std::string LocalSignIn::userName() const { return userName_.empty() ? generatedName(id_) : userName_; }
 
 void LocalSignIn::authenticate(std::function<void(bool success, const std::string& message)> onAnswer) {
     const std::string why = loadOrMake();

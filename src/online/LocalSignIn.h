@@ -16,19 +16,18 @@ namespace online {
 
 class LocalSignIn : public PlatformSignIn {
 public:
-    /// `userName` is what the account shows; empty: the operating system's account name.
+    /// `userName` is what the account shows; empty: a name made from the player id, never the
+    /// operating system's account name (it would publish the login on the board).
     LocalSignIn(std::string identityFile, std::string userName = {});
 
     void initialise() override {}
     void authenticate(std::function<void(bool success, const std::string& message)> onAnswer) override;
     std::string userId() const override { return id_; }
-    std::string userName() const override { return userName_; }
+    std::string userName() const override;
     std::string secret() const override { return secret_; }
     void signOut() override;   // forgets the identity in memory; the file stays
     void deliverAnswers(double now) override { answers_.deliver(now); }
     std::size_t pending() const override { return answers_.size(); }
-
-    static std::string accountName();   // the OS account's name, or "player"
 
 private:
     std::string loadOrMake();           // why it failed, or empty

@@ -39,7 +39,7 @@ void Login::PlatformLogin() {
         online::PlatformSignIn& platform = services->platform();
         email = platform.userId() + "@" + services->settings().emailDomain;
         pw = platform.secret();
-        name = platform.userName();
+        name = services->shownName();
         BackendLogin();
     });
 }
@@ -51,6 +51,8 @@ void Login::BackendLogin() {
         [this](const std::string& playerId) {
             id = playerId;
             signingIn_ = false;
+            services->setLoggedIn(true);
+            SendOwedName();
             if (onLoggedIn) onLoggedIn();
         },
         [this](const online::BackendError&) { BackendRegister(); });
@@ -58,8 +60,25 @@ void Login::BackendLogin() {
 
 void Login::BackendRegister() {
     signingIn_ = true;
-    services->backend().registerUser(email, pw, name, name, [this] { BackendLogin(); },
-                                     [this](const online::BackendError&) { signingIn_ = false; });
+    services->backend().registerUser(
+        email, pw, name, name,
+        [this] {
+            if (!isEditor) services->displayName().delivered();   // registered under it
+            BackendLogin();
+        },
+        [this](const online::BackendError&) { signingIn_ = false; });
+}
+
+void Login::SendOwedName() {
+    online::DisplayName& chosen = services->displayName();
+    if (isEditor || !chosen.owed()) return;
+    const std::string sent = services->shownName();
+    services->backend().setDisplayName(
+        sent,
+        [this, sent] {
+            if (services->shownName() == sent) services->displayName().delivered();
+        },
+        [](const online::BackendError&) {});   // owed still: the next login tries again
 }
 
 void Login::PlatformLogout() { services->platform().signOut(); }

@@ -28,6 +28,8 @@ public:
     void BackendLogin();
     void BackendRegister();
     void PlatformLogout();
+    /// After a login: the display name, when the back end does not have it yet.
+    void SendOwedName();
     /// StartLogin again when signed out and no sign-in is under way; returns whether it did.
     bool signInAgain();
 

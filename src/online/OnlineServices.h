@@ -7,6 +7,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "online/BackendClient.h"
+#include "online/DisplayName.h"
 #include "online/PlatformSignIn.h"
 #include "online/ScoreSubmission.h"
 
@@ -21,7 +22,7 @@ struct OnlineSettings {
 class OnlineServices : public engine::System {
 public:
     OnlineServices(const engine::Time& time, std::unique_ptr<BackendClient> backend,
-                   std::unique_ptr<PlatformSignIn> platform, SignInSettings settings);
+                   std::unique_ptr<PlatformSignIn> platform, SignInSettings settings, DisplayName displayName = DisplayName());
     /// Every request answered with an error a short while later, as without a network.
     static std::unique_ptr<OnlineServices> offline(const engine::Time& time);
     /// What a start of the game uses. With a back-end address: a client of that server. Without
@@ -36,6 +37,11 @@ public:
     ScorePoster& scores() { return scores_; }   // the game's score submissions, one at a time
     PlatformSignIn& platform() { return *platform_; }
     const SignInSettings& settings() const { return settings_; }
+    DisplayName& displayName() { return displayName_; }
+    /// The name the board shows: the chosen one, else the platform's.
+    std::string shownName() const { return displayName_.chosen().empty() ? platform_->userName() : displayName_.chosen(); }
+    bool loggedIn() const { return loggedIn_; }
+    void setLoggedIn(bool on) { loggedIn_ = on; }
 
     void beginFrame() override;   // delivers the answers that are due
     /// At exit: delivers answers (and what they send on) until none are outstanding or
@@ -49,6 +55,8 @@ private:
     std::unique_ptr<PlatformSignIn> platform_;
     ScorePoster scores_{*backend_};
     SignInSettings settings_;
+    DisplayName displayName_;
+    bool loggedIn_ = false;
 };
 
 }  // namespace online

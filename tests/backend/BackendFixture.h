@@ -79,14 +79,17 @@ protected:
         if (GetParam() == StoreKind::Postgres && postgresBase().empty())
             GTEST_SKIP() << "HORDELINE_TEST_POSTGRES is not set (scripts/test-postgres sets it)";
         store_ = std::make_unique<TestStore>(GetParam());
-        backend::ServerConfig config = store_->config;
+        config = store_->config;
         config.threads = 4;
         config.service.hashCost = backend::Crypto::HashCost::Minimal;
         config.service.clockMs = [this] { return nowMs.load(); };
+        configure(config);
         server = std::make_unique<backend::Server>(config);
         server->start();
         http = std::make_unique<httplib::Client>(server->url());
     }
+    /// A suite's own settings, before the server starts.
+    virtual void configure(backend::ServerConfig&) {}
     void TearDown() override {
         http.reset();
         server.reset();
@@ -101,11 +104,13 @@ protected:
     }
     Answer get(const std::string& path, const std::string& token = {}) { return read(http->Get(path.c_str(), headers(token))); }
 
-    /// Registers (once) and logs in; returns the token.
+    /// Registers (once; the clock then moves on an hour, so the account may hold an hour's score)
+    /// and logs in; returns the token.
     std::string account(const std::string& who, const std::string& display = {}) {
         const std::string email = who + "@players.test";
-        post("/v1/register", {{"email", email}, {"password", "pw-" + who + "-long"}, {"userName", who},
-                              {"displayName", display.empty() ? who : display}});
+        Answer made = post("/v1/register", {{"email", email}, {"password", "pw-" + who + "-long"}, {"userName", who},
+                                            {"displayName", display.empty() ? who : display}});
+        if (made.status == 201) nowMs += 3600LL * 1000;
         Answer a = post("/v1/login", {{"email", email}, {"password", "pw-" + who + "-long"}});
         EXPECT_EQ(a.status, 200) << a.body.dump();
         return a.body.value("token", "");
@@ -116,6 +121,7 @@ protected:
     Answer scoreOf(const std::string& token) { return post("/v1/statistics/get", {{"names", {"score"}}}, token); }
 
     std::atomic<std::int64_t> nowMs{1'700'000'000'000};
+    backend::ServerConfig config;
     std::unique_ptr<backend::Server> server;
     std::unique_ptr<httplib::Client> http;
 

@@ -15,6 +15,7 @@ TEST_P(Service, RegistersOnceThenLogsInWithATokenForEveryCall) {
     Answer first = post("/v1/register", reg);
     EXPECT_EQ(first.status, 201);
     EXPECT_EQ(post("/v1/register", reg).status, 409) << "an e-mail registers once";
+    nowMs += 61'000;   // a score is at most the account's age
     EXPECT_EQ(post("/v1/login", {{"email", "mia@players.test"}, {"password", "wrong-password"}}).status, 401);
     Answer login = post("/v1/login", {{"email", "mia@players.test"}, {"password", "long-enough"}});
     ASSERT_EQ(login.status, 200);
@@ -180,6 +181,37 @@ TEST_P(Service, PlacesAreSharedByEqualScoresAndCountFromTheTop) {
     EXPECT_EQ(get("/v1/leaderboard/around?statistic=score&max=3", d).body["entries"].size(), 3u) << "short below: more above";
     const std::string none = account("e");
     EXPECT_EQ(get("/v1/leaderboard/around?statistic=score&max=1", none).body["entries"], json::array());
+}
+
+}  // namespace
+
+namespace {
+
+struct CachedBoard : BackendFixture {
+    void configure(backend::ServerConfig& c) override { c.service.boardCacheMs = 1000; }
+};
+BACKEND_STORES(CachedBoard);
+
+TEST_P(CachedBoard, OwnWritesShowAtOnceAndOthersWithinTheTimeKept) {
+    const std::string ana = account("ana", "Ana"), bo = account("bo", "Bo");
+    ASSERT_EQ(setScore(ana, 100).status, 200);
+    auto top = [&] { return get("/v1/leaderboard?statistic=score&max=16", ana).body["entries"]; };
+    EXPECT_EQ(top().size(), 1u);
+    ASSERT_EQ(setScore(bo, 200).status, 200);
+    EXPECT_EQ(top()[0]["displayName"], "Bo") << "a score through this instance clears what it kept";
+    ASSERT_EQ(post("/v1/profile", {{"displayName", "Bora"}}, bo).status, 200);
+    EXPECT_EQ(top()[0]["displayName"], "Bora");
+
+    // Another instance's write, straight to the store: seen once the time kept has passed.
+    const bool pg = GetParam() == backendtest::StoreKind::Postgres;
+    backend::ConnectionPool pool(pg ? backend::openPostgres : backend::openSqlite,
+                                 pg ? config.postgresUrl : config.sqlitePath, 1);
+    backend::Store other(pool);
+    const std::string anaId = post("/v1/login", {{"email", "ana@players.test"}, {"password", "pw-ana-long"}}).body["playerId"];
+    other.setScore(std::stoll(anaId), 300, nowMs);
+    EXPECT_EQ(top()[0]["displayName"], "Bora") << "kept";
+    nowMs += 1000;
+    EXPECT_EQ(top()[0]["displayName"], "Ana") << "read again";
 }
 
 }  // namespace

@@ -110,6 +110,11 @@ TEST_F(SettingsFileTest, TwoActionsOnOneKeyInAnEditedFileKeepTheirDefaults) {
     EXPECT_EQ(s.key(Settings::Action::MoveUp), Key::W);
     EXPECT_EQ(s.key(Settings::Action::MoveDown), Key::S);
     EXPECT_EQ(s.key(Settings::Action::Skill), Key::E);
+
+    // The pair's defaults would meet a key the file gave another action: none of its keys is taken.
+    std::ofstream(file()) << R"({"keys": {"moveUp": "a", "skill": "w"}})";
+    const Settings t = SettingsFile::load();
+    EXPECT_EQ(t.keys, Settings{}.keys);
 }
 
 TEST_F(SettingsFileTest, LeftoversOfAnInterruptedWriteAreRemovedAndAnUnreadableFileIsNeverWrittenOver) {

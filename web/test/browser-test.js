@@ -419,21 +419,27 @@ async function main() {
     });
 
     await check('the ranking panel shows the back end\'s leaderboard', async () => {
-      // A rival ahead, and a score for the page's own account (its own login), for both rows.
+      // A rival ahead, and a score for the page's own account (its own login), for both rows. A
+      // score is at most its account's age in seconds: the rival waits a little before posting.
       const rival = { email: `rival@${kEmailDomain}`, password: 'rival-password-1' };
       assert.strictEqual((await api(backend.url, 'POST', '/v1/register',
                                     { ...rival, userName: 'Rival', displayName: 'Rival' })).status, 201);
+      const rivalSince = Date.now();
       const rivalToken = (await api(backend.url, 'POST', '/v1/login', rival)).body.token;
-      await api(backend.url, 'POST', '/v1/statistics/update', { statistics: [{ name: 'score', value: 321 }] }, rivalToken);
+      await sleep(2500);
+      const rivalValue = Math.floor((Date.now() - rivalSince) / 1000);
+      assert.strictEqual((await api(backend.url, 'POST', '/v1/statistics/update',
+                                    { statistics: [{ name: 'score', value: rivalValue }] }, rivalToken)).status, 200);
       const email = `${identity.playerId}@${kEmailDomain}`;
       const mine = (await api(backend.url, 'POST', '/v1/login', { email, password: identity.secret })).body.token;
-      await api(backend.url, 'POST', '/v1/statistics/update', { statistics: [{ name: 'score', value: 123 }] }, mine);
+      assert.strictEqual((await api(backend.url, 'POST', '/v1/statistics/update',
+                                    { statistics: [{ name: 'score', value: 1 }] }, mine)).status, 200);
       await fingers.tap(1, kRankingCard);
       // The dump holds the texts of the first row (one row per "Component.field").
       const shown = await waitFor(page, 'the top row', (d) => d.ui['OutGameManager.RankingPanel'].active &&
                                   d.ui['RankingSloat.nameText'].text === 'Rival', 10000);
       assert.strictEqual(shown.ui['RankingSloat.rankText'].text, '1', 'places are shown from 1');
-      assert.strictEqual(shown.ui['RankingSloat.levelText'].text, '321');
+      assert.strictEqual(shown.ui['RankingSloat.levelText'].text, String(rivalValue));
       for (const route of ['/v1/leaderboard?', '/v1/leaderboard/around?'])
         assert.ok(calls.some((c) => c.url.includes(route) && c.status === 200), `the page asked ${route}`);
       await sleep(300);

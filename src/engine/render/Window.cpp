@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "engine/input/TextEntry.h"
 #include "engine/render/SdlCanvas.h"
 
 namespace engine {
@@ -151,8 +152,29 @@ Vector2 Window::windowToCanvas(float x, float y) const {
 }
 
 void Window::pollEvents() {
+    // The system's text input (and its input method) runs only while a field takes text.
+    const bool typing = TextEntry::shared().active();
+    if (typing != (SDL_IsTextInputActive() == SDL_TRUE)) typing ? SDL_StartTextInput() : SDL_StopTextInput();
     SDL_Event e;
     while (SDL_PollEvent(&e)) handleEvent(e);
+}
+
+bool Window::typed(const SDL_Event& e) {
+    TextEntry& entry = TextEntry::shared();
+    if (!entry.active()) return false;
+    if (e.type == SDL_TEXTINPUT) {
+        entry.type(e.text.text);
+        return true;
+    }
+    if (e.type != SDL_KEYDOWN) return false;   // a key let go still reaches the game
+    switch (e.key.keysym.scancode) {
+        case SDL_SCANCODE_BACKSPACE: entry.erase(); break;
+        case SDL_SCANCODE_RETURN:
+        case SDL_SCANCODE_KP_ENTER: entry.finish(); break;
+        case SDL_SCANCODE_ESCAPE: entry.cancel(); break;
+        default: break;
+    }
+    return true;
 }
 
 void Window::releaseAll() {
@@ -176,6 +198,7 @@ void Window::handleEvent(const SDL_Event& e) {
     // finger positions into 0..1 of the letterboxed canvas (clamped to its edges).
     const float canvasH = static_cast<float>(kCanvasHeight);
     if (!inputOn_ && e.type != SDL_QUIT && e.type != SDL_WINDOWEVENT) return;
+    if (typed(e)) return;
     switch (e.type) {
         case SDL_QUIT: quit_ = true; break;
         case SDL_WINDOWEVENT:

@@ -30,6 +30,7 @@ public:
     void beginFrame() override { pollEvents(); }   // frame phase 1: collect this frame's events
     void pollEvents();                             // every pending SDL event
     void handleEvent(const SDL_Event& event);      // one event
+    bool typed(const SDL_Event& event);            // taken by the text field that is typing, if any
 
     bool quitRequested() const { return quit_; }   // the window was closed
     /// Off while a recorded session plays: the player's own pointer and keys would change it.

@@ -16,9 +16,10 @@ std::unique_ptr<OnlineServices> OnlineServices::fromSettings(const engine::Time&
                                                              bool headless) {
     if (headless) return offline(time);
     auto client = std::make_unique<HttpBackendClient>(std::make_unique<engine::web::FetchHttp>(settings.backendUrl));
-    // A page has no account name of the system's; the id keeps players apart.
-    auto platform = std::make_unique<LocalSignIn>(engine::DataFolder::path() + "Identity.json", "player");
-    return std::make_unique<OnlineServices>(time, std::move(client), std::move(platform), settings.signIn);
+    // A page has no account name of the system's: a name made from the id, until one is chosen.
+    auto platform = std::make_unique<LocalSignIn>(engine::DataFolder::path() + "Identity.json");
+    return std::make_unique<OnlineServices>(time, std::move(client), std::move(platform), settings.signIn,
+                                            DisplayName(engine::DataFolder::path() + "DisplayName.json"));
 }
 
 }  // namespace online

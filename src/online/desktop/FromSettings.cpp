@@ -40,7 +40,8 @@ std::unique_ptr<OnlineServices> OnlineServices::fromSettings(const engine::Time&
     }
     auto client = std::make_unique<HttpBackendClient>(std::make_unique<engine::net::HttpService>(url), std::move(server));
     auto platform = std::make_unique<LocalSignIn>(engine::DataFolder::path() + "Identity.json");
-    return std::make_unique<OnlineServices>(time, std::move(client), std::move(platform), settings.signIn);
+    return std::make_unique<OnlineServices>(time, std::move(client), std::move(platform), settings.signIn,
+                                            DisplayName(engine::DataFolder::path() + "DisplayName.json"));
 }
 
 }  // namespace online

@@ -7,6 +7,7 @@
 #include "scene/kit/SceneKit.h"
 
 class DB;
+class DisplayNameField;
 class GameOverController;
 class InGameManager;
 class OutGameManager;
@@ -45,6 +46,8 @@ SettingsControls& desktopSettings(kit::SceneKit& k, GameObject& box);
 void volumeRows(kit::SceneKit& k, GameObject& box, SettingsControls& c);   // master, music, effects
 void calmRows(kit::SceneKit& k, GameObject& box, SettingsControls& c);     // calmer effects, damage flashes
 void keyRows(kit::SceneKit& k, GameObject& box, SettingsControls& c);      // one per action
+/// The display-name row into the settings panel's box (NameRow.cpp).
+DisplayNameField& nameRow(kit::SceneKit& k, GameObject& box, online::OnlineServices& services);
 /// The results into the run's results panel, with the controller on it ("results").
 GameOverController& results(kit::SceneKit& k, InGameManager& ig, OutGameManager& og, ScreenManager& sm,
                             online::OnlineServices& services);

@@ -155,6 +155,7 @@ OutGameManager& build(engine::World& w, DB& db, InGameManager& ig, online::Onlin
     og.gold = &build_::currency(menu, canvas, "gold", "gold", 0);
     og.emerald = &build_::currency(menu, canvas, "emerald", "emerald", db.userData ? db.userData->emerald : 0);
     og.settingPanel = &build_::settingsPanel(settings, canvas, og);
+    build_::nameRow(settings, *og.settingPanel->findChild("Box"), services);
     og.loadingPanel = &build_::loadingPanel(menu, canvas);
 
     GameOverController& go = build_::results(results, ig, og, sm, services);

@@ -50,10 +50,20 @@ struct GameBoard : backendtest::BackendFixture {
     nlohmann::json board() {
         return get("/v1/leaderboard?statistic=score&max=16", account("reader")).body["entries"];
     }
+
+    /// The device's account, made an hour ago: a score is at most its account's age.
+    std::string oldAccount() {
+        engine::Files::writeAtomic(data() + "Identity.json", nlohmann::json{{"playerId", kId}, {"secret", kSecret}}.dump());
+        const std::string email = kId + "@players.hordeline.example";
+        post("/v1/register", {{"email", email}, {"password", kSecret}, {"userName", "Mia"}, {"displayName", "Mia"}});
+        nowMs += 3600LL * 1000;
+        return post("/v1/login", {{"email", email}, {"password", kSecret}}).body.value("token", "");
+    }
 };
 BACKEND_STORES(GameBoard);
 
 TEST_P(GameBoard, ARunEndingAtItsGameOverLeavesItsScore) {
+    oldAccount();
     writeSave(R"({"heroSavers":[{"heroName":0,"proficiency":0.0}],"TutoNum":9})");
     ASSERT_EQ(play(4), 0) << engine::Files::readText(dir + "/stderr").value_or("");
     const int best = savedBest();
@@ -65,10 +75,7 @@ TEST_P(GameBoard, ARunEndingAtItsGameOverLeavesItsScore) {
 
 TEST_P(GameBoard, TheSavedBestBeyondTheBoardsReachesItWhateverTheRun) {
     // The player is on the board with 456 s; 620 s were saved while offline.
-    engine::Files::writeAtomic(data() + "Identity.json", nlohmann::json{{"playerId", kId}, {"secret", kSecret}}.dump());
-    const std::string email = kId + "@players.hordeline.example";
-    post("/v1/register", {{"email", email}, {"password", kSecret}, {"userName", "Mia"}, {"displayName", "Mia"}});
-    const std::string token = post("/v1/login", {{"email", email}, {"password", kSecret}}).body.value("token", "");
+    const std::string token = oldAccount();
     ASSERT_EQ(setScore(token, 456).status, 200);
     writeSave(R"({"heroSavers":[{"heroName":0,"proficiency":0.0}],"bestScore":620,"TutoNum":9})");
     ASSERT_EQ(play(2), 0) << engine::Files::readText(dir + "/stderr").value_or("");

@@ -13,6 +13,8 @@
 #include "../RankingPanel.h"
 #include "engine/core/Log.h"
 #include "engine/io/Files.h"
+#include "engine/input/TextEntry.h"
+#include "menus/DisplayNameField.h"
 #include "online/Login.h"
 #include "online/LocalSignIn.h"
 #include "online/Ranking.h"
@@ -54,6 +56,10 @@ struct Recording : online::BackendClient {
         sent.push_back("around");
         real.getLeaderboardAroundPlayer(s, max, std::move(ok), std::move(err));
     }
+    void setDisplayName(const std::string& name, online::OnDone ok, online::OnError err) override {
+        sent.push_back("name " + name);
+        real.setDisplayName(name, std::move(ok), std::move(err));
+    }
     void deliverAnswers(double now) override { real.deliverAnswers(now); }
     std::size_t pending() const override { return real.pending(); }
 };
@@ -79,13 +85,15 @@ struct GameOnline : backendtest::BackendFixture {
         engine::Log::setEcho(true);
         BackendFixture::TearDown();
     }
-    /// A start of the game: a new client and sign-in, with the identity kept on disk.
-    void start(const std::string& url) {
+    /// A start of the game: a new client and sign-in, with the identity (and the chosen display
+    /// name, when a file is named) kept on disk.
+    void start(const std::string& url, const std::string& nameFile = {}) {
         auto b = std::make_unique<Recording>(url);
         backend = b.get();
         services = std::make_unique<online::OnlineServices>(
             world.time(), std::move(b), std::make_unique<online::LocalSignIn>(identity, "Mia"),
-            online::SignInSettings{"players.test", "tester@players.test", "Tester", "tester-password"});
+            online::SignInSettings{"players.test", "tester@players.test", "Tester", "tester-password"},
+            online::DisplayName(nameFile));
     }
     /// Frames until `done` holds or five seconds pass.
     template <class Fn>
@@ -103,6 +111,7 @@ struct GameOnline : backendtest::BackendFixture {
         l.isEditor = isEditor;
         l.StartLogin();
         EXPECT_TRUE(frames([&l] { return !l.id.empty(); })) << "never logged in";
+        nowMs += 3600LL * 1000;   // a run's score is at most the account's age: play for an hour
         return l;
     }
     void idle() {   // every answer due has arrived, and every call it led to
@@ -266,6 +275,115 @@ TEST_P(ServerDown, TheSubmissionReturnsAtOnceAndEveryFrameGoesOn) {
     EXPECT_TRUE(l.id.empty());
     EXPECT_EQ(engine::Files::readText(saveFile).value_or(""), "saved");
     std::filesystem::remove(saveFile);
+}
+
+}  // namespace
+
+namespace {
+
+struct GameName : GameOnline {
+    std::string nameFile;
+    DisplayNameField* field = nullptr;
+    void SetUp() override {
+        GameOnline::SetUp();
+        if (IsSkipped()) return;
+        nameFile = identity + "-name.json";
+        std::filesystem::remove(nameFile);
+        start(server->url(), nameFile);
+    }
+    void TearDown() override {
+        engine::TextEntry::shared().end();
+        std::filesystem::remove(nameFile);
+        GameOnline::TearDown();
+    }
+    void makeField() {
+        auto& o = world.createObject("NameRow");
+        field = &o.addComponent<DisplayNameField>();
+        field->services = services.get();
+        for (const char* note : {"kept", "empty", "tooLong", "control", "marks", "spaces"})
+            field->notes[note] = &world.createObject(std::string("Note_") + note);
+    }
+    /// The row pressed, its text replaced by `typed`, then Enter.
+    void type(const std::string& typed) {
+        engine::TextEntry& e = engine::TextEntry::shared();
+        if (!field->editing()) field->EditName();
+        while (!e.text().empty()) e.erase();
+        e.type(typed);
+        e.finish();
+        field->update();
+    }
+    std::string shownNote() const {
+        std::string shown;
+        for (const auto& [name, o] : field->notes)
+            if (o->activeSelf()) shown += name;
+        return shown;
+    }
+    std::string boardName() {
+        return get("/v1/leaderboard?statistic=score&max=1", account("reader")).body["entries"][0]["displayName"];
+    }
+};
+BACKEND_STORES(GameName);
+
+TEST_P(GameName, AChosenNameReachesTheBoardAndStaysForTheNextStart) {
+    signIn();
+    online::submitScore(*backend, 90.0f);
+    idle();
+    makeField();
+    backend->sent.clear();
+    type("勇者さくら");
+    EXPECT_EQ(shownNote(), "kept");
+    EXPECT_FALSE(field->editing());
+    EXPECT_FALSE(engine::TextEntry::shared().active()) << "the keys are the game's again";
+    idle();
+    EXPECT_EQ(backend->sent, Sent{"name 勇者さくら"});
+    EXPECT_EQ(boardName(), "勇者さくら");
+    field->EditName();
+    EXPECT_EQ(engine::TextEntry::shared().text(), "勇者さくら") << "a chosen name is there to be changed";
+    engine::TextEntry::shared().cancel();
+    field->update();
+
+    start(server->url(), nameFile);   // the game again
+    Login& later = signIn();
+    EXPECT_EQ(backend->sent, Sent{"login"}) << "the back end has the name already";
+    EXPECT_EQ(later.name, "勇者さくら");
+    EXPECT_EQ(services->shownName(), "勇者さくら");
+}
+
+TEST_P(GameName, ARefusedNameSaysWhyAndTypingGoesOn) {
+    signIn();
+    makeField();
+    field->EditName();
+    EXPECT_EQ(engine::TextEntry::shared().text(), "") << "the made-up name is only replaced";
+    backend->sent.clear();
+    struct Case {
+        std::string typed, note;
+    };
+    for (const Case& c : {Case{std::string(33, 'x'), "tooLong"}, Case{"Z\xcc\x81\xcc\x82\xcc\x83", "marks"},
+                          Case{" Mia", "spaces"}, Case{"", "empty"}, Case{"a\x07", "control"}}) {
+        type(c.typed);
+        EXPECT_EQ(shownNote(), c.note) << c.typed;
+        EXPECT_TRUE(field->editing()) << c.typed;
+    }
+    engine::TextEntry::shared().cancel();   // Escape
+    field->update();
+    EXPECT_FALSE(field->editing());
+    idle();
+    EXPECT_TRUE(backend->sent.empty()) << "nothing refused was sent";
+    EXPECT_EQ(services->shownName(), "Mia");
+}
+
+TEST_P(GameName, ANameTheBackEndHasNotHeardIsSentAfterTheNextLogin) {
+    signIn();   // registered as Mia
+    online::submitScore(*backend, 90.0f);
+    idle();
+    // Chosen while offline (or in a game from before names were sent): owed in the file.
+    ASSERT_TRUE(engine::Files::writeAtomic(nameFile, R"({"displayName": "Later", "owed": true})"));
+    start(server->url(), nameFile);
+    signIn();
+    idle();
+    EXPECT_EQ(backend->sent, (Sent{"login", "name Later"}));
+    EXPECT_EQ(boardName(), "Later");
+    EXPECT_NE(engine::Files::readText(nameFile).value_or("").find("\"owed\": false"), std::string::npos);
 }
 
 }  // namespace
