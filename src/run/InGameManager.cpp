@@ -232,8 +232,6 @@ void InGameManager::gameOver() {
 void InGameManager::getGold(float gold) { obtainGold += gold; }
 
 void InGameManager::aud(Aud::Name name) {
-    GameObject* player = Pool::getRest(hitAudioObs);
-    if (!player) return;
     const engine::AudioClip* clip = nullptr;
     float volume = 1;
     switch (name) {
@@ -242,8 +240,24 @@ void InGameManager::aud(Aud::Name name) {
         case Aud::Name::skill: clip = skillAud; break;
         case Aud::Name::hurt: clip = hurtAud; break;
     }
+    play(clip, volume);
+}
+
+void InGameManager::play(const engine::AudioClip* clip, float volume) {
+    GameObject* player = Pool::getRest(hitAudioObs);
+    if (!player) return;
     player->setActive(true);
     if (auto* ac = player->getComponent<AudioController>()) ac->setting(clip, volume);
+}
+
+engine::GameObject* InGameManager::skillRoot(AutoSkillData::Name name) const {
+    const auto i = static_cast<std::size_t>(static_cast<int>(name));
+    return i < skillRoots.size() ? skillRoots[i] : nullptr;
+}
+
+const engine::AudioClip* InGameManager::skillClip(AutoSkillData::Name name) const {
+    const auto i = static_cast<std::size_t>(static_cast<int>(name));
+    return i < skillClips.size() ? skillClips[i] : nullptr;
 }
 
 void InGameManager::stopNShow(GameObject* panel) {

@@ -89,6 +89,10 @@ public:
     const engine::AudioClip* HitAud = nullptr;
     const engine::AudioClip* skillAud = nullptr;
     const engine::AudioClip* hurtAud = nullptr;
+    /// By automatic skill number: the object a skill's own parts hang from, and the sound it
+    /// plays at each use (null: the shared skill sound). Set by the scene.
+    std::vector<engine::GameObject*> skillRoots;
+    std::vector<const engine::AudioClip*> skillClips;
     engine::GameObject* tutorialPanel = nullptr;      // shown at run start while the tutorial is not done
     bool canFind = true;                              // monsters can find the hero (stealth clears it)
     engine::GameObject* gameOverPanel = nullptr;      // results panel
@@ -109,6 +113,9 @@ public:
     void gameOver();                                  // pause, show the results panel, hand the run to `go`
     void getGold(float gold);                         // obtainGold += gold
     void aud(Aud::Name name);                         // a sound effect from the sound players
+    void play(const engine::AudioClip* clip, float volume);   // any clip, from the same players
+    engine::GameObject* skillRoot(AutoSkillData::Name name) const;        // null when the skill has none
+    const engine::AudioClip* skillClip(AutoSkillData::Name name) const;   // null: the shared skill sound
     void stopNShow(engine::GameObject* panel);        // pause, show panel
     void stopNFade(engine::GameObject* panel);        // resume, hide panel
     void dontstop();                                  // resume

@@ -4,6 +4,9 @@
 // `attackType`, pickups by `type`. A behaviour file registers its kind beside its component;
 // docs/architecture.md ("Adding a kind") says what else a new kind needs.
 #include <cstddef>
+#include <functional>
+#include <string>
+#include <string_view>
 
 #include "data/ItemData.h"
 #include "data/KindRegistry.h"
@@ -14,17 +17,32 @@
 
 namespace engine {
 class AnimatorController;
+struct Sprite;
 }
 class InGameManager;
 class ItemController;
 class MonsterController;
 class PlayerController;
 
+/// What a skill's own objects are made with when the field is built (scene/run/RunSkills).
+struct SkillStage {
+    engine::World& world;
+    engine::GameObject& hero;
+    std::function<const engine::Sprite*(std::string_view)> sprite;   // the art's sprite by name; null when unknown
+    std::function<engine::GameObject&(const std::string&)> root;     // a new root of the field, on with the field
+};
+
 /// An automatic skill: what its card grants and what it does each time its clock runs out.
 struct AutoSkillKind {
     void (*grant)(PlayerController& hero, const AutoSkillData& skill) = nullptr;   // newly gained; may be null
     void (*use)(PlayerController& hero, AutoSkillData& skill) = nullptr;           // the clock passed `cool`
     void (*putAway)(PlayerController& hero) = nullptr;   // a new run: stop and forget the last run's records
+    /// Makes the skill's own objects once, for the whole game, and hands back the object the run
+    /// finds them by (InGameManager::skillRoot). Null for a skill whose parts the hero carries.
+    engine::GameObject* (*build)(const SkillStage& stage) = nullptr;
+    /// The effect of assets/sounds.json played at each use; none plays the shared "skill".
+    const char* sound = nullptr;
+    float volume = 1;
 };
 
 /// A unique skill: what a full charge sets off.

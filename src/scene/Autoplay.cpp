@@ -91,8 +91,18 @@ void gatherThreats(const std::vector<engine::GameObject*>& objects, float w, eng
     out.resize(n);
 }
 
-int cardRank(const SkillData& s) {
-    if (s.type == SkillData::Type::AutoSkill) return 100 - s.level;   // new skills before levels
+/// A card's worth to the bot. `owned` are the run's skills: an automatic skill already gained is
+/// judged by the level its copy reached, and a new one is worth less than stat cards once the
+/// bot carries `kWeaponsWanted` of them (more weapons each kept low lose to fewer kept high).
+constexpr std::size_t kWeaponsWanted = 4;
+
+int cardRank(const SkillData& s, const std::vector<AutoSkillData>& owned) {
+    if (s.type == SkillData::Type::AutoSkill) {
+        const auto& a = static_cast<const AutoSkillData&>(s);
+        for (const AutoSkillData& c : owned)
+            if (c.name == a.name) return 100 - c.level;
+        return owned.size() < kWeaponsWanted ? 100 - s.level : 75;   // new skills before levels, up to a few
+    }
     const auto* up = dynamic_cast<const UpgradeSkillData*>(&s);
     if (!up) return 0;
     using N = UpgradeSkillData::Name;
@@ -164,10 +174,10 @@ std::string Autoplay::summary() const {
            whole(ig->obtainGold) + (runOver() ? " over" : " alive");
 }
 
-int Autoplay::pickCard(const std::vector<SkillData*>& offer) {
+int Autoplay::pickCard(const std::vector<SkillData*>& offer, const std::vector<AutoSkillData>& owned) {
     int best = 0, bestRank = -1;
     for (std::size_t i = 0; i < offer.size() && i < 3; ++i) {
-        const int r = offer[i] ? cardRank(*offer[i]) : -1;
+        const int r = offer[i] ? cardRank(*offer[i], owned) : -1;
         if (r > bestRank) {
             bestRank = r;
             best = static_cast<int>(i);
@@ -250,7 +260,7 @@ void Autoplay::update() {
         offerSeen_ += world().time().deltaTime;
         if (offerSeen_ >= kOfferPause) {
             offerSeen_ = 0;
-            ig->sellectCard(pickCard(ig->offeredSkills()));
+            ig->sellectCard(pickCard(ig->offeredSkills(), ig->asd));
         }
         return;
     }

@@ -91,6 +91,10 @@ json skills(const InGameManager& ig) {
         out["bladesOut"] = n;
     }
     out["slashes"] = activeCount(ig.slashObs);
+    // Skills with parts of their own: how many of those parts are in play now, by skill.
+    for (std::size_t i = 0; i < ig.skillRoots.size(); ++i)
+        if (const engine::GameObject* root = ig.skillRoots[i])
+            out["parts"][std::string(enumName(static_cast<AutoSkillData::Name>(i)))] = activeCount(root->children());
     if (ig.pc) {
         out["rushes"] = ig.pc->rushes;
         out["stealths"] = ig.pc->stealths;

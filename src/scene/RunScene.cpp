@@ -189,6 +189,7 @@ InGameManager& build(engine::World& w, DB& db, const Layout& layout) {
     roots.add("Skills").addComponent<SkillScene>().build(art, hero, *pools.slashes, *hud.uqdBar->gameObject().parent(),
                                                         pc);
     wire(ig, pools, hud, panels, cards, hero, map, sounds, art);
+    build_::skills(roots, art, sounds, hero, ig);
     build_::skillFx(roots, hud, hero, ig, art);   // after the run manager: its late hook follows the camera's
     build_::runSounds(roots, sounds, ig);
     roots.activate();
