@@ -14,7 +14,8 @@ struct UnitData {
     float speed = 0;       // x 0.01 world units per physics step
     float hp = 0;          // hit points; a run's copy counts them down
     float reload = 0;      // seconds between two attacks
-    float critical = 0;    // percent chance that a hit on the hero counts double
+    float critical = 0;    // a hit on the hero counts double when a draw of 0..99 is at most this:
+                           // a chance of (critical + 1) percent for a whole number, 0 being 1 percent
     int bulNum = 0;        // the hero's targets per volley
     Size size{};           // a monster's size, which picks its pool
 

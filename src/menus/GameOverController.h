@@ -28,6 +28,7 @@ class OnlineServices;
 }
 class InGameManager;
 class OutGameManager;
+struct UserData;
 class ScreenManager;
 
 class GameOverController : public engine::Component {
@@ -74,6 +75,17 @@ public:
     void update() override;                        // the proficiency easing
 
 private:
+    // The steps of showOver, in order
+    void playMenuTune(const UserData& u);
+    void bookTheRun(InGameManager& ig, UserData& u);
+    engine::Routine darkenBackdrop();
+    engine::Routine shrinkTheTimeIn(InGameManager& ig);
+    engine::Routine typeTheRank(const InGameManager& ig);
+    engine::Routine showBestTime(const UserData& u);
+    engine::Routine showHeroAndProficiency(const InGameManager& ig, UserData& u);
+    engine::Routine showKillsAndGold(const InGameManager& ig);
+    void saveAndOfferTheWayOut(const UserData& u);
+
     void showProficiency();
     bool isStop = true;                            // the easing is frozen
     float targetProficiency = 0;

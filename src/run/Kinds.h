@@ -23,6 +23,7 @@ class InGameManager;
 class ItemController;
 class MonsterController;
 class PlayerController;
+class RunArt;
 
 /// What a skill's own objects are made with when the field is built (scene/run/RunSkills).
 struct SkillStage {
@@ -34,12 +35,16 @@ struct SkillStage {
 
 /// An automatic skill: what its card grants and what it does each time its clock runs out.
 struct AutoSkillKind {
+    /// Once, as the field is built (before anything is reserved): the objects the skill needs of
+    /// its own, under the hero or beside it. May be null: the built-in skills' parts are the hero's.
+    void (*build)(engine::World& world, engine::GameObject& hero, const RunArt& art) = nullptr;
     void (*grant)(PlayerController& hero, const AutoSkillData& skill) = nullptr;   // newly gained; may be null
     void (*use)(PlayerController& hero, AutoSkillData& skill) = nullptr;           // the clock passed `cool`
     void (*putAway)(PlayerController& hero) = nullptr;   // a new run: stop and forget the last run's records
-    /// Makes the skill's own objects once, for the whole game, and hands back the object the run
-    /// finds them by (InGameManager::skillRoot). Null for a skill whose parts the hero carries.
-    engine::GameObject* (*build)(const SkillStage& stage) = nullptr;
+    /// Once, as the field is built: parts that move on their own (boomerangs, meteors) on a root
+    /// of the field rather than under the hero; hands back the root, which the run finds again
+    /// by the skill's number (InGameManager::skillRoot). May be null.
+    engine::GameObject* (*parts)(const SkillStage& stage) = nullptr;
     /// The effect of assets/sounds.json played at each use; none plays the shared "skill".
     const char* sound = nullptr;
     float volume = 1;
@@ -52,6 +57,8 @@ struct UniqueSkillKind {
 
 /// A monster attack type: the behaviour a spawned monster of the kind gets.
 struct MonsterKind {
+    /// Once, as the field is built: what the attack needs of its own (a pool of shots). May be null.
+    void (*build)(engine::World& world, engine::GameObject& hero, const RunArt& art) = nullptr;
     /// Puts the behaviour on a pooled monster, in place of `old` (its last use's), and sets it up.
     void (*spawn)(engine::GameObject& monster, MonsterController* old, InGameManager& ig, const MonsterData& kind,
                   const engine::AnimatorController* rc) = nullptr;
@@ -75,23 +82,27 @@ using PickupKinds = KindRegistry<ItemData::Type, PickupKind>;
 /// copy of the kind, then its own set-up.
 template <class C>
 MonsterKind monsterBehaviour() {
-    return {[](engine::GameObject& o, MonsterController* old, InGameManager& ig, const MonsterData& kind,
-               const engine::AnimatorController* rc) {
-                auto& c = o.renewComponent<C>(old);
-                c.setting(&ig, kind.clone(), rc);
-                c.addictiveSetting();
-            },
-            [](engine::World& world, std::size_t n) { world.reserveSpares<C>(n); }};
+    MonsterKind k;
+    k.spawn = [](engine::GameObject& o, MonsterController* old, InGameManager& ig, const MonsterData& kind,
+                 const engine::AnimatorController* rc) {
+        auto& c = o.renewComponent<C>(old);
+        c.setting(&ig, kind.clone(), rc);
+        c.addictiveSetting();
+    };
+    k.reserve = [](engine::World& world, std::size_t n) { world.reserveSpares<C>(n); };
+    return k;
 }
 
 /// The usual pickup: component `C` (an ItemController) renewed in place and set up with a copy of the row.
 template <class C>
 PickupKind pickupBehaviour() {
-    return {[](engine::GameObject& o, ItemController* old, InGameManager& ig, const ItemData& row,
-               const engine::AnimatorController* rc) {
-                auto& c = o.renewComponent<C>(old);
-                c.setting(row.clone(), &ig, rc);
-                c.addictiveSetting();
-            },
-            [](engine::World& world, std::size_t n) { world.reserveSpares<C>(n); }};
+    PickupKind k;
+    k.spawn = [](engine::GameObject& o, ItemController* old, InGameManager& ig, const ItemData& row,
+                 const engine::AnimatorController* rc) {
+        auto& c = o.renewComponent<C>(old);
+        c.setting(row.clone(), &ig, rc);
+        c.addictiveSetting();
+    };
+    k.reserve = [](engine::World& world, std::size_t n) { world.reserveSpares<C>(n); };
+    return k;
 }

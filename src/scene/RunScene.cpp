@@ -188,6 +188,10 @@ InGameManager& build(engine::World& w, DB& db, const Layout& layout) {
     PlayerController& pc = equipHero(hero, hud);
     roots.add("Skills").addComponent<SkillScene>().build(art, hero, *pools.slashes, *hud.uqdBar->gameObject().parent(),
                                                         pc);
+    for (const auto& kind : AutoSkills::instance().entries())
+        if (kind.behaviour.build) kind.behaviour.build(w, hero, art);
+    for (const auto& kind : MonsterKinds::instance().entries())
+        if (kind.behaviour.build) kind.behaviour.build(w, hero, art);
     wire(ig, pools, hud, panels, cards, hero, map, sounds, art);
     build_::skills(roots, art, sounds, hero, ig);
     build_::skillFx(roots, hud, hero, ig, art);   // after the run manager: its late hook follows the camera's

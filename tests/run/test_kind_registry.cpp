@@ -21,12 +21,17 @@ namespace {
 struct Seen {
     int grants = 0, uses = 0, putAways = 0, lastNumber = 0;
     const AutoSkillData* granted = nullptr;
+    engine::GameObject* part = nullptr;   // the skill's own object, built with the field
 };
 Seen seen;
 
 /// A test-only automatic skill: each use heals the hero by its number of points.
 [[maybe_unused]] const bool novaRegistered = AutoSkills::instance().add("TestNova", [] {
     AutoSkillKind k;
+    k.build = [](engine::World& world, engine::GameObject& hero, const RunArt&) {
+        seen.part = &world.createObject("TestNova", &hero);
+        seen.part->setActive(false);
+    };
     k.grant = [](PlayerController&, const AutoSkillData& skill) {
         ++seen.grants;
         seen.granted = &skill;
@@ -34,9 +39,13 @@ Seen seen;
     k.use = [](PlayerController& hero, AutoSkillData& skill) {
         ++seen.uses;
         seen.lastNumber = skill.number;
+        if (seen.part) seen.part->setActive(true);
         hero.getHp(static_cast<float>(skill.number));
     };
-    k.putAway = [](PlayerController&) { ++seen.putAways; };
+    k.putAway = [](PlayerController&) {
+        ++seen.putAways;
+        if (seen.part) seen.part->setActive(false);
+    };
     return k;
 }());
 
@@ -94,6 +103,8 @@ TEST(KindRegistry, ATestOnlySkillAndMonsterKindPlayFromTheirRowsAlone) {
     const AutoSkillData::Name nova = *enumFromName<AutoSkillData::Name>("TestNova");
     EXPECT_GE(static_cast<int>(nova), 3) << "numbered after the built-in skills";
     s.startRun();
+    ASSERT_NE(seen.part, nullptr) << "its objects are built with the field";
+    EXPECT_EQ(seen.part->parent(), &s.pc->gameObject());
     EXPECT_GE(seen.putAways, 1) << "a new run puts every registered skill away";
 
     // The level-up offers the three cards; the test kind's card grants it.
@@ -115,8 +126,21 @@ TEST(KindRegistry, ATestOnlySkillAndMonsterKindPlayFromTheirRowsAlone) {
     s.advance(1.05);
     EXPECT_EQ(seen.uses, 1);
     EXPECT_FLOAT_EQ(s.pc->curHd.hp, 51) << "the behaviour plays: it heals by its number";
+    EXPECT_TRUE(seen.part->activeSelf());
     s.advance(1.0);
     EXPECT_EQ(seen.uses, 2);
+
+    // A second level takes the row's stats (number +1) on the run's copy.
+    s.ig->getExp(s.ig->maxExp);
+    s.advance(1.1);
+    ASSERT_TRUE(s.ig->isOfferOpen());
+    for (std::size_t k = 0; k < s.ig->offeredSkills().size(); ++k)
+        if (s.ig->offeredSkills()[k]->type == SkillData::Type::AutoSkill) card = static_cast<int>(k);
+    s.ig->sellectCard(card);
+    EXPECT_EQ(seen.grants, 1) << "granted once";
+    EXPECT_EQ(s.ig->asd[0].level, 3);
+    s.advance(2.2);
+    EXPECT_EQ(seen.lastNumber, 2);
 
     // The monster kind spawned from its row moves by its own behaviour.
     DrifterController* drifter = nullptr;
@@ -127,6 +151,11 @@ TEST(KindRegistry, ATestOnlySkillAndMonsterKindPlayFromTheirRowsAlone) {
     const float x = drifter->transform().position().x;
     s.advance(0.1);
     EXPECT_GT(drifter->transform().position().x, x);
+
+    // A new run puts the skill away: its object goes off until the skill is gained again.
+    s.startRun();
+    EXPECT_FALSE(seen.part->activeSelf());
+    EXPECT_TRUE(s.ig->asd.empty());
     fs::remove_all(dir);
 }
 

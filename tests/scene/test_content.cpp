@@ -263,3 +263,35 @@ TEST_F(ContentFixture, EveryLinkBetweenTheTablesIsCheckedAtLoad) {
     edit("monsterAniDatas", [](json& j) { j.erase(3); });
     EXPECT_EQ(error(), dir + "/tables/monsterAniDatas.json: monsterAniDatas: no row for \"Undead\", the look of the risen ally");
 }
+
+/// A hero, a monster kind or an upgrade the tables add is a kind of its own, numbered after the
+/// built-in ones in row order (the number a save holds), and gone with the content that had it.
+TEST_F(ContentFixture, KindsTheTablesAddAreNumberedAfterTheBuiltInOnes) {
+    edit("heroDatas", [](json& j) {
+        j.push_back(j[0]);
+        j.back()["name"] = "Paladin";
+    });
+    edit("heroAniDatas", [](json& j) {
+        j.push_back(j[0]);
+        j.back()["name"] = "Paladin";
+    });
+    edit("monsterDatas", [](json& j) {
+        j.push_back(j[0]);
+        j.back()["name"] = "Bat";
+    });
+    edit("monsterAniDatas", [](json& j) {
+        j.push_back(j[0]);
+        j.back()["name"] = "Bat";
+    });
+    ASSERT_EQ(error(), "");
+    ASSERT_EQ(db.heroDatas.size(), 5u);
+    EXPECT_EQ(static_cast<int>(db.heroDatas[4].name), 4);
+    EXPECT_EQ(enumName(db.heroDatas[4].name), "Paladin");
+    EXPECT_EQ(enumFromName<HeroData::Name>("Paladin"), db.heroDatas[4].name);
+    EXPECT_EQ(static_cast<int>(db.monsterDatas.back().name), 8);
+    EXPECT_EQ(static_cast<int>(db.heroDatas[3].name), 3) << "the built-in ones keep theirs";
+
+    Content::load(db, Content::defaultAssetsDir());
+    EXPECT_EQ(enumFromName<HeroData::Name>("Paladin"), std::nullopt);
+    EXPECT_EQ(enumCount<HeroData::Name>(), 4);
+}

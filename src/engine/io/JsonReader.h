@@ -23,8 +23,8 @@
 //       r.req("border", s.border);
 //       r.finish();
 //   }
-#include <charconv>
 #include <cstddef>
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <set>
@@ -148,7 +148,10 @@ void JsonReader::within(const char* key, const T& value, T lo, T hi) const {
         nlohmann::json n = x;   // the shortest form that reads back: 86400, 0.5
         if constexpr (std::is_same_v<T, float>) {   // 0.01, not the double nearest 0.01f
             char text[32];
-            *std::to_chars(text, text + sizeof text - 1, x).ptr = '\0';
+            for (int digits = 1; digits <= 9; ++digits) {   // the fewest digits that read back as x
+                std::snprintf(text, sizeof text, "%.*g", digits, static_cast<double>(x));
+                if (std::strtof(text, nullptr) == x) break;
+            }
             n = std::strtod(text, nullptr);
         }
         return n.dump();

@@ -3,7 +3,8 @@
 //
 //   Routine flash() {
 //       sprite->color = Color::red();
-//       co_await YieldInstructionCache::WaitForSeconds(0.1f);   // shared wait object
+//       static const WaitForSeconds tenth(0.1f);   // one wait object serves every sequence
+//       co_await tenth;
 //       sprite->color = Color::white();
 //   }
 //   startRoutine(flash());

@@ -71,7 +71,7 @@ AutoSkillKind auraKind() {
             a->ud = nullptr;
         }
     };
-    k.build = [](const SkillStage& stage) -> engine::GameObject* {
+    k.parts = [](const SkillStage& stage) -> engine::GameObject* {
         engine::GameObject& root = stage.root("Aura");
         engine::GameObject& ring = stage.world.createObject("AuraRing", &root, false);
         auto& sr = ring.addComponent<engine::SpriteRenderer>();

@@ -88,7 +88,7 @@ AutoSkillKind boomerangKind() {
         if (engine::GameObject* root = boomerangs(hero))
             for (engine::GameObject* b : root->children()) b->setActive(false);
     };
-    k.build = [](const SkillStage& stage) -> engine::GameObject* {
+    k.parts = [](const SkillStage& stage) -> engine::GameObject* {
         engine::GameObject& root = stage.root("Boomerangs");
         for (int i = 0; i < kBoomerangs; ++i) {
             engine::GameObject& o = stage.world.createObject("Boomerang", &root, false);

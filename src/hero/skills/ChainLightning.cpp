@@ -115,7 +115,7 @@ AutoSkillKind chainKind() {
     k.putAway = [](PlayerController& hero) {
         if (ChainLightning* c = chainOf(hero)) c->putAway();
     };
-    k.build = [](const SkillStage& stage) -> engine::GameObject* {
+    k.parts = [](const SkillStage& stage) -> engine::GameObject* {
         engine::GameObject& root = stage.root("Chain");
         auto& chain = root.addComponent<ChainLightning>();
         for (int i = 0; i < kSegments; ++i) {

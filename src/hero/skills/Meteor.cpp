@@ -135,7 +135,7 @@ AutoSkillKind meteorKind() {
         if (engine::GameObject* root = meteors(hero))
             for (engine::GameObject* o : root->children()) o->setActive(false);
     };
-    k.build = [](const SkillStage& stage) -> engine::GameObject* {
+    k.parts = [](const SkillStage& stage) -> engine::GameObject* {
         engine::GameObject& root = stage.root("Meteors");
         for (int i = 0; i < kMeteors; ++i) {
             engine::GameObject& o = stage.world.createObject("Meteor", &root, false);

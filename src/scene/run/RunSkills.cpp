@@ -1,4 +1,4 @@
-// The automatic skills' own objects: each registered kind with a builder makes its parts once,
+// The automatic skills' parts on roots of the field: each registered kind with `parts` makes them once,
 // and the run manager finds them, and the sound each plays, by the skill's number.
 #include "data/EnumNames.h"
 #include "engine/core/World.h"
@@ -20,7 +20,7 @@ void skills(Roots& roots, const RunArt& art, const Sounds& bank, GameObject& her
     for (const auto& [key, kind] : AutoSkills::instance().entries()) {
         const auto i = static_cast<std::size_t>(static_cast<int>(key));
         if (i >= count) continue;
-        if (kind.build) ig.skillRoots[i] = kind.build(stage);
+        if (kind.parts) ig.skillRoots[i] = kind.parts(stage);
         if (!kind.sound) continue;
         ig.skillClips[i] = bank.clip(kind.sound);
         if (!ig.skillClips[i])
