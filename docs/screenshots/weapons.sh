@@ -50,3 +50,34 @@ weapon_shot Chain 40 55
 weapon_shot Boomerang 40 55
 weapon_shot Aura 40 55
 weapon_shot Meteor 40 50
+
+# An elite with its crown, and a chest opening with its reward rising: the authored content,
+# the bot on seed 3 with the Warrior, a few seconds after the dump first shows the elite and as
+# the chest opens.
+first_frame() {   # dump-field from to delay -> a running frame `delay` s after run.skills.<field> turns > 0
+    python3 - "$game" "$1" "$2" "$3" "$4" "$tmp/first-$1" <<'PY'
+import json, os, subprocess, sys
+game, field, lo, hi, delay, d = sys.argv[1], sys.argv[2], float(sys.argv[3]), float(sys.argv[4]), float(sys.argv[5]), sys.argv[6]
+os.makedirs(d)
+times = [round(lo + 0.1 * i, 1) for i in range(int((hi - lo) / 0.1))]
+with open(f"{d}/s", "w") as f:
+    f.writelines(f"at {t:g} dump {d}/d{i:05d}.json\n" for i, t in enumerate(times))
+subprocess.run([game, "--headless", "--autoplay", "--hero", "Warrior", "--seed", "3", "--seconds", str(hi + 1),
+                "--data-dir", f"{d}/data", "--script", f"{d}/s"], capture_output=True, check=True)
+seen = []
+for i, t in enumerate(times):
+    p = f"{d}/d{i:05d}.json"
+    if not os.path.exists(p): break
+    run = json.load(open(p))["run"]
+    if run["skills"].get(field, 0) > 0 and not run["isStop"]: seen.append(t)
+print(min(seen, key=lambda t: abs(t - seen[0] - delay)) if seen else None)
+PY
+}
+plain_shot() {   # name game-time
+    if [ "$2" = None ]; then echo "$1: never seen; no shot"; return; fi
+    rm -rf "$tmp/data"
+    "$game" --headless --autoplay --hero Warrior --seed 3 --data-dir "$tmp/data" \
+        --seconds "$(echo "$2 + 0.5" | bc)" --screenshot "$here/$1.png" --screenshot-at "$2" >/dev/null 2>&1
+}
+plain_shot elite "$(first_frame elites 60 120 4)"
+plain_shot chest "$(first_frame chestsOpening 60 400 0.3)"

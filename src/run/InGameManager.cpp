@@ -24,6 +24,7 @@
 #include "hero/skills/BladeController.h"
 #include "monsters/ItemController.h"
 #include "monsters/MonsterController.h"
+#include "run/Elites.h"
 #include "run/Kinds.h"
 #include "run/StatChanges.h"
 
@@ -216,6 +217,7 @@ void InGameManager::clearScene() {
         for (GameObject* blade : ring->children()) blade->setActive(false);
     Pool::setFalseAll(itemObs);
     Pool::setFalseAll(undeadObs);
+    if (elites) elites->reset();
 }
 
 void InGameManager::gameOver() {
@@ -494,8 +496,7 @@ void InGameManager::sellectCard(int n) {
         AutoSkillData* c = owned(asd, a->name);
         // A level of an owned skill changes its copy only; the blade ring is left as it is laid out.
         if (c) {
-            if (c->stats)
-                for (const StatInSkill& x : *c->stats) StatChanges::applyToSkill(*c, x);
+            raiseSkill(*c);
         } else {
             AutoSkillData copy = a->clone();
             copy.time = copy.cool;   // fires on the first running step
@@ -503,8 +504,8 @@ void InGameManager::sellectCard(int n) {
             c = &asd.back();
             if (const AutoSkillKind* kind = AutoSkills::instance().find(c->name); pc && kind && kind->grant)
                 kind->grant(*pc, *c);
+            c->level += 1;
         }
-        c->level += 1;
     } else {
         auto* u = static_cast<UpgradeSkillData*>(s);
         UpgradeSkillData* c = owned(usd, u->name);
@@ -535,6 +536,20 @@ void InGameManager::sellectCard(int n) {
     /// Experience left over that still fills the bar would otherwise lock every later gain out
     /// for the rest of the run: offer the next level one second after the run resumes.
     if (curExp >= maxExp) invoke("showCards", 2.0f);
+}
+
+void InGameManager::raiseSkill(AutoSkillData& c) {
+    if (c.stats)
+        for (const StatInSkill& x : *c.stats) StatChanges::applyToSkill(c, x);
+    c.level += 1;
+}
+
+const AutoSkillData* InGameManager::raiseLowestSkill() {
+    AutoSkillData* lowest = nullptr;
+    for (AutoSkillData& c : asd)
+        if (c.level < c.maxLevel && (!lowest || c.level < lowest->level)) lowest = &c;
+    if (lowest) raiseSkill(*lowest);
+    return lowest;
 }
 
 engine::Routine InGameManager::cardSpin(int n) {

@@ -30,6 +30,7 @@ struct Sprite;
 class AnimatorController;
 }  // namespace engine
 
+class Elites;
 class GameOverController;
 class PlayerController;
 
@@ -93,6 +94,7 @@ public:
     /// plays at each use (null: the shared skill sound). Set by the scene.
     std::vector<engine::GameObject*> skillRoots;
     std::vector<const engine::AudioClip*> skillClips;
+    Elites* elites = nullptr;                         // the elites and their chests; set by the scene
     engine::GameObject* tutorialPanel = nullptr;      // shown at run start while the tutorial is not done
     bool canFind = true;                              // monsters can find the hero (stealth clears it)
     engine::GameObject* gameOverPanel = nullptr;      // results panel
@@ -137,6 +139,9 @@ public:
     /// Experience left over that still fills the bar opens the next offer a second after resuming.
     void sellectCard(int n);
     engine::Routine cardSpin(int n);                  // turns the picked card, then hides the panel
+    /// A chest's reward: the skill of the lowest level below its top goes up one, as a card of it
+    /// would raise it. Null when no skill can rise.
+    const AutoSkillData* raiseLowestSkill();
     const std::vector<SkillData*>& offeredSkills() const { return cardSkills; }
     bool isOfferOpen() const { return offerOpen_; }   // cards shown and not yet picked
 
@@ -153,6 +158,7 @@ public:
 private:
     engine::Routine startSequence();
     engine::Routine spin(engine::GameObject* card, engine::GameObject* panel);
+    void raiseSkill(AutoSkillData& owned);            // the next level of a skill gained
     void setCard(engine::GameObject& card, const SkillData& s, const std::string& text, const std::string& label,
                  const engine::Sprite* picture);
 

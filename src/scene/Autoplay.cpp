@@ -23,6 +23,7 @@
 #include "menus/ScreenManager.h"
 #include "monsters/HeartController.h"
 #include "monsters/JewelryController.h"
+#include "run/Elites.h"
 #include "run/InGameManager.h"
 
 namespace {
@@ -127,7 +128,7 @@ Autoplay& Autoplay::attach(engine::World& world, InGameManager& ig) {
     bot.handler = ig.pc && ig.pc->js ? ig.pc->js->moveMent : nullptr;
     bot.threats_.reserve(ig.monsterObs.size() + ig.spearObs.size());
     bot.active_.reserve(std::max(ig.monsterObs.size(), ig.spearObs.size()));
-    bot.goals_.reserve(ig.itemObs.size());
+    bot.goals_.reserve(ig.itemObs.size() + (ig.elites ? ig.elites->chests.size() : 0));
     bot.pickups_.assign(ig.itemObs.size(), {});
     return bot;
 }
@@ -212,6 +213,10 @@ engine::Vector2 Autoplay::chooseDirection() const {
             goals.push_back({p, 1.0f});
         }
     });
+    // A chest an elite left is worth a detour: it raises a skill.
+    if (ig->elites)
+        for (const engine::GameObject* chest : ig->elites->chests)
+            if (live(chest) && !chest->getComponent<Chest>()->opened) goals.push_back({chest->transform().position().xy(), 10.0f});
 
     std::array<float, kLanes> dx{}, dy{}, c{};
     for (int i = 0; i < kHeadings; ++i) {
