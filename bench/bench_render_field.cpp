@@ -44,8 +44,8 @@
 #include "engine/ui/UISystem.h"
 #include "run/InGameManager.h"
 #include "scene/Content.h"
-#include "scene/RunArt.h"
-#include "scene/RunScene.h"
+#include "scene/run/RunArt.h"
+#include "scene/run/RunScene.h"
 
 #include "RunWorld.h"
 

@@ -53,8 +53,8 @@
 #include "scene/Content.h"
 #include "scene/Game.h"
 #include "scene/GameScene.h"
-#include "scene/MenuScene.h"
-#include "scene/RunScene.h"
+#include "scene/menu/MenuScene.h"
+#include "scene/run/RunScene.h"
 
 #include "AllocationCounter.h"
 #include "RunWorld.h"

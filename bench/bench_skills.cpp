@@ -31,7 +31,7 @@
 #include "monsters/FollowerController.h"
 #include "run/InGameManager.h"
 #include "scene/Content.h"
-#include "scene/RunScene.h"
+#include "scene/run/RunScene.h"
 
 #include "AllocationCounter.h"
 #include "RunWorld.h"

@@ -3,7 +3,7 @@
 #include "FuzzFiles.h"
 #include "data/DB.h"
 #include "engine/core/World.h"
-#include "scene/RunArt.h"
+#include "scene/run/RunArt.h"
 #include "scene/run/RunBuild.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

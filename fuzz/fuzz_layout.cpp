@@ -1,6 +1,6 @@
 // The layout reader: the run's pools and spawn points, and the screen's style and elements.
 #include "FuzzFiles.h"
-#include "scene/RunScene.h"
+#include "scene/run/RunScene.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const fuzz::ContentCopy copy;

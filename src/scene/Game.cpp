@@ -19,9 +19,9 @@
 #include "scene/Autoplay.h"
 #include "scene/Content.h"
 #include "scene/GameScene.h"
-#include "scene/PauseControl.h"
-#include "scene/MenuScene.h"
-#include "scene/RunScene.h"
+#include "scene/menu/MenuScene.h"
+#include "scene/run/PauseControl.h"
+#include "scene/run/RunScene.h"
 
 namespace Game {
 namespace {

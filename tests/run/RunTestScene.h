@@ -17,7 +17,7 @@
 #include "engine/ui/UISystem.h"
 #include "hero/PlayerController.h"
 #include "run/InGameManager.h"
-#include "scene/RunScene.h"
+#include "scene/run/RunScene.h"
 
 namespace runtest {
 

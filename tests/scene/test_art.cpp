@@ -16,7 +16,7 @@
 #include "engine/core/World.h"
 #include "engine/io/Files.h"
 #include "scene/Content.h"
-#include "scene/RunArt.h"
+#include "scene/run/RunArt.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "engine/core/World.h"
-#include "scene/GroundTiling.h"
+#include "scene/run/GroundTiling.h"
 
 // The map jumps by whatever the hero's offset was; the ground under it must keep its pattern
 // on the tile grid of the world, and never shift by more than half a tile.

@@ -11,7 +11,7 @@
 #include "menus/ScreenManager.h"
 #include "online/OnlineServices.h"
 #include "scene/Content.h"
-#include "scene/MenuScene.h"
+#include "scene/menu/MenuScene.h"
 #include "scene/Sounds.h"
 
 namespace {

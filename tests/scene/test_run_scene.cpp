@@ -11,8 +11,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "scene/Content.h"
-#include "scene/RunDump.h"
-#include "scene/RunHud.h"
+#include "scene/run/RunDump.h"
+#include "scene/run/RunHud.h"
 #include "engine/render/Camera.h"
 
 using runtest::RunTestScene;

@@ -9,7 +9,7 @@
 #include "engine/ui/Image.h"
 #include "hero/PlayerController.h"
 #include "run/InGameManager.h"
-#include "scene/SkillFx.h"
+#include "scene/run/SkillFx.h"
 
 using runtest::RunTestScene;
 

@@ -22,7 +22,7 @@
 #include "engine/io/Files.h"
 #include "run/InGameManager.h"
 #include "scene/Content.h"
-#include "scene/PitchJitter.h"
+#include "scene/run/PitchJitter.h"
 #include "scene/Sounds.h"
 #include "../run/RunTestScene.h"
 

@@ -10,7 +10,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UIRect.h"
 #include "scene/Content.h"
-#include "scene/RunArt.h"
+#include "scene/run/RunArt.h"
 
 namespace kit {
 namespace {

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "engine/anim/ParticleSystem.h"
-#include "scene/RunScene.h"
 #include "scene/kit/SceneKit.h"
+#include "scene/run/RunScene.h"
 
 class PlayerController;
 class RunHud;

@@ -4,7 +4,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "run/Elites.h"
 #include "run/InGameManager.h"
-#include "scene/RunArt.h"
+#include "scene/run/RunArt.h"
 #include "scene/Sounds.h"
 #include "scene/run/FieldParts.h"
 #include "scene/run/RunBuild.h"

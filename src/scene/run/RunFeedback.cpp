@@ -2,12 +2,12 @@
 // sounds that answer to events. Both only watch the run manager.
 #include "engine/audio/AudioSource.h"
 #include "engine/render/SpriteRenderer.h"
-#include "scene/RunArt.h"
-#include "scene/RunSounds.h"
-#include "scene/SkillFx.h"
 #include "scene/Sounds.h"
 #include "scene/run/FieldParts.h"
+#include "scene/run/RunArt.h"
 #include "scene/run/RunBuild.h"
+#include "scene/run/RunSounds.h"
+#include "scene/run/SkillFx.h"
 
 namespace RunScene::build_ {
 

@@ -10,11 +10,11 @@
 #include "engine/ui/Image.h"
 #include "hero/HeroParts.h"
 #include "scene/Content.h"
-#include "scene/GroundTiling.h"
-#include "scene/RunArt.h"
 #include "scene/run/EffectsFile.h"
-#include "scene/run/RunBuild.h"
 #include "scene/run/FieldParts.h"
+#include "scene/run/GroundTiling.h"
+#include "scene/run/RunArt.h"
+#include "scene/run/RunBuild.h"
 
 namespace RunScene::build_ {
 

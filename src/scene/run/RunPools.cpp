@@ -10,9 +10,9 @@
 #include "hero/Bullet.h"
 #include "monsters/SpearController.h"
 #include "monsters/UndeadController.h"
-#include "scene/PitchJitter.h"
-#include "scene/RunArt.h"
 #include "scene/run/FieldParts.h"
+#include "scene/run/PitchJitter.h"
+#include "scene/run/RunArt.h"
 #include "scene/run/RunBuild.h"
 
 namespace RunScene::build_ {

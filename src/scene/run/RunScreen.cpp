@@ -5,11 +5,11 @@
 #include "engine/ui/Text.h"
 #include "hero/Handler.h"
 #include "run/InGameManager.h"
-#include "scene/KeyClick.h"
-#include "scene/PauseControl.h"
-#include "scene/RunHud.h"
-#include "scene/TimedOff.h"
+#include "scene/run/KeyClick.h"
+#include "scene/run/PauseControl.h"
 #include "scene/run/RunBuild.h"
+#include "scene/run/RunHud.h"
+#include "scene/run/TimedOff.h"
 
 namespace RunScene::build_ {
 

@@ -5,7 +5,7 @@
 #include "run/InGameManager.h"
 #include "run/Kinds.h"
 #include "scene/Content.h"
-#include "scene/RunArt.h"
+#include "scene/run/RunArt.h"
 #include "scene/Sounds.h"
 #include "scene/run/RunBuild.h"
 

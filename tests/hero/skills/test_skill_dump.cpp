@@ -1,6 +1,6 @@
 // The run dump's view of the skills: what a headless run reports while they play.
 #include "engine/anim/ParticleSystem.h"
-#include "scene/RunDump.h"
+#include "scene/run/RunDump.h"
 #include "SkillRun.h"
 
 namespace skilltest {

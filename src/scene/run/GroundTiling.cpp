@@ -1,4 +1,4 @@
-#include "scene/GroundTiling.h"
+#include "scene/run/GroundTiling.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "scene/MenuControls.h"
+#include "scene/menu/MenuControls.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"

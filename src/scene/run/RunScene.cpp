@@ -1,4 +1,4 @@
-#include "scene/RunScene.h"
+#include "scene/run/RunScene.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,15 +17,15 @@
 #include "hero/JoyStick.h"
 #include "hero/PlayerController.h"
 #include "run/InGameManager.h"
-#include "scene/Content.h"
-#include "scene/RunArt.h"
-#include "scene/RunDump.h"
-#include "scene/RunHud.h"
-#include "scene/SkillFx.h"
-#include "scene/SkillScene.h"
-#include "scene/Sounds.h"
-#include "scene/run/RunBuild.h"
 #include "run/Kinds.h"
+#include "scene/Content.h"
+#include "scene/Sounds.h"
+#include "scene/run/RunArt.h"
+#include "scene/run/RunBuild.h"
+#include "scene/run/RunDump.h"
+#include "scene/run/RunHud.h"
+#include "scene/run/SkillFx.h"
+#include "scene/run/SkillScene.h"
 
 using engine::GameObject;
 

@@ -1,4 +1,4 @@
-#include "scene/TimedOff.h"
+#include "scene/run/TimedOff.h"
 
 #include "data/YieldInstructionCache.h"
 #include "engine/core/GameObject.h"

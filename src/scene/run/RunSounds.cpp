@@ -1,4 +1,4 @@
-#include "scene/RunSounds.h"
+#include "scene/run/RunSounds.h"
 
 #include "data/Aud.h"
 #include "engine/audio/AudioSource.h"

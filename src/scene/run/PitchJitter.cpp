@@ -1,4 +1,4 @@
-#include "scene/PitchJitter.h"
+#include "scene/run/PitchJitter.h"
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"

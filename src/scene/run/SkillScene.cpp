@@ -1,4 +1,4 @@
-#include "scene/SkillScene.h"
+#include "scene/run/SkillScene.h"
 
 #include "data/TransText.h"
 #include "engine/anim/Animator.h"
@@ -19,7 +19,7 @@
 #include "hero/skills/FireExplosion.h"
 #include "hero/skills/SlashController.h"
 #include "hero/skills/StingController.h"
-#include "scene/RunArt.h"
+#include "scene/run/RunArt.h"
 
 using engine::GameObject;
 

@@ -1,4 +1,4 @@
-#include "scene/RunDump.h"
+#include "scene/run/RunDump.h"
 
 #include <cmath>
 
@@ -8,9 +8,9 @@
 #include "engine/render/Camera.h"
 #include "hero/HeroParts.h"
 #include "hero/PlayerController.h"
+#include "hero/skills/StingController.h"
 #include "monsters/ArcherController.h"
 #include "monsters/FollowerController.h"
-#include "hero/skills/StingController.h"
 #include "monsters/MonsterController.h"
 #include "monsters/UndeadController.h"
 #include "run/Elites.h"

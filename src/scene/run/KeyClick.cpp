@@ -1,4 +1,4 @@
-#include "scene/KeyClick.h"
+#include "scene/run/KeyClick.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"

@@ -1,4 +1,4 @@
-#include "scene/RunHud.h"
+#include "scene/run/RunHud.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "scene/RunArt.h"
+#include "scene/run/RunArt.h"
 
 #include <nlohmann/json.hpp>
 

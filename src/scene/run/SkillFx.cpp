@@ -1,4 +1,4 @@
-#include "scene/SkillFx.h"
+#include "scene/run/SkillFx.h"
 
 #include <algorithm>
 #include <cmath>

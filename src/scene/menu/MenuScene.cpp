@@ -1,4 +1,4 @@
-#include "scene/MenuScene.h"
+#include "scene/menu/MenuScene.h"
 
 #include <nlohmann/json.hpp>
 
@@ -15,11 +15,11 @@
 #include "menus/ScreenManager.h"
 #include "online/Login.h"
 #include "run/InGameManager.h"
-#include "scene/MenuControls.h"
-#include "scene/RunArt.h"
 #include "scene/Sounds.h"
 #include "scene/kit/UiLayout.h"
 #include "scene/menu/MenuBuild.h"
+#include "scene/menu/MenuControls.h"
+#include "scene/run/RunArt.h"
 
 using engine::GameObject;
 using nlohmann::json;

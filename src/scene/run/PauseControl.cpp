@@ -1,4 +1,4 @@
-#include "scene/PauseControl.h"
+#include "scene/run/PauseControl.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
