@@ -107,6 +107,8 @@ printf 'at 2.5 call OutGameManager.touchCard 1\nat 3.5 call OutGameManager.getHe
 printf 'at 2.5 call OutGameManager.touchCard 1\n' > "$tmp/info.txt"
 printf 'at 2.5 call OutGameManager.enterSetting\n' > "$tmp/settings.txt"
 printf 'at 2.5 call OutGameManager.touchCard 2\n' > "$tmp/ranking.txt"
+# The gamepad: its first press shows the focus, the d-pad takes it one card to the right.
+printf 'at 2.5 key padsouth\nat 2.8 key padright\n' > "$tmp/pad.txt"
 # The results: the hard-hitting copy of the content, the hero standing still until it falls.
 printf 'at 2.5 call OutGameManager.touchCard 3\nat 6 call InGameManager.stopNFade InGameManager.tutorialPanel\n' > "$tmp/results.txt"
 rm -rf "$tmp/hard" && cp -r "$here/../../assets" "$tmp/hard"
@@ -121,6 +123,7 @@ menu_shot roster_not_owned 4 0 "$tmp/roster.txt"
 menu_shot hero_info 3.5 0 "$tmp/info.txt"
 menu_shot settings 3 0 "$tmp/settings.txt"
 menu_shot leaderboard 3.6 0 "$tmp/ranking.txt"
+menu_shot pad_focus_menu 3.2 0 "$tmp/pad.txt"
 # The level-up offer in each language: seed 1 offers a new skill, an upgrade and a rest.
 offer_shot() {   # language suffix
     rm -rf "$tmp/data" "$tmp/dataUserDatatxt"
@@ -132,5 +135,57 @@ for lang in 0 1 2; do
     suffix=$(echo "en ja ko" | cut -d' ' -f$((lang + 1)))
     offer_shot "$lang" "$suffix"
     [ "$lang" = 0 ] || menu_shot "roster-$suffix" 4 "$lang" "$tmp/roster.txt"
+    [ "$lang" = 0 ] || menu_shot "settings-$suffix" 3 "$lang" "$tmp/settings.txt"
     menu_shot "results-$suffix" 40 "$lang" "$tmp/results.txt" "$tmp/hard"
 done
+
+# The leaderboard with names as long as the back end takes (32 characters), from a back end of
+# its own. The game plays in a window on a virtual display: its frames keep real time, so the
+# sign-in and the board's answers come in before the shot.
+backend="$(dirname "$game")/backend/hordeline-backend"
+port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+"$backend" --port "$port" --db "$tmp/board.sqlite" 2>/dev/null &
+board=$!
+python3 - "http://127.0.0.1:$port" <<'PY'
+import json, sys, time, urllib.request
+base = sys.argv[1]
+def call(path, body, token=None):
+    headers = {"Content-Type": "application/json"}
+    if token: headers["Authorization"] = "Bearer " + token
+    req = urllib.request.Request(base + path, data=json.dumps(body).encode(), headers=headers, method="POST")
+    with urllib.request.urlopen(req, timeout=10) as r:
+        text = r.read()
+        return json.loads(text) if text else {}
+for _ in range(100):   # the back end is up when it answers
+    try: urllib.request.urlopen(base + "/v1/leaderboard", timeout=1)
+    except urllib.error.HTTPError: break
+    except OSError: time.sleep(0.05)
+names = ["WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW", "The Very Long Named Horde Slayer",
+         "とても長い名前のプレイヤーとても長い名前のプレイヤーとても長い名", "아주 긴 이름을 가진 플레이어 아주 긴 이름을 가진 플레이",
+         "Ada", "Necromancer of the Endless Night", "mmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmm", "Short", "名前", "용사",
+         "A name with spaces in the middle", "0123456789012345678901234567890X"]
+for i, name in enumerate(names):
+    email, password = "player%d@example.com" % i, "password-%d" % i
+    call("/v1/register", {"email": email, "password": password, "userName": "player%d" % i, "displayName": name})
+    token = call("/v1/login", {"email": email, "password": password})["token"]
+    call("/v1/statistics/update", {"statistics": [{"name": "score", "value": 900 - 37 * i}]}, token)
+PY
+rm -rf "$tmp/data" "$tmp/dataUserDatatxt"
+printf '{"heroSavers":[{"heroName":0,"proficiency":500.0}],"gold":1250.0,"TutoNum":4,"bestScore":125}' | base64 -w0 > "$tmp/dataUserDatatxt"
+printf 'at 6 call OutGameManager.touchCard 2\n' > "$tmp/board.txt"
+xvfb-run -a -s "-screen 0 1920x1080x24" "$game" --seed 3 --data-dir "$tmp/data" --script "$tmp/board.txt" --seconds 7.2 \
+    --screenshot "$here/leaderboard_long_names.png" --screenshot-at 7 --backend "http://127.0.0.1:$port" >/dev/null 2>&1
+kill "$board"; wait "$board" || true
+
+# Full screen on a display smaller than the canvas (1280x720): the whole X screen as its player
+# sees it, on a first launch (the settings open) and a few seconds into a run the bot plays.
+full_shot() {   # name seconds [options]
+    local name="$1" at="$2"; shift 2
+    rm -rf "$tmp/data" "$tmp/dataUserDatatxt"
+    xvfb-run -a -s "-screen 0 1280x720x24" bash -c '
+        game=$1 data=$2 at=$3 out=$4; shift 4
+        "$game" --seed 3 --data-dir "$data" --seconds "$((at + 2))" "$@" >/dev/null 2>&1 &
+        sleep "$at"; python3 "$(dirname "$out")/grab-screen.py" "$out"; wait' full "$game" "$tmp/data" "$at" "$here/$name.png" "$@"
+}
+full_shot fullscreen_1280x720_settings 4
+full_shot fullscreen_1280x720_run 14 --autoplay

@@ -4,6 +4,7 @@
 
 #include "data/Data.h"
 #include "engine/app/Screen.h"
+#include "engine/audio/Mixer.h"
 #include "engine/core/CanvasSize.h"
 #include "engine/core/World.h"
 
@@ -34,4 +35,6 @@ void DB::awake() {
         userData->playableStage(std::min_element(monsterDatas.begin(), monsterDatas.end(), [](const auto& a, const auto& b) {
                                     return a.spawnStage < b.spawnStage;
                                 })->spawnStage);
+    settings = SettingsFile::load();
+    if (auto* mixer = world().system<engine::Mixer>()) settings.applyVolumes(*mixer);
 }

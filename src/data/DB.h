@@ -7,6 +7,7 @@
 
 #include "data/AniData.h"
 #include "data/ItemData.h"
+#include "data/Settings.h"
 #include "data/SkillData.h"
 #include "data/StatData.h"
 #include "data/UnitData.h"
@@ -21,6 +22,7 @@ public:
     const char* typeName() const override { return "DB"; }
 
     std::shared_ptr<UserData> userData;                 // loaded on creation
+    Settings settings;                                  // the desktop settings, from their own file on creation
     static DB* ins;                                     // the single instance; set on creation
 
     std::vector<HeroData> heroDatas;                    // roster order

@@ -27,14 +27,10 @@ std::set<std::string>& Data::kept() {
 }
 
 void Data::setAside(const std::string& file, std::string_view why) {
-    // Two bad files within one second must not overwrite each other's kept copy.
-    std::string suffix = ".corrupt-" + engine::Files::timestamp();
-    for (int n = 2; engine::Files::exists(file + suffix); ++n)
-        suffix = ".corrupt-" + engine::Files::timestamp() + "-" + std::to_string(n);
-    auto moved = engine::Files::moveAside(file, suffix);
+    auto moved = engine::Files::keepCorrupt(file);
     if (moved)
-        engine::Log::info("save file " + file + " " + std::string(why) + "; kept as " + *moved + ", starting fresh");
+        engine::Log::error("save file " + file + " " + std::string(why) + "; kept as " + *moved + ", starting fresh");
     else
-        engine::Log::info("save file " + file + " " + std::string(why) +
+        engine::Log::error("save file " + file + " " + std::string(why) +
                           " and could not be moved aside; starting fresh");
 }

@@ -32,7 +32,8 @@ public:
     /// aside ("<file>.corrupt-<time>"), one line is logged, and the game goes on as on a first
     /// start, the old file kept for inspection. A file that cannot be read (no permission, an I/O
     /// error) may be a good save on a bad day: it is kept where it is, one line says so, and no
-    /// save of this process writes over it.
+    /// save of this process writes over it; so is a path that leads to what is not a regular
+    /// file (a device, a FIFO, a folder).
     template <class T>
     static std::shared_ptr<T> load(What what);
     static bool isKept(What what);                      // load could not read the file: saves are skipped
@@ -54,13 +55,18 @@ void Data::save(const T& t, What what) {
     const std::string json = t.toJson();   // already UTF-8
     std::string why;
     if (!engine::Files::writeAtomic(path(what), engine::Base64::encode(json), &why))
-        engine::Log::info("save failed: " + path(what) + ": " + why);
+        engine::Log::error("save failed: " + path(what) + ": " + why);
 }
 
 template <class T>
 std::shared_ptr<T> Data::load(What what) {
     const std::string file = path(what);
     kept().erase(file);
+    if (engine::Files::isOtherThanFile(file)) {   // a device or a FIFO, maybe through a link: never a save to replace
+        kept().insert(file);
+        engine::Log::error("save file " + file + " is not a regular file; it is left as it is, and this game will not save over it");
+        return nullptr;
+    }
     if (!engine::Files::exists(file)) return nullptr;
     std::string why;
     auto text = engine::Files::readText(file, kMaxBytes, &why);
@@ -70,7 +76,7 @@ std::shared_ptr<T> Data::load(What what) {
     }
     if (!text) {
         kept().insert(file);
-        engine::Log::info("save file " + file + " cannot be read (" + why +
+        engine::Log::error("save file " + file + " cannot be read (" + why +
                           "); it is left as it is, and this game will not save over it");
         return nullptr;
     }

@@ -23,7 +23,7 @@ namespace {
 constexpr float kFloatMax = std::numeric_limits<float>::max();
 
 void replaced(const std::string& key, const std::string& value, const std::string& with) {
-    engine::Log::info("save file: \"" + key + "\" " + value + " is out of range; using " + with);
+    engine::Log::error("save file: \"" + key + "\" " + value + " is out of range; using " + with);
 }
 
 /// JSON has no NaN or infinity (and the strings some write for them are not numbers to every

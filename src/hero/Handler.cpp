@@ -1,5 +1,6 @@
 #include "hero/Handler.h"
 
+#include "data/Settings.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/ui/Image.h"
@@ -39,6 +40,14 @@ void Handler::onPointerUp(const engine::PointerEvent&) {
     setDirection({});
 }
 
+void Handler::onDisable() {
+    // A finger lifted while the stick is away is never told to it: the next run would walk alone.
+    pointerHeld_ = false;
+    keysSteering_ = false;
+    pointerDirection_ = {};
+    setDirection({});
+}
+
 void Handler::setDirection(engine::Vector2 d) {
     if (d.magnitude() > 1) d = d.normalized();
     InputDirection = {d.x, d.y, 0};
@@ -49,15 +58,25 @@ void Handler::setDirection(engine::Vector2 d) {
     knob->setAnchoredPosition({d.x * size.x / 2.5f, d.y * size.y / 2.5f});
 }
 
+engine::Vector2 Handler::steering(const engine::Input& input) {
+    using engine::Key;
+    using A = Settings::Action;
+    const Settings& bound = currentSettings();
+    const auto held = [&](A action, Key arrow, Key pad) {
+        return input.getKey(bound.key(action)) || input.getKey(arrow) || input.getKey(pad) ? 1.0f : 0.0f;
+    };
+    const engine::Vector2 keys{held(A::MoveRight, Key::Right, Key::PadRight) - held(A::MoveLeft, Key::Left, Key::PadLeft),
+                               held(A::MoveUp, Key::Up, Key::PadUp) - held(A::MoveDown, Key::Down, Key::PadDown)};
+    if (keys.x != 0 || keys.y != 0) return keys.normalized();   // keys always push fully, like a finger at the rim
+    return input.stick();                                        // the pad's stick, its dead zone already off
+}
+
 void Handler::update() {
     const auto* input = world().system<engine::Input>();
     if (!input) return;
-    using engine::Key;
-    const auto held = [input](Key a, Key b) { return input->getKey(a) || input->getKey(b) ? 1.0f : 0.0f; };
-    const engine::Vector2 keys{held(Key::Right, Key::D) - held(Key::Left, Key::A),
-                               held(Key::Up, Key::W) - held(Key::Down, Key::S)};
-    if (keys.x != 0 || keys.y != 0) {
-        setDirection(keys.normalized());   // keys always push fully, like a finger at the rim
+    const engine::Vector2 d = steering(*input);
+    if (d.x != 0 || d.y != 0) {
+        setDirection(d);
         keysSteering_ = true;
     } else if (keysSteering_) {
         keysSteering_ = false;

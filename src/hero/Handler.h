@@ -1,7 +1,9 @@
 #pragma once
 // The on-screen movement stick: a container image with a knob image as child 0. Pointer down
 // and drag turn the pointer's place into InputDirection (length at most 1) and move the knob;
-// pointer up returns both to rest. On desktop the arrow keys and WASD steer it too, while held.
+// pointer up returns both to rest. On desktop the arrow keys, the bound moving keys (W A S D
+// unless changed), a gamepad's d-pad and its left stick steer it too, while held: the hero walks
+// at its one speed whichever way the direction comes.
 //
 /// No pause check: the stick answers the pointer during a pause too; the hero just doesn't walk.
 #include "engine/core/Component.h"
@@ -27,12 +29,16 @@ public:
     void onPointerUp(const engine::PointerEvent& e) override;     // back to rest
 
     void start() override;
-    void update() override;                 // keyboard steering
+    void update() override;                 // keyboard and gamepad steering
+    /// Where the keys and the pad steer now: a unit direction from keys or the d-pad, else the
+    /// stick as it stands (zero when nothing is held).
+    static engine::Vector2 steering(const engine::Input& input);
+    void onDisable() override;              // put away (the results hide it): back to rest, nothing held
 
 private:
     void takeImages();                      // the container on this object, the knob on child 0
     void setDirection(engine::Vector2 d);   // clamps to length 1 and places the knob
     bool pointerHeld_ = false;              // a press on the stick is down now
     engine::Vector2 pointerDirection_{};    // where the finger points, unclamped
-    bool keysSteering_ = false;             // the keys set the direction last frame
+    bool keysSteering_ = false;             // the keys or the pad set the direction last frame
 };

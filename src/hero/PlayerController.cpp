@@ -6,6 +6,7 @@
 #include "data/DB.h"
 #include "data/FindByName.h"
 #include "data/Pool.h"
+#include "data/Settings.h"
 #include "data/YieldInstructionCache.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
@@ -72,12 +73,14 @@ void PlayerController::getHp(float hp) {
 engine::Routine PlayerController::turnRed() {
     if (!redWindow) co_return;
     // Only the alpha moves; the overlay keeps its authored red, green and blue.
+    // Damage flashes turned down in the settings scale the alpha; the timing stays.
+    const float scale = currentSettings().damageFlashScale();
     float a = 0.02f;
-    redWindow->color.a = a;
+    redWindow->color.a = a * scale;
     co_await YieldInstructionCache::WaitForSeconds(0.01f);
     for (int i = 1; i <= 19; ++i) {
         a += i <= 9 ? 0.02f : -0.02f;
-        redWindow->color.a = a;
+        redWindow->color.a = a * scale;
         co_await YieldInstructionCache::WaitForSeconds(0.01f);
     }
     turningRed = {};
@@ -91,8 +94,11 @@ void PlayerController::fixedUpdate() {
     dTime += dt;
     if (ig) ig->uqd.time += dt;
     uniqueSkillUpdate();
-    if (auto* input = world().system<engine::Input>(); input && input->getKeyDown(engine::Key::Space))
-        useUniqueSkill();
+    if (auto* input = world().system<engine::Input>(); input && skillPressed(*input)) useUniqueSkill();
+}
+
+bool PlayerController::skillPressed(const engine::Input& input) {
+    return input.getKeyDown(currentSettings().key(Settings::Action::Skill)) || input.getKeyDown(engine::Key::PadSouth);
 }
 
 void PlayerController::shot() {

@@ -10,6 +10,7 @@
 #include "engine/core/Component.h"
 
 namespace engine {
+class Input;
 class Animator;
 class AnimatorController;
 class Image;
@@ -48,6 +49,7 @@ public:
     void getDamage(const UnitData& ud);       // a hit; refused while paused or inside the cool-down
     void getHp(float hp);                     // healing, capped at maxHd.hp; no pause check
     engine::Routine turnRed();                // the red flash: overlay alpha up to 0.2 and back
+    void uniqueSkillUpdate();                 // the charge bar follows the charge (each step, and at a run's start)
 
     // Unique skill (a UI control may call useUniqueSkill at any time, also while paused)
     void useUniqueSkill();                    // fires the charged skill, if charged
@@ -67,7 +69,7 @@ private:
     void putSkillsAway();                     // a new run: the last run's skills stop and forget their records
 
     void shot();                              // the basic attack's volley step
-    void uniqueSkillUpdate();                 // the charge bar follows the charge
+    static bool skillPressed(const engine::Input& input);   // the bound skill key or the pad's south button
 
     int runs_ = 0;                            // setting() calls: a rush from an earlier run leaves this one's speed alone
     Pool::Scratch aim_;                       // target lists of volleys and slashes, kept warm

@@ -1,5 +1,7 @@
 #include "menus/GameOverController.h"
 
+#include <cmath>
+
 #include "data/DB.h"
 #include "data/Data.h"
 #include "data/EnumNames.h"
@@ -7,6 +9,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Saturate.h"
 #include "engine/io/NumberFormat.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -14,7 +17,6 @@
 #include "menus/OutGameManager.h"
 #include "menus/ScreenManager.h"
 #include "online/OnlineServices.h"
-#include "online/ScoreSubmission.h"
 #include "run/InGameManager.h"
 
 using engine::GameObject;
@@ -75,47 +77,37 @@ GameOverController::GameOverController() {
 }
 
 void GameOverController::gameOver(InGameManager& ig) {
-    engine::Log::info(engine::NumberFormat::general(ig.score.time));
-    if (services) online::submitScore(services->backend(), ig.score.time);
+    // The presentation books and saves the run in its first step, before anything else is done.
     startRoutine(showOver(ig));
+    engine::Log::info(engine::NumberFormat::general(ig.score.time));
+    // The saved best, which this run may just have raised: a best made offline reaches the board too.
+    if (services && DB::ins && DB::ins->userData) services->scores().post(DB::ins->userData->bestScore);
 }
 
 engine::Routine GameOverController::showOver(InGameManager& ig) {
     UserData& u = *DB::ins->userData;
-    playMenuTune(u);
-    bookTheRun(ig, u);
-    co_await darkenBackdrop();
-    co_await shrinkTheTimeIn(ig);
-    co_await typeTheRank(ig);
-    co_await showBestTime(u);
-    co_await showHeroAndProficiency(ig, u);
-    co_await showKillsAndGold(ig);
-    saveAndOfferTheWayOut(u);
-}
-
-void GameOverController::playMenuTune(const UserData& u) {
-    if (!og || !og->As) return;
-    og->As->clip = og->outGameAc;
-    og->As->volume = 0.2f;
-    if (u.isBGMOn) og->As->play();
-    else og->As->stop();
-}
-
-/// Gold and best time are booked at once; the lines start empty and the rows hidden.
-void GameOverController::bookTheRun(InGameManager& ig, UserData& u) {
+    // 1. The menu's tune again.
+    if (og && og->As) {
+        og->As->clip = og->outGameAc;
+        og->As->volume = 0.2f;
+        if (u.isBGMOn) og->As->play();
+        else og->As->stop();
+    }
+    // 2-8. Book the run and save it at once: a quit, a crash or a kill during the presentation
+    // keeps what the run earned. The presentation shows the proficiency from its old value.
     setText(estimate, "");
     setText(heroType, "");
-    u.gold += ig.obtainGold;
+    const HeroData::Name played = ig.pc ? ig.pc->curHd.name : u.curHeroName;
+    const float proficiencyBefore = book(u, ig, played);
+    Data::save(u, Data::What::UserData);
     if (og) og->updateGold();
-    if (ig.score.time > static_cast<float>(u.bestScore)) u.bestScore = static_cast<int>(ig.score.time);
     setText(gold, engine::NumberFormat::general(ig.obtainGold));
     isStop = true;
     setActive(objectOf(bestScore), false);
     for (GameObject* r : sloats) setActive(r, false);
     setText(stayTime, engine::NumberFormat::general(ig.score.time));
-}
 
-engine::Routine GameOverController::darkenBackdrop() {
+    // 9-10. The backdrop darkens.
     engine::Image* back = gp ? gp->getComponent<engine::Image>() : nullptr;
     engine::Color c{0, 0, 0, 0};
     if (back) back->color = c;
@@ -125,30 +117,25 @@ engine::Routine GameOverController::darkenBackdrop() {
         co_await wait(0.1f);
     }
     co_await wait(0.3f);
-}
 
-/// The time, and the run's gauges back to a fresh run's.
-engine::Routine GameOverController::shrinkTheTimeIn(InGameManager& ig) {
+    // 11. The time, and the run's gauges back to a fresh run's.
     setActive(row(sloats, 0), true);
     if (ig.pc && ig.pc->hpBar) ig.pc->hpBar->setFillAmount(1);
     ig.targetExp = 0;
     ig.curExp = 0;
     ig.getExp(0);
     co_await sizeDown(objectOf(stayTime));
-}
 
-engine::Routine GameOverController::typeTheRank(const InGameManager& ig) {
-    const auto rank = rankOf(ig.score.time);
-    if (!rank || !estimate) co_return;
-    estimate->color = rank->colour;
-    for (std::size_t n = 1; n <= rank->text.size(); ++n) {
-        estimate->text = rank->text.substr(0, n);
-        co_await wait(0.08f);
+    // 12. The rank, typed out.
+    if (const auto rank = rankOf(ig.score.time); rank && estimate) {
+        estimate->color = rank->colour;
+        for (std::size_t n = 1; n <= rank->text.size(); ++n) {
+            estimate->text = rank->text.substr(0, n);
+            co_await wait(0.08f);
+        }
     }
-}
 
-/// The best time; the next lines wait in row 1.
-engine::Routine GameOverController::showBestTime(const UserData& u) {
+    // 13-15. Best time; the next lines wait in row 1.
     setText(bestScore, u.getBestScoreText());
     if (sm) sm->appear(objectOf(bestScore));
     co_await wait(0.3f);
@@ -158,39 +145,41 @@ engine::Routine GameOverController::showBestTime(const UserData& u) {
     setActive(goldBundle, false);
     setActive(row(sloats, 1), true);
     co_await wait(1.0f);
-}
 
-/// The hero and its proficiency, +100. A hero played without being owned (only the command line
-/// can do that) has no saver: it shows none and gains none.
-engine::Routine GameOverController::showHeroAndProficiency(const InGameManager& ig, UserData& u) {
-    const HeroData::Name played = ig.pc ? ig.pc->curHd.name : u.curHeroName;
-    HeroSaver* saver = saverOf(u, played);
+    // 16-18. The hero and its proficiency, +100 (booked already). A hero played without being
+    // owned (only the command line can do that) has no saver: it shows none and gains none.
     setText(heroType, std::string(enumName(played)));
     if (sm) sm->appear(objectOf(heroType));
-    curProficiency = saver ? saver->proficiency : 0;
+    curProficiency = proficiencyBefore;
     showProficiency();
     co_await wait(0.3f);
     if (sm) sm->appear(proficiencyBundle);
     co_await wait(0.5f);
-    if (saver) saver->proficiency += 100;
+    const HeroSaver* saver = saverOf(u, played);
     targetProficiency = saver ? saver->proficiency : curProficiency;
     isStop = false;
     co_await wait(1.0f);
-}
 
-engine::Routine GameOverController::showKillsAndGold(const InGameManager& ig) {
+    // 19-21. Kills, gold, then the save and the way out.
     if (sm) sm->appear(objectOf(kill));
     if (kill)
         if (auto* t = kill->gameObject().getComponentInChildren<engine::Text>(true)) t->text = ig.score.getKillText();
     co_await wait(0.3f);
     if (sm) sm->appear(goldBundle);
     co_await wait(0.5f);
-}
-
-void GameOverController::saveAndOfferTheWayOut(const UserData& u) {
     setActive(comfirmBtn, true);
     Data::save(u, Data::What::UserData);
     setActive(row(sloats, 3), true);
+}
+
+float GameOverController::book(UserData& u, const InGameManager& ig, HeroData::Name played) {
+    u.gold += ig.obtainGold;
+    if (ig.score.time > static_cast<float>(u.bestScore)) u.bestScore = engine::saturatingInt(ig.score.time);
+    HeroSaver* saver = saverOf(u, played);
+    if (!saver) return 0;
+    const float before = saver->proficiency;
+    saver->proficiency += 100;
+    return before;
 }
 
 engine::Routine GameOverController::sizeDown(GameObject* target) {
@@ -219,10 +208,13 @@ engine::Routine GameOverController::fadeInE(GameObject* fadePanel, GameObject* s
 void GameOverController::update() {
     if (isStop) return;
     curProficiency = engine::Mathf::lerp(curProficiency, targetProficiency, 0.05f);
+    // The ease alone only nears its target, and the text shows the whole part: half a point off,
+    // it arrives, so a gain of 100 reads 100 more and not 99.
+    if (std::abs(targetProficiency - curProficiency) < kArrival) curProficiency = targetProficiency;
     showProficiency();
 }
 
 void GameOverController::showProficiency() {
-    setText(proficiency, std::to_string(static_cast<int>(curProficiency)) + "/1000");
+    setText(proficiency, std::to_string(engine::saturatingInt(curProficiency)) + "/1000");
     if (proficiencyBar) proficiencyBar->setFillAmount(curProficiency / 1000.0f);
 }

@@ -1,12 +1,14 @@
 #pragma once
-// The results of a run, on the results panel: posts the survival time, books gold, best time
-// and the hero's proficiency into the user's data, builds the panel line by line, saves, and
-// offers the confirm button that fades back to the menu.
+// The results of a run, on the results panel: books gold, best time and the hero's proficiency
+// into the user's data and saves them at once, posts the best time, builds the panel line by
+// line, saves again, and offers the confirm button that fades back to the menu.
 //
-//   gameOver(ig)   log the time, submit it (never waited for), start showOver
-//   showOver(ig)   music · gold and best time booked · backdrop fade · the time shrinks in · the
-//                  rank typed out · best time · hero and proficiency (+100, eased per frame) ·
-//                  kills · gold · confirm button, save, last row
+//   gameOver(ig)   start showOver (which books and saves at once), log the time, post the saved
+//                  best (never waited for)
+//   showOver(ig)   music · gold, best time and proficiency (+100) booked and saved · backdrop
+//                  fade · the time shrinks in · the rank typed out · best time · hero and
+//                  proficiency (eased per frame from the old value) · kills · gold · confirm
+//                  button, save again, last row
 //   Comfirm        the fade back to the menu, whose midpoint shows the menu's main panel
 //
 /// Rows `sloats` 0, 1 and 3 are shown in turn; row 2 never again after the start.
@@ -14,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "data/UnitData.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/sequence/Routine.h"
@@ -27,8 +30,8 @@ namespace online {
 class OnlineServices;
 }
 class InGameManager;
-class OutGameManager;
 struct UserData;
+class OutGameManager;
 class ScreenManager;
 
 class GameOverController : public engine::Component {
@@ -73,19 +76,12 @@ public:
     float proficiencyTarget() const { return targetProficiency; }
 
     void update() override;                        // the proficiency easing
+    static constexpr float kArrival = 0.5f;        // this close, the easing ends on its target
 
 private:
-    // The steps of showOver, in order
-    void playMenuTune(const UserData& u);
-    void bookTheRun(InGameManager& ig, UserData& u);
-    engine::Routine darkenBackdrop();
-    engine::Routine shrinkTheTimeIn(InGameManager& ig);
-    engine::Routine typeTheRank(const InGameManager& ig);
-    engine::Routine showBestTime(const UserData& u);
-    engine::Routine showHeroAndProficiency(const InGameManager& ig, UserData& u);
-    engine::Routine showKillsAndGold(const InGameManager& ig);
-    void saveAndOfferTheWayOut(const UserData& u);
-
+    /// Gold, best time and the played hero's +100 into `u`; returns that hero's proficiency
+    /// before (0 for a hero without a saver, which gains none).
+    static float book(UserData& u, const InGameManager& ig, HeroData::Name played);
     void showProficiency();
     bool isStop = true;                            // the easing is frozen
     float targetProficiency = 0;

@@ -152,6 +152,8 @@ void OutGameManager::showPanel(GameObject* panel) {
         if (p) p->setActive(false);
     if (panel) panel->setActive(true);
     if (panel && panel == CharactorPanel && user()) invoke("onCharactor", 0.2f);
+    // A back end that came up after the start is found the next time the menu opens.
+    if (panel && panel == MenuPanel && login) login->signInAgain();
 }
 
 void OutGameManager::touchCard(int n) {

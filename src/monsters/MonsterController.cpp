@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "data/Settings.h"
 #include "data/Pool.h"
 #include "data/YieldInstructionCache.h"
 #include "engine/core/GameObject.h"
@@ -95,8 +96,10 @@ void MonsterController::damaged(const UnitData& /*ud*/) {
 
 engine::Routine MonsterController::turnRed() {
     engine::Color c = tint;
+    // Damage flashes turned down in the settings scale the dip; the timing stays.
+    const float scale = currentSettings().damageFlashScale();
     for (int i = 0; i < 10; ++i) {
-        const float d = i < 5 ? -0.15f : 0.15f;
+        const float d = (i < 5 ? -0.15f : 0.15f) * scale;
         c.g += d;
         c.b += d;
         if (sr) sr->color = c;

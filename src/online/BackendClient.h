@@ -5,6 +5,7 @@
 // order relative to other answers. A callback may send further requests.
 //
 //   client.loginWithEmail(email, pw, [](const std::string& id) { ... }, [](const BackendError& e) { ... });
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <vector>
@@ -54,6 +55,8 @@ public:
 
     /// Runs the callbacks of the answers that are due; `now` is the game time in seconds.
     virtual void deliverAnswers(double now) = 0;
+    /// Calls sent whose answer has not been delivered yet (none where answers cannot come later).
+    virtual std::size_t pending() const { return 0; }
 };
 
 }  // namespace online

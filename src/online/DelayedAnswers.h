@@ -1,6 +1,7 @@
 #pragma once
 // Answers held back until a game time: what an offline client hands out, a short while after
 // each request, as a player without a network would see them.
+#include <cstddef>
 #include <functional>
 #include <vector>
 
@@ -15,6 +16,7 @@ public:
     /// Runs every due answer in the order posted; answers posted meanwhile wait for a later call.
     void deliver(double now);
     bool empty() const { return pending_.empty(); }
+    std::size_t size() const { return pending_.size(); }
 
 private:
     struct Pending {

@@ -1,8 +1,11 @@
 #include "online/HttpBackendClient.h"
 
 #include <cctype>
+#include <cstdint>
 
 #include <nlohmann/json.hpp>
+
+#include "engine/core/Saturate.h"
 
 namespace online {
 namespace {
@@ -22,6 +25,15 @@ std::string queryValue(const std::string& s) {
         }
     }
     return out;
+}
+
+/// A number of an answer as an int: whatever the server sends (1e300, 2^40, -1e20) takes the
+/// nearest int; anything but a number is an answer that cannot be read.
+int intOf(const json& v) {
+    if (!v.is_number()) return v.get<int>();   // throws for what is not a number
+    if (v.is_number_unsigned()) return engine::saturatingInt(static_cast<double>(v.get<std::uint64_t>()));
+    if (v.is_number_integer()) return engine::saturatingInt(static_cast<double>(v.get<std::int64_t>()));
+    return engine::saturatingInt(v.get<double>());
 }
 
 /// The error text of a refused call: the back end's own words when it gave them.
@@ -99,7 +111,7 @@ void HttpBackendClient::getPlayerStatistics(const std::vector<std::string>& name
     call("POST", "/v1/statistics/get", json{{"names", names}}.dump(), true,
          [onResult = std::move(onResult)](const json& j) {
              std::vector<StatisticValue> stats;
-             for (const auto& s : j.at("statistics")) stats.push_back({s.at("name").get<std::string>(), s.at("value").get<int>()});
+             for (const auto& s : j.at("statistics")) stats.push_back({s.at("name").get<std::string>(), intOf(s.at("value"))});
              if (onResult) onResult(stats);
          },
          std::move(onError));
@@ -121,7 +133,7 @@ void HttpBackendClient::getEntries(const std::string& path, OnEntries onResult, 
          [onResult = std::move(onResult)](const json& j) {
              std::vector<LeaderboardEntry> entries;
              for (const auto& e : j.at("entries"))
-                 entries.push_back({e.at("position").get<int>(), e.at("displayName").get<std::string>(), e.at("value").get<int>()});
+                 entries.push_back({intOf(e.at("position")), e.at("displayName").get<std::string>(), intOf(e.at("value"))});
              if (onResult) onResult(entries);
          },
          std::move(onError));

@@ -36,7 +36,7 @@ public:
     void deliverAnswers(double now) override;
 
     bool loggedIn() const { return !token_.empty(); }
-    std::size_t pending() const { return http_->pending() + (refusals_.empty() ? 0 : 1); }   // calls not yet answered
+    std::size_t pending() const override { return http_->pending() + refusals_.size(); }
 
 private:
     using OnJson = std::function<void(const nlohmann::json&)>;

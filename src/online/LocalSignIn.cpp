@@ -59,6 +59,7 @@ void LocalSignIn::signOut() {
 }
 
 std::string LocalSignIn::loadOrMake() {
+    engine::Files::removeStaleTemporaries(file_);   // an interrupted first sign-in's
     if (engine::Files::exists(file_)) {
         auto text = engine::Files::readText(file_, kMaxIdentityBytes);
         nlohmann::json j = text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();

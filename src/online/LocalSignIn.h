@@ -26,6 +26,7 @@ public:
     std::string secret() const override { return secret_; }
     void signOut() override;   // forgets the identity in memory; the file stays
     void deliverAnswers(double now) override { answers_.deliver(now); }
+    std::size_t pending() const override { return answers_.size(); }
 
     static std::string accountName();   // the OS account's name, or "player"
 

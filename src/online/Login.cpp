@@ -7,6 +7,17 @@ Login::Login() {
 
 void Login::StartLogin() {
     services->platform().initialise();
+    signIn();
+}
+
+bool Login::signInAgain() {
+    if (!services || signedIn() || signingIn_) return false;
+    signIn();
+    return true;
+}
+
+void Login::signIn() {
+    signingIn_ = true;
     if (!isEditor) {
         PlatformLogin();
         return;
@@ -19,8 +30,12 @@ void Login::StartLogin() {
 }
 
 void Login::PlatformLogin() {
+    signingIn_ = true;
     services->platform().authenticate([this](bool success, const std::string&) {
-        if (!success) return;
+        if (!success) {
+            signingIn_ = false;
+            return;
+        }
         online::PlatformSignIn& platform = services->platform();
         email = platform.userId() + "@" + services->settings().emailDomain;
         pw = platform.secret();
@@ -30,14 +45,21 @@ void Login::PlatformLogin() {
 }
 
 void Login::BackendLogin() {
+    signingIn_ = true;
     services->backend().loginWithEmail(
-        email, pw, [this](const std::string& playerId) { id = playerId; },
+        email, pw,
+        [this](const std::string& playerId) {
+            id = playerId;
+            signingIn_ = false;
+            if (onLoggedIn) onLoggedIn();
+        },
         [this](const online::BackendError&) { BackendRegister(); });
 }
 
 void Login::BackendRegister() {
+    signingIn_ = true;
     services->backend().registerUser(email, pw, name, name, [this] { BackendLogin(); },
-                                     [](const online::BackendError&) {});
+                                     [this](const online::BackendError&) { signingIn_ = false; });
 }
 
 void Login::PlatformLogout() { services->platform().signOut(); }

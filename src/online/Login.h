@@ -1,7 +1,9 @@
 #pragma once
-// Signs the player in when the game starts: the platform identifies the player, then the game
-// logs in to the back end with the account made from that identity, registering it on first use
-// (login, registration, login; nothing retries). Failures leave the player offline, silently.
+// Signs the player in: the platform identifies the player, then the game logs in to the back end
+// with the account made from that identity, registering it on first use (login, registration,
+// login). Failures leave the player offline, silently. The menu asks again, without waiting,
+// each time it opens while the player is signed out, so a back end that comes up later is found.
+#include <functional>
 #include <string>
 
 #include "engine/core/Component.h"
@@ -18,6 +20,7 @@ public:
     bool isEditor = false;   // the settings' test account instead of the platform sign-in
 
     online::OnlineServices* services = nullptr;   // set by the scene
+    std::function<void()> onLoggedIn;              // after each successful login; set by the scene
 
     Login();
     void StartLogin();
@@ -25,4 +28,13 @@ public:
     void BackendLogin();
     void BackendRegister();
     void PlatformLogout();
+    /// StartLogin again when signed out and no sign-in is under way; returns whether it did.
+    bool signInAgain();
+
+    bool signedIn() const { return !id.empty(); }
+    bool signingIn() const { return signingIn_; }
+
+private:
+    void signIn();           // the chain after the platform's initialisation
+    bool signingIn_ = false;
 };

@@ -8,6 +8,7 @@
 #include "engine/core/World.h"
 #include "online/BackendClient.h"
 #include "online/PlatformSignIn.h"
+#include "online/ScoreSubmission.h"
 
 namespace online {
 
@@ -32,15 +33,21 @@ public:
                                                         bool headless);
 
     BackendClient& backend() { return *backend_; }
+    ScorePoster& scores() { return scores_; }   // the game's score submissions, one at a time
     PlatformSignIn& platform() { return *platform_; }
     const SignInSettings& settings() const { return settings_; }
 
     void beginFrame() override;   // delivers the answers that are due
+    /// At exit: delivers answers (and what they send on) until none are outstanding or
+    /// `maxSeconds` of wall-clock time have passed, so a score posted as the game ends arrives.
+    /// Blocks: not for a page, whose answers come only between its frames.
+    void settle(double maxSeconds);
 
 private:
     const engine::Time& time_;
     std::unique_ptr<BackendClient> backend_;
     std::unique_ptr<PlatformSignIn> platform_;
+    ScorePoster scores_{*backend_};
     SignInSettings settings_;
 };
 

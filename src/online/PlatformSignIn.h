@@ -1,6 +1,7 @@
 #pragma once
 // The platform's game-services sign-in: who the local player is. Answers arrive like the back
 // end's, on the logic thread when deliverAnswers runs, never inside the call.
+#include <cstddef>
 #include <functional>
 #include <string>
 
@@ -22,6 +23,7 @@ public:
     virtual void signOut() = 0;
 
     virtual void deliverAnswers(double now) = 0;
+    virtual std::size_t pending() const { return 0; }   // answers not yet delivered
 };
 
 /// The sign-in settings: the e-mail domain, and the test account used when `Login.isEditor` is on.

@@ -9,7 +9,7 @@ RankingSloat::RankingSloat() {
 }
 
 void RankingSloat::show(const online::LeaderboardEntry& entry) {
-    if (rankText) rankText->text = std::to_string(entry.position + 1);
+    if (rankText) rankText->text = std::to_string(static_cast<long long>(entry.position) + 1);
     if (nameText) nameText->text = entry.displayName;
     if (levelText) levelText->text = std::to_string(entry.value);
 }

@@ -173,6 +173,10 @@ void InGameManager::GameStart(int stageNum_, const HeroData& hd) {
     usd.reserve(DB::ins->upgradeSkillDatas.size());
     const UniqueSKillData* unique = findByName(DB::ins->uniqueSkillDatas, hd.uniqueSkillName);
     uqd = unique ? unique->clone() : UniqueSKillData{};
+    // What the screen shows of the run starts fresh with it: no kills of the last run, an empty
+    // skill bar. The clock itself starts with the mission, at the end of the start sequence.
+    score = Score(Score::Type::Time, stageNum);
+    if (pc) pc->uniqueSkillUpdate();
 
     // A run started while an earlier start sequence still plays replaces it, and an offer the
     // earlier run had due would be paid from this run's empty bar.

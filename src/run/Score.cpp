@@ -1,12 +1,14 @@
 #include "run/Score.h"
 
+#include "engine/core/Saturate.h"
+
 Score::Score(Type type_, int stageNum) {
     if (type_ == Type::Time)
         cool = 0.5f;
     else if (type_ == Type::Kill)
         cool = 1;
     maxTime = 777;
-    maxKill = stageNum * 100;
+    maxKill = engine::saturatingMul(stageNum, 100);   // a stage read from the save may be any int
     type = type_;
 }
 

@@ -1,5 +1,11 @@
 #include "scene/Content.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <string_view>
+
 #include <nlohmann/json.hpp>
 
 #include "data/DB.h"
@@ -121,6 +127,29 @@ void look(Row& r, Look& l) {
 namespace Content {
 
 std::string defaultAssetsDir() { return HORDELINE_ASSETS_DIR; }
+
+std::string contentHash(const std::string& assetsDir) {
+    namespace fs = std::filesystem;
+    std::vector<std::string> files;
+    std::error_code ec;
+    for (fs::recursive_directory_iterator it(assetsDir, ec), end; !ec && it != end; it.increment(ec))
+        if (it->is_regular_file(ec)) files.push_back(fs::relative(it->path(), assetsDir, ec).generic_string());
+    std::sort(files.begin(), files.end());
+    std::uint64_t h = 0xcbf29ce484222325ull;
+    const auto mix = [&h](std::string_view bytes) {
+        for (unsigned char c : bytes) h = (h ^ c) * 0x100000001b3ull;
+    };
+    for (const std::string& f : files) {
+        mix(f);
+        mix(std::string_view("\0", 1));
+        const std::string bytes = engine::Files::readText(assetsDir + "/" + f).value_or("");
+        mix(std::to_string(bytes.size()));
+        mix(bytes);
+    }
+    char hex[17];
+    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(h));
+    return hex;
+}
 
 namespace {
 

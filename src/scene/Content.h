@@ -34,6 +34,9 @@ std::vector<std::string> heroNames(const std::string& assetsDir);
 /// The online settings (assets/online.json): the sign-in's e-mail domain and test account, and
 /// the back end's address (empty: the one inside the game). Throws ContentError.
 online::OnlineSettings loadOnline(const std::string& assetsDir);
+/// A digest of every file under the assets folder (names and bytes; 64-bit FNV-1a, 16 hex
+/// digits): what a recorded session was played on. Not for security.
+std::string contentHash(const std::string& assetsDir);
 
 }  // namespace Content
 

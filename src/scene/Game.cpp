@@ -13,6 +13,7 @@
 #include "engine/app/MainLoop.h"
 #include "engine/app/Options.h"
 #include "engine/app/Platform.h"
+#include "engine/core/Log.h"
 #include "engine/io/DataFolder.h"
 #include "engine/io/Files.h"
 #include "online/OnlineServices.h"
@@ -27,6 +28,7 @@ namespace Game {
 namespace {
 
 constexpr const char* kTitle = "Hordeline";   // the window's title and the save folder's name
+constexpr double kExitWaitSeconds = 2.0;       // how long requests still out at exit may take
 
 int fail(const std::string& line) {
     std::fprintf(stderr, "hordeline: %s\n", line.c_str());
@@ -106,8 +108,10 @@ std::string startSession(Session& s, std::optional<engine::Script> script, bool 
         return e.what();
     }
     if (std::string held; !engine::DataFolder::hold(held)) return held;
+    // The debug log lives in the data folder; stderr gets errors only, unless --verbose.
+    engine::Log::toFile(engine::DataFolder::path() + "/" + engine::kLogFileName);
 
-    const std::string assets = s.game.assets.empty() ? Content::defaultAssetsDir() : s.game.assets;
+    const std::string& assets = s.game.assets;
     try {
         // Headless, recorded and replayed runs stay offline unless --backend names a server, so they repeat exactly.
         online::OnlineSettings onlineSettings = Content::loadOnline(assets);
@@ -152,7 +156,12 @@ engine::MainLoop::Loop loopOf(const std::shared_ptr<Session>& session) {
             return false;
         }
     };
-    loop.end = [session] { return finish(*session); };
+    loop.end = [session] {
+        const int status = finish(*session);
+        // A score posted as the game ends (or the login it waits for) gets a short while to arrive.
+        if (session->online && !engine::MainLoop::browserPaced()) session->online->settle(kExitWaitSeconds);
+        return status;
+    };
     loop.dump = [session] { return session->platform->dump().build().dump(); };
     loop.hidden = [session](bool hidden) { pauseWhenHidden(session->world, hidden); };
     return loop;
@@ -176,6 +185,7 @@ int run(int argc, const char* const* argv) {
     auto parsed = cl.parse(argc, argv);
     if (!parsed.ok()) return fail(parsed.error);
     engine::Options& opt = parsed.options;
+    engine::Log::setVerbose(opt.verbose);
     if (opt.help) {
         std::fputs("usage: hordeline [options]\n", stdout);
         std::fputs(cl.usage().c_str(), stdout);
@@ -192,6 +202,12 @@ int run(int argc, const char* const* argv) {
             return fail("--hero wants " + oneOf(heroes) + ", not '" + game.hero + "'");
     }
     if (!opt.script.empty() && !engine::Files::exists(opt.script)) return fail("--script: no file " + opt.script);
+    if (game.assets.empty()) game.assets = Content::defaultAssetsDir();
+    // What a recording keeps besides the seed, and a recorded session must be replayed with.
+    if (!opt.record.empty() || !opt.script.empty())
+        opt.session = {{"content", Content::contentHash(game.assets)},
+                       {"autoplay", game.autoplay ? "on" : "off"},
+                       {"hero", game.hero.empty() ? "none" : game.hero}};
     std::optional<engine::Script> script;
     try {
         script = engine::readScript(opt);   // a recorded session's seed, before the World is seeded

@@ -27,6 +27,7 @@ DB& build(engine::World& world, const std::string& assetsDir) {
         dump->addSection("userData", [&db] {
             return db.userData ? nlohmann::json::parse(db.userData->toJson()) : nlohmann::json();
         });
+        dump->addSection("settings", [&db] { return nlohmann::json::parse(db.settings.toJson()); });
     }
     return db;
 }

@@ -87,6 +87,50 @@ TEST_F(Headless, SecondStartWritesNothing) {
     EXPECT_NEAR(dump()["time"].get<double>(), 0.5, 1.0 / 60);
 }
 
+TEST_F(Headless, StandardErrorHoldsErrorsOnlyAndTheDebugLogIsInTheDataFolder) {
+    const std::string script = dir + "/over.txt";
+    ASSERT_TRUE(engine::Files::writeAtomic(script, "at 0.5 call InGameManager.gameOver\n"));
+    const std::string run = headless("--seconds 2 --hero Warrior --script '" + script + "'");
+    Outcome quiet = game(run);
+    ASSERT_EQ(quiet.status, 0) << quiet.err;
+    EXPECT_EQ(quiet.err, "") << "the run's seconds and the offline score's e3 are debug lines";
+    EXPECT_EQ(engine::Files::readText(data() + "/log.txt"), "0\ne3\n");
+
+    Outcome verbose = game(run + " --verbose");
+    ASSERT_EQ(verbose.status, 0) << verbose.err;
+    EXPECT_EQ(verbose.err, "0\ne3\n");
+    EXPECT_EQ(engine::Files::readText(data() + "/log.txt.old"), "0\ne3\n") << "the last session's log is kept";
+
+    // An error is on stderr, and in the log too.
+    engine::Files::writeAtomic(save(), "@@@ not a save @@@");
+    Outcome broken = game(headless());
+    EXPECT_EQ(lines(broken.err), 1u) << broken.err;
+    EXPECT_EQ(engine::Files::readText(data() + "/log.txt"), broken.err);
+}
+
+TEST_F(Headless, TheDumpsAndScreenshotsLeftoversAreSweptAndADumpOntoAFifoIsRefused) {
+    const std::string leftover = dir + "/dump.json.tmp-Ab12Cd", shot = dir + "/shot.png.tmp-Ab12Cd";
+    ASSERT_TRUE(engine::Files::writeAtomic(leftover, "{\"half"));
+    ASSERT_TRUE(engine::Files::writeAtomic(shot, "\x89PN"));
+    Outcome r = game(headless("--screenshot '" + dir + "/shot.png'"));
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_FALSE(fs::exists(leftover));
+    EXPECT_FALSE(fs::exists(shot));
+    EXPECT_TRUE(dump().is_object());
+
+    // Through a link or not, a FIFO stays a FIFO: the dump says it cannot be written.
+    const std::string fifo = dir + "/fifo", link = dir + "/link.json";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    fs::create_symlink(fifo, link);
+    for (const std::string& target : {link, fifo}) {
+        Outcome bad = game("--headless --seconds 0.1 --data-dir '" + data() + "' --dump '" + target + "'");
+        EXPECT_EQ(bad.status, 2) << target;
+        EXPECT_EQ(lines(bad.err), 1u) << bad.err;
+        EXPECT_NE(bad.err.find("cannot write the dump"), std::string::npos) << bad.err;
+        EXPECT_TRUE(fs::is_fifo(fifo)) << target;
+    }
+}
+
 TEST_F(Headless, AnOldSaveLoadsAndACorruptOneIsKeptAside) {
     fs::create_directories(data());
     engine::Files::writeAtomic(save(), engine::Base64::encode("{\"gold\":250}"));
@@ -110,6 +154,43 @@ TEST_F(Headless, AnOldSaveLoadsAndACorruptOneIsKeptAside) {
             EXPECT_EQ(engine::Files::readText(e.path().string()), "@@@ not a save @@@");
         }
     EXPECT_EQ(kept, 1);
+}
+
+/// The settings file beside the save: the keys it binds walk the hero, the dump shows it, and a
+/// corrupt one is kept aside with one line while the save is left alone.
+TEST_F(Headless, TheSettingsFileBindsTheKeysAndACorruptOneIsKeptAside) {
+    fs::create_directories(data());
+    const std::string settings = dir + "/dataSettings.json";
+    std::ofstream(settings) << R"({"keys": {"moveUp": "i", "moveRight": "l"}, "volumes": {"master": 30}})";
+    // The tutorial closed, then I held, then W.
+    std::ofstream(dir + "/walk.txt") << "at 3 call InGameManager.stopNFade InGameManager.tutorialPanel\n"
+                                        "at 4.5 dump " + dir + "/up.json\nat 4.5 keydown i\nat 5 keyup i\n"
+                                        "at 5.1 dump " + dir + "/walked.json\nat 5.1 keydown w\nat 5.6 keyup w\n";
+    Outcome r = game(headless("--hero Warrior --seconds 5.8 --script '" + dir + "/walk.txt'"));
+    ASSERT_EQ(r.status, 0) << r.err;
+    const json up = json::parse(*engine::Files::readText(dir + "/up.json"));
+    const json walked = json::parse(*engine::Files::readText(dir + "/walked.json"));
+    const double y0 = up["run"]["hero"]["position"][1], y1 = walked["run"]["hero"]["position"][1];
+    const double y2 = dump()["run"]["hero"]["position"][1];
+    EXPECT_GT(y1 - y0, 0.5) << "I walks up";
+    EXPECT_NEAR(y2, y1, 1e-6) << "W no longer does";
+    EXPECT_EQ(dump()["settings"]["keys"]["moveUp"], "i");
+    EXPECT_EQ(dump()["settings"]["keys"]["moveDown"], "s");
+    EXPECT_EQ(dump()["settings"]["volumes"]["master"], 30);
+    const std::string save = *engine::Files::readText(this->save());
+
+    std::ofstream(settings, std::ios::trunc) << "{ not settings";
+    r = game(headless());
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(lines(r.err), 1u) << r.err;
+    EXPECT_NE(r.err.find("settings file"), std::string::npos) << r.err;
+    EXPECT_EQ(dump()["settings"]["keys"]["moveUp"], "w");
+    EXPECT_FALSE(fs::exists(settings)) << "nothing written until a setting changes";
+    int kept = 0;
+    for (const auto& e : fs::directory_iterator(dir))
+        kept += e.path().filename().string().starts_with("dataSettings.json.corrupt-");
+    EXPECT_EQ(kept, 1);
+    EXPECT_EQ(*engine::Files::readText(this->save()), save);
 }
 
 TEST_F(Headless, ASecondCopyOnTheSameDataFolderSaysSoAndExitsTwo) {

@@ -5,6 +5,7 @@
 #include <stdlib.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +13,7 @@
 #include <string>
 
 #include "engine/io/Files.h"
+#include "scene/Content.h"
 
 namespace fs = std::filesystem;
 
@@ -102,4 +104,28 @@ TEST_F(Replay, AWindowedSessionDrivenByRealInputPlaysAgainToTheSameDump) {
               0)
         << read("headless.err");
     EXPECT_EQ(read("headless.json"), window) << "headless";
+
+    // It keeps what shaped it besides the seed; played with other content or options it would
+    // diverge, so it is refused in one line.
+    EXPECT_NE(session.find("\nwith content " + Content::contentHash(Content::defaultAssetsDir()) + "\n"), std::string::npos);
+    EXPECT_NE(session.find("\nwith autoplay off\nwith hero Warrior\n"), std::string::npos) << session.substr(0, 300);
+    fs::copy(Content::defaultAssetsDir(), dir + "/assets", fs::copy_options::recursive);
+    std::ofstream(dir + "/assets/tables/heroDatas.json", std::ios::app) << "\n";
+    struct Mismatch {
+        std::string options;
+        std::string says;
+    };
+    const Mismatch mismatches[] = {{"--hero Thief", "recorded with hero Warrior, not Thief"},
+                                   {"--hero Warrior --autoplay", "recorded with autoplay off, not on"},
+                                   {"--hero Warrior --assets '" + dir + "/assets'", "recorded with content "}};
+    for (const Mismatch& m : mismatches) {
+        fs::remove_all(dir + "/play");
+        EXPECT_EQ(run("env -u DISPLAY -u WAYLAND_DISPLAY ASAN_OPTIONS=detect_leaks=0 '" + bin + "' --headless " + m.options +
+                      " --data-dir '" + dir + "/play/data' --script '" + dir + "/session.txt' 2>'" + dir + "/mismatch.err'"),
+                  2)
+            << m.options;
+        const std::string err = read("mismatch.err");
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+        EXPECT_NE(err.find(m.says), std::string::npos) << err;
+    }
 }

@@ -27,6 +27,21 @@ TEST_F(SaveDurability, StaleTemporariesOfTheSaveAreRemovedAtStart) {
     EXPECT_TRUE(engine::Files::exists(saveFile()));
 }
 
+TEST_F(SaveDurability, StaleTemporariesAreRemovedBesideTheFileTheSavesLinkLeadsTo) {
+    fs::create_directories(folder);
+    fs::create_directories(root + "/elsewhere");
+    const std::string target = root + "/elsewhere/real-save";
+    ASSERT_TRUE(engine::Files::writeAtomic(target, engine::Base64::encode("{\"gold\":5.0}")));
+    fs::create_symlink(target, saveFile());
+    const std::string leftover = target + ".tmp-Ab12Cd", other = root + "/elsewhere/other.tmp-Ab12Cd";
+    ASSERT_TRUE(engine::Files::writeAtomic(leftover, "half a sa"));
+    ASSERT_TRUE(engine::Files::writeAtomic(other, "not ours"));
+    makeDB();
+    EXPECT_FALSE(fs::exists(leftover));
+    EXPECT_TRUE(fs::exists(other));
+    EXPECT_EQ(engine::Files::readText(target), engine::Base64::encode("{\"gold\":5.0}"));
+}
+
 TEST_F(SaveDurability, ASaveThatIsASymbolicLinkStaysOneAndKeepsItsMode) {
     fs::create_directories(root + "/elsewhere");
     const std::string target = root + "/elsewhere/real-save";
@@ -63,6 +78,16 @@ TEST_F(SaveDurability, ASaveThatCannotBeReadIsLeftInPlaceAndNeverSavedOver) {
     std::vector<Unreadable> cases = {
         // Reading /proc/self/mem at its start fails with an I/O error, though it is a regular file.
         {"an I/O error", [](const std::string& save) { fs::create_symlink("/proc/self/mem", save); }},
+        // What is not a regular file is never replaced by one: a FIFO, through a link or not, a folder.
+        {"a link to a FIFO", [this](const std::string& save) {
+             ASSERT_EQ(::mkfifo((folder + "/fifo").c_str(), 0600), 0);
+             fs::create_symlink(folder + "/fifo", save);
+         }},
+        {"a FIFO", [](const std::string& save) { ASSERT_EQ(::mkfifo(save.c_str(), 0600), 0); }},
+        {"a link to a folder", [this](const std::string& save) {
+             fs::create_directories(folder + "/inner");
+             fs::create_symlink(folder + "/inner", save);
+         }},
     };
     if (::geteuid() != 0)   // the superuser reads any file
         cases.push_back({"no permission", [](const std::string& save) {
@@ -76,6 +101,7 @@ TEST_F(SaveDurability, ASaveThatCannotBeReadIsLeftInPlaceAndNeverSavedOver) {
         engine::Log::clear();
         c.make(saveFile());
         const auto before = fs::symlink_status(saveFile());
+        const auto beforeTarget = fs::status(saveFile());
 
         engine::World w;
         DB& db = w.createObject("DB").addComponent<DB>();
@@ -89,6 +115,8 @@ TEST_F(SaveDurability, ASaveThatCannotBeReadIsLeftInPlaceAndNeverSavedOver) {
         const auto after = fs::symlink_status(saveFile());
         EXPECT_EQ(after.type(), before.type()) << "left where it is";
         EXPECT_EQ(after.permissions(), before.permissions());
+        EXPECT_EQ(fs::status(saveFile()).type(), beforeTarget.type()) << "and so is what a link leads to";
+        EXPECT_EQ(engine::Log::lines().size(), 1u) << "the save said nothing more";
         int files = 0;
         for (const auto& e : fs::directory_iterator(root)) files += e.path().filename() != "data";
         EXPECT_EQ(files, 1) << "nothing set aside, nothing written beside it";

@@ -53,12 +53,19 @@ TEST_F(Results, BestScoreIsKeptByAnEqualRunAndRaisedByALongerOne) {
     }
 }
 
-TEST_F(Results, ThePresentationBooksTheRunAndSavesOnlyWithTheConfirmButton) {
+TEST_F(Results, ThePresentationBooksAndSavesTheRunAtOnceAndSavesAgainWithTheConfirmButton) {
     writeSave(R"({"heroSavers":[{"heroName":0,"proficiency":250.0}],"gold":10.0,"bestScore":100,"TutoNum":9})");
     build();
     runSeconds(2.1);
     removeSave();
     endRun(125, 37, 12);
+    // On disk before the presentation's first frame: a quit from here on keeps the run.
+    ASSERT_TRUE(saveExists());
+    const std::string booked = savedJson();
+    EXPECT_NE(booked.find(R"("heroSavers":[{"heroName":0,"proficiency":350.0}])"), std::string::npos) << booked;
+    EXPECT_NE(booked.find("\"gold\":47.0"), std::string::npos) << booked;
+    EXPECT_NE(booked.find("\"bestScore\":125"), std::string::npos) << booked;
+    removeSave();
     // Booked in memory at once; the panel starts bare.
     EXPECT_FLOAT_EQ(user().gold, 47);
     EXPECT_EQ(goldText->text, "47");
@@ -97,10 +104,10 @@ TEST_F(Results, ThePresentationBooksTheRunAndSavesOnlyWithTheConfirmButton) {
     EXPECT_NE(saved.find(R"("heroSavers":[{"heroName":0,"proficiency":350.0}])"), std::string::npos) << saved;
     EXPECT_NE(saved.find("\"gold\":47.0"), std::string::npos);
     EXPECT_NE(saved.find("\"bestScore\":125"), std::string::npos);
-    // The bar eases up towards the new proficiency.
+    // The bar eases up to the new proficiency.
     runSeconds(3);
-    EXPECT_EQ(go->proficiency->text.substr(0, 3), "349");
-    EXPECT_NEAR(go->proficiencyBar->fillAmount(), 0.35f, 0.001f);
+    EXPECT_EQ(go->proficiency->text, "350/1000");
+    EXPECT_FLOAT_EQ(go->proficiencyBar->fillAmount(), 0.35f);
 
     // Confirm: back in the menu's main panel, the cover gone.
     go->Comfirm(nullptr);
@@ -128,6 +135,47 @@ TEST_F(Results, ProficiencyHasNoTopAndAHeroPlayedWithoutOwningItGainsNone) {
     EXPECT_EQ(go->proficiency->text, "0/1000");
     EXPECT_EQ(go->estimate->text, "");
     EXPECT_EQ(user().heroSavers.size(), 1u);
+}
+
+TEST_F(Results, TheProficiencyTextEasesUpAndEndsOnTheNewValue) {
+    struct Case {
+        float stored;
+        float fps;
+        const char* reads;
+    };
+    for (const Case& c : {Case{0, 60, "100/1000"}, Case{1000, 60, "1100/1000"}, Case{250, 60, "350/1000"},
+                          Case{3.4f, 60, "103/1000"}, Case{0, 30, "100/1000"}, Case{0, 144, "100/1000"}}) {
+        writeSave(R"({"heroSavers":[{"heroName":0,"proficiency":)" + std::to_string(c.stored) + R"(}],"TutoNum":9})");
+        build();
+        endRun(30);
+        while (!go->isEasing()) world.runFrame(1.0f / c.fps);
+        // It eases: the first frames show values on the way, rising.
+        float last = go->shownProficiency();
+        int between = 0;
+        for (int frame = 0; frame < static_cast<int>(c.fps * 8); ++frame) {
+            world.runFrame(1.0f / c.fps);
+            EXPECT_GE(go->shownProficiency(), last);
+            last = go->shownProficiency();
+            between += last > c.stored && last < c.stored + 100;
+        }
+        EXPECT_GT(between, 5) << c.stored << " at " << c.fps << " frames a second";
+        EXPECT_EQ(go->proficiency->text, c.reads) << c.stored << " at " << c.fps << " frames a second";
+        EXPECT_FLOAT_EQ(go->shownProficiency(), c.stored + 100);
+        EXPECT_FLOAT_EQ(go->proficiencyBar->fillAmount(), std::min(1.0f, (c.stored + 100) / 1000));
+        go->gameObject().parent()->setActive(false);
+        og->gameObject().setActive(false);
+        db->gameObject().setActive(false);
+        DB::ins = nullptr;
+    }
+}
+
+TEST_F(Results, AProficiencyBeyondAnIntReadsAsTheLargestInt) {
+    writeSave(R"({"heroSavers":[{"heroName":0,"proficiency":3.4e38}],"TutoNum":9})");
+    build();
+    endRun(30);
+    runSeconds(12);
+    EXPECT_EQ(go->proficiency->text, "2147483647/1000");
+    EXPECT_FLOAT_EQ(go->proficiencyBar->fillAmount(), 1);
 }
 
 TEST_F(Results, MusicOffStaysOffThroughTheResults) {

@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "menus/OutGameManager.h"
 #include "online/Login.h"
 #include "online/OfflineBackend.h"
 #include "online/Ranking.h"
@@ -13,6 +14,7 @@
 
 namespace {
 
+using engine::GameObject;
 using Sent = std::vector<std::string>;
 
 struct OnlineFixture : ::testing::Test {
@@ -128,6 +130,27 @@ INSTANTIATE_TEST_SUITE_P(
         SubmitCase{"FailedRequestLogsE3", std::nullopt, 20.0f, true, {"getStats score"}, {"e3"}}),
     [](const auto& testCase) { return std::string(testCase.param.label); });
 
+TEST_F(OnlineFixture, TheGamesSubmissionsGoOneAtATimeEachReadingTheBoardAfresh) {
+    // A login's post of the saved best and a run's, close together: were both read before
+    // either wrote, the smaller could land last and lower the board.
+    backend->stats = Stats{};
+    online::ScorePoster& poster = services->scores();
+    poster.post(100);
+    poster.post(200);
+    poster.post(150);   // waits with 200: only the largest of those waiting is sent
+    EXPECT_EQ(backend->sent, Sent{"getStats score"});
+    settle();
+    EXPECT_EQ(backend->sent, (Sent{"getStats score", "update score 100", "getStats score", "update score 200"}));
+
+    // A failed read ends its submission too: the next one still goes.
+    backend->sent.clear();
+    backend->stats = std::nullopt;
+    poster.post(300);
+    poster.post(301);
+    settle();
+    EXPECT_EQ(backend->sent, (Sent{"getStats score", "getStats score"}));
+}
+
 struct RankingFixture : OnlineFixture {
     Ranking* ranking = &makeRankingPanel(world, services.get());
     RankingSloat* mine = ranking->myRankingSloat;
@@ -183,6 +206,52 @@ TEST(Offline, EveryRequestFailsHalfASecondLaterAndNothingBlocks) {
     EXPECT_EQ(errors, 2);
     EXPECT_TRUE(refused);
     EXPECT_GE(world.time().time, online::offlineDelaySeconds - 1e-6);
+}
+
+/// A player offline at the start: the menu opening again signs in, without waiting, and each
+/// login posts the saved best.
+struct SignInAgain : OnlineFixture {
+    GameObject* menuPanel = &world.createObject("Menu", nullptr, false);
+    OutGameManager* og = &world.createObject("OutGameManager", nullptr, false).addComponent<OutGameManager>();
+    Login& l = login();
+    int loggedIn = 0;
+    SignInAgain() {
+        og->MenuPanel = menuPanel;
+        og->login = &l;
+        l.onLoggedIn = [this] { ++loggedIn; };
+    }
+};
+
+TEST_F(SignInAgain, TheMenuOpeningWhileSignedOutStartsTheChainAgainUntilALoginHolds) {
+    backend->loginAnswers = {"", "", "B7"};   // down at the start, then up
+    backend->registerOk = false;
+    l.StartLogin();
+    settle();
+    EXPECT_FALSE(l.signedIn());
+    EXPECT_FALSE(l.signingIn());
+    EXPECT_EQ(backend->sent, (Sent{"login p42@games.test s3cr3t", "register p42@games.test s3cr3t Mia Mia"}));
+
+    backend->sent.clear();
+    og->showPanel(menuPanel);
+    EXPECT_TRUE(l.signingIn()) << "asked at once, answered later";
+    og->showPanel(menuPanel);   // opened again while the sign-in is out: nothing more is sent
+    settle();
+    EXPECT_EQ(backend->sent, (Sent{"login p42@games.test s3cr3t", "register p42@games.test s3cr3t Mia Mia"}));
+    EXPECT_FALSE(l.signedIn());
+
+    backend->sent.clear();
+    og->showPanel(menuPanel);
+    settle();
+    EXPECT_EQ(backend->sent, Sent{"login p42@games.test s3cr3t"});
+    EXPECT_EQ(l.id, "B7");
+    EXPECT_EQ(loggedIn, 1);
+
+    backend->sent.clear();
+    og->showPanel(menuPanel);   // signed in: the menu asks nothing
+    og->showPanel(og->CharactorPanel);
+    settle();
+    EXPECT_TRUE(backend->sent.empty());
+    EXPECT_EQ(loggedIn, 1);
 }
 
 }  // namespace

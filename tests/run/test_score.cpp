@@ -32,7 +32,11 @@ INSTANTIATE_TEST_SUITE_P(Missions, ScoreConstruction,
                                            ScoreCase{"time at stage 0", Score::Type::Time, 0, 0.5f, 0},
                                            ScoreCase{"time at stage 3", Score::Type::Time, 3, 0.5f, 300},
                                            // A type outside the two leaves cool at 0.
-                                           ScoreCase{"an unknown type", static_cast<Score::Type>(7), 1, 0.0f, 100}),
+                                           ScoreCase{"an unknown type", static_cast<Score::Type>(7), 1, 0.0f, 100},
+                                           // A stage read from a save may be any int: the goal stops at the ends.
+                                           ScoreCase{"the largest stage", Score::Type::Time, 2147483647, 0.5f, 2147483647},
+                                           ScoreCase{"the smallest stage", Score::Type::Time, -2147483647 - 1, 0.5f,
+                                                     -2147483647 - 1}),
                          testsupport::ByLabel());
 
 TEST(Score, KillTextCountsKillsAndResurrections) {

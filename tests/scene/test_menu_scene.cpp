@@ -2,6 +2,9 @@
 // the results and the screen manager are wired to, the music source, and the way past the menu.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
+
 #include "../run/RunTestScene.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/ui/Text.h"
@@ -10,8 +13,15 @@
 #include "menus/OutGameManager.h"
 #include "menus/ScreenManager.h"
 #include "online/OnlineServices.h"
+#include "online/Ranking.h"
+#include "online/RankingSloat.h"
+#include "data/TransText.h"
+#include "hero/Handler.h"
+#include "hero/PlayerController.h"
 #include "scene/Content.h"
 #include "scene/menu/MenuScene.h"
+#include "scene/run/PauseControl.h"
+#include "scene/run/RunHud.h"
 #include "scene/Sounds.h"
 
 namespace {
@@ -112,6 +122,108 @@ TEST(MenuSceneBuild, TheStartCardFadesIntoTheRunAndTheConfirmButtonBackToTheMenu
     EXPECT_FLOAT_EQ(s.run.ig->curExp, 0);
     EXPECT_FLOAT_EQ(s.run.ig->targetExp, 0);
     EXPECT_LE(s.run.ig->score.time, 2);   // a fresh clock: the run began with the tap, 3.5 s ago
+}
+
+/// What the run's screen shows of a run: the counters, the clock, the gauges, the stick and the
+/// pause button, each by the object it is drawn on.
+std::vector<std::pair<const char*, const engine::GameObject*>> hudParts(runtest::RunTestScene& s) {
+    const RunHud* hud = s.world.findComponent<RunHud>();
+    const PauseControl* pause = s.world.findComponent<PauseControl>();
+    const Handler* stick = s.world.findComponent<Handler>();
+    if (!hud || !pause || !stick) return {};
+    return {{"kills", &hud->kills->gameObject()},       {"level", &hud->level->gameObject()},
+            {"clock", &s.ig->scoreText->gameObject()}, {"experience", &s.ig->expBar->gameObject()},
+            {"skill button", &s.pc->uqdBar->gameObject()}, {"pause button", &pause->gameObject()},
+            {"stick", &stick->gameObject()}};
+}
+
+TEST(MenuSceneBuild, TheResultsHideTheRunsScreenAndTheNextRunOpensOnAFreshOne) {
+    MenuScene_ s;
+    s.run.advance(2.1);
+    tap(s.run, *s.og->cards[3]);
+    s.run.advance(3.5);
+    const RunHud* hud = s.run.world.findComponent<RunHud>();
+    ASSERT_NE(hud, nullptr);
+    const auto parts = hudParts(s.run);
+    ASSERT_EQ(parts.size(), 7u);
+    for (const auto& [what, o] : parts) EXPECT_TRUE(o->activeInHierarchy()) << what << " shows in the run";
+
+    // A run with kills and a half-charged skill ends, a finger on the stick.
+    const Handler* stick = s.run.world.findComponent<Handler>();
+    const engine::Vector2 press{400, 400};   // the stick's base jumps under it; the drag pushes right
+    s.run.input.pointerDown(press);
+    s.run.advance(1.0 / 60);
+    s.run.input.pointerMove({press.x + 150, press.y});
+    s.run.ig->score.killS = 42;
+    s.run.ig->uqd.time = s.run.ig->uqd.cool / 2;
+    s.run.advance(0.1);
+    ASSERT_EQ(hud->kills->text->text.substr(hud->kills->text->text.size() - 3), " 42");
+    ASSERT_NEAR(s.run.pc->uqdBar->fillAmount(), 0.5f, 0.01f);
+    ASSERT_GT(stick->InputDirection.x, 0.5f);
+    s.run.pc->curHd.hp = 0;
+    s.run.ig->gameOver();
+    s.run.advance(1.0 / 60);
+    s.run.input.pointerUp({press.x + 150, press.y});   // lifted while the stick is away
+    for (double t = 0; t < 8; t += 1.0 / 60) {
+        s.run.advance(1.0 / 60);
+        for (const auto& [what, o] : parts)
+            ASSERT_FALSE(o->activeInHierarchy()) << what << " shows through the results " << t << " s in";
+    }
+    GameOverController& go = *s.run.ig->go;
+    ASSERT_TRUE(go.comfirmBtn->activeInHierarchy());
+    tap(s.run, *go.comfirmBtn);
+    s.run.advance(4);
+    ASSERT_TRUE(s.og->MenuPanel->activeInHierarchy());
+
+    // From the first frame the run's screen is back, it shows this run: no kills, an empty skill
+    // bar, level 1; and every part of it but the clock, which waits for the run to begin.
+    tap(s.run, *s.og->cards[3]);
+    int framesSeen = 0;
+    for (double t = 0; t < 3.5; t += 1.0 / 60) {
+        s.run.advance(1.0 / 60);
+        if (!InGameManager::isStop) break;   // the run has begun: its own kills and charge from here
+        if (!s.og->inGamePanel->activeInHierarchy()) continue;
+        ++framesSeen;
+        EXPECT_EQ(hud->kills->text->text.substr(hud->kills->text->text.size() - 2), " 0") << t << " s in";
+        EXPECT_EQ(hud->level->text->text.substr(hud->level->text->text.size() - 2), " 1") << t << " s in";
+        EXPECT_FLOAT_EQ(s.run.pc->uqdBar->fillAmount(), 0) << t << " s in";
+        EXPECT_EQ(stick->InputDirection.x, 0) << "the stick rests " << t << " s in";
+        for (const auto& [what, o] : parts) {
+            if (std::string(what) == "clock") continue;
+            EXPECT_TRUE(o->activeInHierarchy()) << what << " " << t << " s in";
+        }
+    }
+    EXPECT_GT(framesSeen, 30);
+    EXPECT_FALSE(InGameManager::isStop);
+}
+
+TEST(MenuSceneBuild, ALongNameIsCutToItsLeaderboardRowWithAnEllipsis) {
+    MenuScene_ s([](DB& db) { Content::load(db, Content::defaultAssetsDir()); });   // the real faces
+    s.run.world.runFrame(1.0f / 60.0f);                                               // lays the rows out
+    RankingSloat& row = *s.og->ranking->rankingSloats[0];
+    ASSERT_NE(row.nameText->font, nullptr);
+    const float width = row.nameText->rectTransform()->rect().width;
+    struct Case {
+        const char* name;
+        bool cut;
+    };
+    const Case cases[] = {{"Ada", false},
+                          {"WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW", true},   // 32 characters, the widest
+                          {"a name of thirty-two characters!", true},
+                          {"とても長い名前のプレイヤーとても長い名前のプレイヤーとても長い名前", true},
+                          {"아주 긴 이름을 가진 플레이어 아주 긴 이름을 가진 플레이어 아주", true}};
+    for (const Case& c : cases) {
+        row.show({0, c.name, 620});
+        const engine::TextLayoutResult& l = row.nameText->layout();
+        EXPECT_EQ(l.lines, 1) << c.name;
+        EXPECT_LE(l.width, width + 0.5f) << c.name << " stays inside its row";
+        const std::size_t letters = engine::decodeUtf8(c.name).size() - std::count(c.name, c.name + std::strlen(c.name), ' ');
+        if (c.cut)
+            EXPECT_LT(l.glyphs.size(), letters) << c.name << " is cut";
+        else
+            EXPECT_EQ(l.glyphs.size(), letters) << c.name << " shows whole";
+        EXPECT_EQ(row.nameText->text, c.name) << "the row keeps the name itself";
+    }
 }
 
 }  // namespace

@@ -84,6 +84,44 @@ TEST(SkillFx, ABigBangFlashesTheScreenAndShakesTheCameraBriefly) {
     EXPECT_NEAR(still.y, at.y, 1e-4f);
 }
 
+TEST(SkillFx, CalmerEffectsKeepASofterBigBangFlashWithoutTheShake) {
+    Fx f(UniqueSKillData::Name::BigBang);
+    f.s.db->settings.calmEffects = true;
+    const engine::Camera* cam = f.s.world.mainCamera();
+    f.use();
+    float top = 0, lastAlpha = 0, biggestJump = 0;
+    for (int frame = 0; frame < 40; ++frame) {
+        f.s.advance(1.0 / 60);
+        const float a = f.fx->flash->color.a;
+        top = std::max(top, a);
+        biggestJump = std::max(biggestJump, a - lastAlpha);
+        lastAlpha = a;
+        const engine::Vector3 hero = f.s.pc->transform().position(), seen = cam->transform().position();
+        EXPECT_NEAR(seen.x, hero.x, 1e-4f) << "no shake, frame " << frame;
+        EXPECT_NEAR(seen.y, hero.y, 1e-4f) << "no shake, frame " << frame;
+    }
+    EXPECT_GT(top, 0.2f) << "still reads as a big bang";
+    EXPECT_LE(top, SkillFx::kCalmFlashAlpha + 1e-6f);
+    EXPECT_LT(biggestJump, 0.15f) << "no frame jumps to the flash at once";
+    EXPECT_FLOAT_EQ(f.fx->flash->color.a, 0);
+}
+
+TEST(SkillFx, DamageFlashesTurnedDownScaleTheHurtFlash) {
+    for (const int step : Settings::kDamageFlashSteps) {
+        SCOPED_TRACE(step);
+        RunTestScene s;
+        s.startRun();
+        s.db->settings.damageFlashes = step;
+        s.pc->startRoutine(s.pc->turnRed());
+        float top = 0;
+        for (int i = 0; i < 30; ++i) {
+            s.advance(1.0 / 60);
+            top = std::max(top, s.pc->redWindow->color.a);
+        }
+        EXPECT_NEAR(top, 0.2f * static_cast<float>(step) / 100, 0.011f);
+    }
+}
+
 TEST(SkillFx, APressBeforeTheChargeShowsNothing) {
     Fx f(UniqueSKillData::Name::BigBang);
     f.s.ig->uqd.time = 0;

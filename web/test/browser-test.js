@@ -36,7 +36,7 @@ const kCard1 = toPage(1018.8, 500.9);        // the middle card of an offer
 const kTutorialTap = toPage(960, 700);
 const kRankingCard = toPage(960, 420);       // the menu's middle card
 const kStartCard = toPage(1440, 420);        // the menu's right card
-const kSettingsClose = toPage(960, 290);     // Close on the settings the first start shows
+const kSettingsClose = toPage(960, 105);     // Close on the settings the first start shows
 
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 

@@ -76,6 +76,8 @@ CommandLine::CommandLine() {
         o.screenshotAt = parseSeconds(v);
         return o.screenshotAt ? std::string() : "wants a number of seconds, 0 or more";
     });
+    flag("--verbose", "", "the debug log on standard error too (it is always in the data folder's " +
+         std::string(kLogFileName) + ")", on(&Options::verbose));
     flag("--help", "", "this text", on(&Options::help));
     engineCount_ = flags_.size();
 }

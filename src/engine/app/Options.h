@@ -15,7 +15,11 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/automation/Script.h"
+
 namespace engine {
+
+inline constexpr const char* kLogFileName = "log.txt";   // the debug log, in the data folder
 
 struct Options {
     bool headless = false;                    // --headless: no window, no audio device, frames of 1/60 s
@@ -29,7 +33,11 @@ struct Options {
     std::string dump;                         // --dump FILE: JSON snapshot of the state at exit
     std::string screenshot;                   // --screenshot FILE: PNG of one frame
     std::optional<double> screenshotAt;       // --screenshot-at S: game time of that frame (default: the last)
+    bool verbose = false;                     // --verbose: the debug log on stderr too
     bool help = false;                        // --help
+    /// Not from the command line: set by the game, what shapes a session besides the seed (the
+    /// content's hash, its own options). A recording keeps it; a recorded session must agree.
+    SessionSettings session;
 
     struct Result;
 };

@@ -5,6 +5,9 @@
 
 #include "engine/app/MainLoop.h"
 #include "engine/automation/Script.h"
+#include "engine/core/Log.h"
+#include "engine/io/DataFolder.h"
+#include "engine/io/Files.h"
 
 namespace engine {
 namespace {
@@ -48,6 +51,21 @@ private:
 
 }  // namespace
 
+namespace {
+/// A recorded session plays again the same only with what shaped it: a setting it was recorded
+/// with that differs now is refused. (A recording made before settings were kept has none.)
+void agreeWithRecording(const Script& script, const Options& options) {
+    for (const auto& [key, recorded] : script.settings) {
+        std::string now = "none";
+        for (const auto& [k, v] : options.session)
+            if (k == key) now = v;
+        if (now != recorded)
+            throw PlatformError("the session " + options.script + " was recorded with " + key + " " + recorded +
+                                ", not " + now + ": it would not play the same");
+    }
+}
+}  // namespace
+
 std::optional<Script> readScript(Options& options) {
     if (options.script.empty()) return std::nullopt;
     try {
@@ -58,6 +76,7 @@ std::optional<Script> readScript(Options& options) {
                                     std::to_string(*script.seed) + " the script " + options.script + " was recorded with");
             options.seed = *script.seed;
         }
+        if (!script.frames.empty()) agreeWithRecording(script, options);
         return script;
     } catch (const ScriptError& e) {
         throw PlatformError(e.what());
@@ -70,12 +89,13 @@ Platform::Platform(World& world, const Options& options, const std::string& titl
         try {
             window_ = std::make_unique<Window>(input_, options.windowed, title.c_str());
             // Only once a window is up, so a start without a display leaves no file behind.
-            if (!options.record.empty()) recorder_ = std::make_unique<Recorder>(world, input_, options.record, options.seed);
+            if (!options.record.empty()) recorder_ = std::make_unique<Recorder>(world, input_, options.record, options.seed, options.session);
         } catch (const std::runtime_error& e) {
             throw PlatformError(e.what());
         }
         if (recorder_) world.addSystem(*recorder_);
         world.addSystem(*window_);
+        addGamepad();
     }
     world.addSystem(input_);
     world.addSystem(physics_);
@@ -99,6 +119,10 @@ Platform::Platform(World& world, const Options& options, const std::string& titl
         world.addSystem(*screenshot_);
     }
 
+    // What an interrupted dump or screenshot left beside its file (an old run killed while it wrote it).
+    for (const std::string* file : {&options.dump, &options.screenshot})
+        if (!file->empty()) Files::removeStaleTemporaries(*file);
+
     dump_.addSection("time", [&world] { return nlohmann::json(world.time().time); });
     dump_.addSection("screen", [this] {
         const auto& s = screen_.requested();
@@ -109,11 +133,23 @@ Platform::Platform(World& world, const Options& options, const std::string& titl
 
 Platform::~Platform() { mixer_.close(); }
 
+void Platform::addGamepad() {
+    auto pad = std::make_unique<Gamepad>(input_);
+    std::string why;
+    if (!pad->open(DataFolder::path() + "/gamecontrollerdb.txt", why)) {
+        Log::info("no gamepads: " + why);   // the keyboard, mouse and touch still play
+        return;
+    }
+    gamepad_ = std::move(pad);
+    world_.addSystem(*gamepad_);
+}
+
 void Platform::startScript(std::optional<Script> script) {
     if (!script) return;
     if (!script->frames.empty()) {
         frames_ = std::make_unique<ReplayFrames>(std::move(frames_), std::move(script->frames));
         if (window_) window_->setInputOn(false);
+        if (gamepad_) gamepad_->setOn(false);
     }
     script_ = std::make_unique<ScriptRunner>(world_, input_, std::move(*script), [this](const std::string& path) {
         if (!dump_.write(path)) throw std::runtime_error("cannot write the dump " + path);

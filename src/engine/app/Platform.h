@@ -1,13 +1,14 @@
 #pragma once
 // Every platform service of one World, made from the command line and added in frame order:
 //
-//   recorder (--record) · window (events) · input · physics · UI · animation · mixer · screen · dump · renderer
+//   recorder (--record) · window (events) · gamepad · input · physics · UI · animation · mixer · screen · dump · renderer
 //   · screenshot · script (added by startScript, once the scene exists)
 //
 /// The UI must come after the input (it routes the frame's pointer events); the script runner
 /// comes last of all, so the dumps it writes after a frame follow every other system's
 /// afterFrame work (where it stands makes no difference to the input it feeds). Headless runs
-/// have no window, renderer or audio device; everything else behaves the same.
+/// have no window, gamepad, renderer or audio device; everything else behaves the same. The
+/// gamepad's own mappings are read from "gamecontrollerdb.txt" in the data folder, when there.
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -23,6 +24,7 @@
 #include "engine/automation/Script.h"
 #include "engine/automation/ScriptRunner.h"
 #include "engine/automation/UiDump.h"
+#include "engine/input/Gamepad.h"
 #include "engine/input/Input.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Renderer.h"
@@ -57,6 +59,7 @@ public:
     Screen& screen() { return screen_; }
     Dump& dump() { return dump_; }
     Window* window() { return window_.get(); }        // null headless
+    Gamepad* gamepad() { return gamepad_.get(); }     // null headless or when SDL cannot read pads
     /// After the scene exists (calls need its components): plays the script read by readScript.
     /// A recorded session also brings its frames: they replace the frame source's, the run ends
     /// after the last of them, and a window's own input is off.
@@ -69,6 +72,7 @@ public:
     bool finish(std::string& error);
 
 private:
+    void addGamepad();
     World& world_;
     const Options& options_;
     Input input_;
@@ -81,6 +85,7 @@ private:
     UiDump uiDump_;
     std::unique_ptr<Recorder> recorder_;
     std::unique_ptr<Window> window_;
+    std::unique_ptr<Gamepad> gamepad_;
     std::unique_ptr<Renderer> renderer_;
     std::unique_ptr<Screenshot> screenshot_;
     std::unique_ptr<ScriptRunner> script_;

@@ -26,7 +26,7 @@ Mixer::~Mixer() {
 bool Mixer::openDevice(int sampleRate) {
     close();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        Log::info(std::string("audio: no audio system (") + SDL_GetError() + "), playing silently");
+        Log::error(std::string("audio: no audio system (") + SDL_GetError() + "), playing silently");
         return false;
     }
     SDL_AudioSpec want{}, have{};
@@ -39,7 +39,7 @@ bool Mixer::openDevice(int sampleRate) {
     // SDL converts format and channels for us; only the rate may differ, and we resample to it.
     const SDL_AudioDeviceID dev = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
     if (dev == 0) {
-        Log::info(std::string("audio: no audio device (") + SDL_GetError() + "), playing silently");
+        Log::error(std::string("audio: no audio device (") + SDL_GetError() + "), playing silently");
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
@@ -82,10 +82,11 @@ void Mixer::unlock() {
 void Mixer::setMasterVolume(float v) { master_ = std::clamp(v, 0.0f, 1.0f); }
 void Mixer::setMusicVolume(float v) { music_ = std::clamp(v, 0.0f, 1.0f); }
 void Mixer::setMusicOn(bool on) { musicOn_ = on; }
+void Mixer::setEffectsVolume(float v) { effects_ = std::clamp(v, 0.0f, 1.0f); }
 
 float Mixer::busGain(AudioBus bus) const {
     if (bus == AudioBus::Music) return musicOn_ ? music_ * master_ : 0.0f;
-    return master_;
+    return effects_ * master_;
 }
 
 void Mixer::reserveAhead(const World& world) {

@@ -42,6 +42,9 @@ public:
     void setMusicVolume(float v);
     float musicVolume() const { return music_; }
     void setMusicOn(bool on);                  // the music switch: mutes the Music bus only
+    void setEffectsVolume(float v);
+    float effectsVolume() const { return effects_; }
+    float busGain(AudioBus bus) const;         // what a source's volume is multiplied by
     bool isMusicOn() const { return musicOn_; }
 
     // Frame
@@ -71,7 +74,6 @@ private:
         bool loop = false;
         bool stopping = false;      // stopped by the logic: silent once the gain reaches 0
     };
-    float busGain(AudioBus bus) const;
     void addTail(const Voice& v);         // fades out on its own; dropped when too many already fade
     static void mixVoice(Voice& v, float* out, int frames, int outRate);
 
@@ -82,7 +84,7 @@ private:
     std::vector<Voice> tails_;            // fading out without a source; capacity reserved up front
     std::uint32_t device_ = 0;
     int sampleRate_ = 0;
-    float master_ = 1, music_ = 1;
+    float master_ = 1, music_ = 1, effects_ = 1;
     bool musicOn_ = true;
 };
 

@@ -10,12 +10,13 @@
 
 namespace engine {
 
-Recorder::Recorder(World& world, Input& input, std::string path, std::uint64_t seed)
+Recorder::Recorder(World& world, Input& input, std::string path, std::uint64_t seed, const SessionSettings& settings)
     : world_(world), input_(input), path_(std::move(path)) {
     file_ = std::fopen(path_.c_str(), "wb");
     if (!file_) throw std::runtime_error("cannot create the recording " + path_ + ": " + std::strerror(errno));
     pending_ = "# A recorded session: play it again with --script " + path_ +
                " (and the same content, options and save).\nseed " + std::to_string(seed) + "\n";
+    for (const auto& [key, value] : settings) pending_ += "with " + key + " " + value + "\n";
     flush();
     input_.setListener([this](const InputEvent& e) { add(e); });
 }
@@ -42,13 +43,14 @@ void Recorder::add(const InputEvent& e) {
     case T::Up: line += "up "; break;
     case T::KeyDown: line += "keydown "; break;
     case T::KeyUp: line += "keyup "; break;
+    case T::Stick: line += "stick "; break;
     }
     if (e.type == T::KeyDown || e.type == T::KeyUp) {
         line += keyName(e.key);
     } else {
         // Appended piece by piece: g++ 12 warns falsely (-Wrestrict) on chained operator+ here.
         line.append(numberText(e.position.x)).append(" ").append(numberText(e.position.y));
-        if (e.pointer != 0) line.append(" ").append(std::to_string(e.pointer));
+        if (e.pointer != 0 && e.type != T::Stick) line.append(" ").append(std::to_string(e.pointer));
     }
     pending_.append(line).append("\n");
 }

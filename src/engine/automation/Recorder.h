@@ -3,7 +3,7 @@
 // the seed, then every frame's length and every pointer and key call Input was given, each at its
 // frame's game time.
 //
-//   Recorder recorder(world, input, "session.txt", seed);   // throws std::runtime_error
+//   Recorder recorder(world, input, "session.txt", seed, {{"hero", "Warrior"}});   // throws std::runtime_error
 //   world.addSystem(recorder);    // before the window: a frame's line comes before its events
 //
 /// Each frame's lines reach the file at the end of that frame, so a session that ends in a crash
@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <string>
 
+#include "engine/automation/Script.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 
@@ -20,7 +21,8 @@ namespace engine {
 
 class Recorder : public System {
 public:
-    Recorder(World& world, Input& input, std::string path, std::uint64_t seed);
+    /// `settings`: what else shapes the session, written after the seed as "with KEY VALUE".
+    Recorder(World& world, Input& input, std::string path, std::uint64_t seed, const SessionSettings& settings = {});
     ~Recorder() override;
     Recorder(const Recorder&) = delete;
     Recorder& operator=(const Recorder&) = delete;

@@ -18,21 +18,6 @@ namespace {
 constexpr int kMaxPointer = 1000;
 constexpr double kFrameSlack = 1e-6;   // a frame's time as written may round its sum of lengths
 
-constexpr std::array<std::pair<std::string_view, Key>, 12> kKeyNames{{
-    {"space", Key::Space}, {"left", Key::Left}, {"right", Key::Right}, {"up", Key::Up},
-    {"down", Key::Down}, {"w", Key::W}, {"a", Key::A}, {"s", Key::S}, {"d", Key::D},
-    {"escape", Key::Escape}, {"enter", Key::Enter}, {"f11", Key::F11},
-}};
-
-std::string keyList() {
-    std::string out;
-    for (const auto& [name, key] : kKeyNames) {
-        if (!out.empty()) out += ", ";
-        out += name;
-    }
-    return out;
-}
-
 /// Words of a line, up to a word that starts a comment.
 std::vector<std::string_view> words(std::string_view line) {
     std::vector<std::string_view> out;
@@ -124,7 +109,14 @@ public:
                    : action == "keydown" ? ScriptAction::Type::KeyDown
                                          : ScriptAction::Type::KeyUp;
             expectArgs(action, 1, 1, "a key name");
-            if (!keyFromName(w_[3], a.key)) fail("unknown key " + quoted(w_[3]) + " (" + keyList() + ")");
+            if (!keyFromName(w_[3], a.key)) fail("unknown key " + quoted(w_[3]) + " (" + keyNames() + ")");
+        } else if (action == "stick") {
+            a.type = ScriptAction::Type::Stick;
+            expectArgs(action, 2, 2, "X Y (each -1 to 1)");
+            double x = 0, y = 0;
+            if (!parseNumber(w_[3], x) || !parseNumber(w_[4], y) || std::abs(x) > 1 || std::abs(y) > 1)
+                fail("bad stick direction " + quoted(w_[3]) + " " + quoted(w_[4]) + " (each -1 to 1)");
+            a.position = {static_cast<float>(x), static_cast<float>(y)};
         } else if (action == "frame") {
             a.type = ScriptAction::Type::Frame;
             expectArgs(action, 1, 1, "its length in seconds");
@@ -189,23 +181,6 @@ ScriptError::ScriptError(std::string file, int line, const std::string& message)
     : std::runtime_error(located(file, line, message)),
       file_(std::move(file)), line_(line), message_(message) {}
 
-bool keyFromName(std::string_view name, Key& out) {
-    std::string lower(name);
-    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    for (const auto& [n, key] : kKeyNames)
-        if (n == lower) {
-            out = key;
-            return true;
-        }
-    return false;
-}
-
-std::string_view keyName(Key key) {
-    for (const auto& [n, k] : kKeyNames)
-        if (k == key) return n;
-    return "?";
-}
-
 namespace {
 
 /// "seed N": only once, before the first action.
@@ -218,6 +193,15 @@ std::uint64_t parseSeedLine(const std::vector<std::string_view>& w, const Script
     if (w.size() != 2 || std::from_chars(w[1].data(), end, n).ptr != end || w[1].empty() || w[1][0] == '-')
         throw ScriptError(file, lineNo, "seed takes one whole number, 0 or more");
     return n;
+}
+
+/// "with KEY VALUE": before the first action, each key once.
+void parseSettingLine(const std::vector<std::string_view>& w, Script& script, const std::string& file, int lineNo) {
+    if (!script.actions.empty() || !script.frames.empty()) throw ScriptError(file, lineNo, "a 'with' line comes before every 'at' line");
+    if (w.size() != 3) throw ScriptError(file, lineNo, "with takes a key and a value, one word each");
+    for (const auto& [key, value] : script.settings)
+        if (key == w[1]) throw ScriptError(file, lineNo, "a second 'with " + key + "' line");
+    script.settings.emplace_back(std::string(w[1]), std::string(w[2]));
 }
 
 }  // namespace
@@ -242,6 +226,10 @@ Script parseScript(std::string_view text, const std::string& file) {
         if (w.empty()) continue;
         if (w[0] == "seed") {
             script.seed = parseSeedLine(w, script, file, lineNo);
+            continue;
+        }
+        if (w[0] == "with") {
+            parseSettingLine(w, script, file, lineNo);
             continue;
         }
         LineParser parser(file, lineNo, std::move(w), script.seed.has_value());

@@ -17,6 +17,8 @@
 // same frames; a pointer other than the mouse (a finger) is named after the position:
 //
 //   seed 7                        the random source's seed: one line, before any `at`
+//   with hero Warrior             what else shaped the session (the content's hash, the game's
+//                                 options): one word each, before any `at`; a replay must agree
 //   at 0.0166667 frame 0.016667   the frame that brings game time to 0.0166667 lasts 0.016667 s
 //   at 0.0166667 down 300 300 2   pointer 2 goes down
 //
@@ -30,6 +32,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -53,13 +56,13 @@ private:
 };
 
 struct ScriptAction {
-    enum class Type { Tap, Down, Drag, Up, Key, KeyDown, KeyUp, Call, Dump, Frame };
+    enum class Type { Tap, Down, Drag, Up, Key, KeyDown, KeyUp, Stick, Call, Dump, Frame };
     enum class Arg { None, Int, Ref };
 
     int line = 0;                  // where it came from, for run-time errors
     double time = 0;               // game seconds
     Type type = Type::Tap;
-    Vector2 position{};            // Tap, Down, Drag, Up: window pixels, origin bottom left
+    Vector2 position{};            // Tap, Down, Drag, Up: window pixels, origin bottom left; Stick: its direction
     int pointer = 0;               // Tap, Down, Drag, Up: 0 the mouse, fingers their own
     Key key = Key::Space;          // Key, KeyDown, KeyUp
     std::string component;         // Call: "Shop"
@@ -72,17 +75,19 @@ struct ScriptAction {
     float frameLength = 0;         // Frame (kept in Script::frames, never among the actions)
 };
 
+/// What shapes a session besides its seed, as one-word keys and values ("hero" "Warrior").
+using SessionSettings = std::vector<std::pair<std::string, std::string>>;
+
 struct Script {
     std::string file;                      // as named to the parser, for messages
     std::vector<ScriptAction> actions;     // in time order
     std::optional<std::uint64_t> seed;     // a recorded session's seed
+    SessionSettings settings;              // a recorded session's "with KEY VALUE" lines, in order
     std::vector<float> frames;             // a recorded session's frame lengths, in order; empty: any frames
 };
 
 constexpr std::size_t kMaxScriptBytes = 64u << 20;                    // hours of recorded play
 Script parseScript(std::string_view text, const std::string& file);   // throws ScriptError
 Script loadScript(const std::string& path);                           // reads and parses; throws ScriptError
-bool keyFromName(std::string_view name, Key& out);                    // "space" -> Key::Space, any case
-std::string_view keyName(Key key);                                     // Key::Space -> "space"
 
 }  // namespace engine

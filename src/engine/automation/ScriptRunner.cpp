@@ -40,6 +40,7 @@ void ScriptRunner::perform(const ScriptAction& a) {
         break;
     case T::KeyDown: input_.keyDown(a.key); break;
     case T::KeyUp: input_.keyUp(a.key); break;
+    case T::Stick: input_.setStick(a.position); break;
     case T::Call: call(a); break;
     case T::Dump: dueDumps_.push_back(&a); break;
     case T::Frame: break;   // the frame source plays those

@@ -82,6 +82,19 @@ void Input::keyUp(Key k) {
     keys_[static_cast<int>(k)] = false;
 }
 
+void Input::setStick(Vector2 d) {
+    if (d.magnitude() > 1) d = d.normalized();
+    if (d.x == stick_.x && d.y == stick_.y) return;
+    tell({InputEvent::Type::Stick, d});
+    stick_ = d;
+}
+
+void Input::releasePad() {
+    for (int i = 0; i < static_cast<int>(Key::Count); ++i)
+        if (keys_[i] && isPadKey(static_cast<Key>(i))) keyUp(static_cast<Key>(i));
+    setStick({});
+}
+
 void Input::loseFocus() {
     keys_.fill(false);
     releasePointers();

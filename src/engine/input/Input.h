@@ -15,10 +15,9 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/World.h"
+#include "engine/input/Keys.h"
 
 namespace engine {
-
-enum class Key { Space, Left, Right, Up, Down, W, A, S, D, Escape, Enter, F11, Count };
 
 struct PointerEvent {
     enum class Type { Down, Drag, Up } type;
@@ -28,8 +27,8 @@ struct PointerEvent {
 
 /// One call a back end or a script made, as it was made: what a recorder writes down.
 struct InputEvent {
-    enum class Type { Down, Drag, Up, KeyDown, KeyUp } type;
-    Vector2 position{};     // Down, Drag, Up
+    enum class Type { Down, Drag, Up, KeyDown, KeyUp, Stick } type;
+    Vector2 position{};     // Down, Drag, Up; Stick: its direction
     int pointer = 0;        // Down, Drag, Up
     Key key = Key::Space;   // KeyDown, KeyUp
 };
@@ -47,6 +46,7 @@ public:
     bool getKey(Key k) const { return keys_[static_cast<int>(k)]; }   // held now
     const std::vector<PointerEvent>& pointerEvents() const { return routed_; }   // this frame's, for the UI
     bool lostFocus() const;                     // the window lost focus or was minimised (held like a key)
+    Vector2 stick() const { return stick_; }    // a gamepad's stick: length at most 1, zero at rest or unplugged
 
     // What back ends and scripts feed in
     void pointerDown(Vector2 position, int pointer = 0);
@@ -57,6 +57,8 @@ public:
     bool isPointerDown(int pointer) const;      // held now (the primary or another finger)
     void keyDown(Key k);
     void keyUp(Key k);
+    void setStick(Vector2 direction);           // the gamepad's stick now, its dead zone already taken off
+    void releasePad();                          // every pad button up and the stick at rest (unplugged)
     /// Told of every pointer and key call above (releasePointers as its ups), before it is taken.
     void setListener(std::function<void(const InputEvent&)> listener) { listener_ = std::move(listener); }
 
@@ -82,6 +84,7 @@ private:
     std::vector<Held> others_;                  // other pointers held now, where they are
     Held* other(int pointer);
     std::array<bool, static_cast<int>(Key::Count)> keys_{};
+    Vector2 stick_{};
 
     // Waiting for a frame with a physics step
     bool pendingDown_ = false, pendingUp_ = false, pendingBlur_ = false;

@@ -20,6 +20,11 @@ bool exists(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
+bool isOtherThanFile(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode);
+}
+
 namespace {
 std::optional<std::string> failed(std::string* why, std::string reason) {
     if (why) *why = std::move(reason);
@@ -98,21 +103,6 @@ bool syncFolder(const std::string& folder, std::string* why) {
     return ok || fail(why, "cannot sync " + folder);
 }
 
-/// The file a path names after following symbolic links (to a target that may not exist yet),
-/// so a save kept elsewhere through a link is replaced there and the link stays.
-std::string followLinks(std::string path) {
-    for (int hops = 0; hops < 40; ++hops) {
-        struct stat st {};
-        if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) break;
-        std::string target(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 4096) + 1, '\0');
-        const ssize_t n = ::readlink(path.c_str(), target.data(), target.size());
-        if (n <= 0 || static_cast<std::size_t>(n) >= target.size()) break;
-        target.resize(static_cast<std::size_t>(n));
-        path = target.front() == '/' ? target : parentOf(path) + "/" + target;
-    }
-    return path;
-}
-
 /// A new file beside `path` that no one else has: "<path>.tmp-XXXXXX", made with `mode` less the
 /// umask, as any new file (mkstemp's would always be 0600).
 int createTemporary(const std::string& path, std::string& tmp, mode_t mode) {
@@ -128,8 +118,27 @@ int createTemporary(const std::string& path, std::string& tmp, mode_t mode) {
 }
 }  // namespace
 
+std::string resolved(const std::string& requested) {
+    std::string path = requested;
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) break;
+        std::string target(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 4096) + 1, '\0');
+        const ssize_t n = ::readlink(path.c_str(), target.data(), target.size());
+        if (n <= 0 || static_cast<std::size_t>(n) >= target.size()) break;
+        target.resize(static_cast<std::size_t>(n));
+        path = target.front() == '/' ? target : parentOf(path) + "/" + target;
+    }
+    return path;
+}
+
 bool writeAtomic(const std::string& requested, std::string_view text, std::string* why, unsigned mode) {
-    const std::string path = followLinks(requested);
+    const std::string path = resolved(requested);
+    // Renaming over a device or a FIFO would replace it with a file: refused, left as it is.
+    if (struct stat st {}; ::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        if (why) *why = path + (S_ISDIR(st.st_mode) ? " is a directory" : " is not a regular file") + ", left as it is";
+        return false;
+    }
     // The temporary lies in the same folder, so the rename never crosses file systems.
     std::string tmp;
     const int fd = createTemporary(path, tmp, static_cast<mode_t>(mode & 0777));
@@ -150,7 +159,8 @@ bool writeAtomic(const std::string& requested, std::string_view text, std::strin
     return syncFolder(parentOf(path), why);
 }
 
-int removeStaleTemporaries(const std::string& path) {
+int removeStaleTemporaries(const std::string& requested) {
+    const std::string path = resolved(requested);
     const std::string folder = parentOf(path);
     const auto slash = path.find_last_of('/');
     const std::string prefix = (slash == std::string::npos ? path : path.substr(slash + 1)) + std::string(kTemporaryInfix);
@@ -168,6 +178,13 @@ std::optional<std::string> moveAside(const std::string& path, std::string_view s
     std::string target = path + std::string(suffix);
     if (::rename(path.c_str(), target.c_str()) != 0) return std::nullopt;
     return target;
+}
+
+std::optional<std::string> keepCorrupt(const std::string& path) {
+    // Two bad files within one second must not overwrite each other's kept copy.
+    std::string suffix = ".corrupt-" + timestamp();
+    for (int n = 2; exists(path + suffix); ++n) suffix = ".corrupt-" + timestamp() + "-" + std::to_string(n);
+    return moveAside(path, suffix);
 }
 
 bool makeDirectories(const std::string& path) {

@@ -5,16 +5,19 @@
 namespace engine::net {
 
 HttpService::HttpService(std::string baseUrl, double timeoutSeconds)
-    : baseUrl_(std::move(baseUrl)), waiting_(timeoutSeconds), worker_([this] { work(); }) {}
+    : baseUrl_(std::move(baseUrl)), waiting_(timeoutSeconds), cancelInFlight_(kWorkers) {
+    for (int i = 0; i < kWorkers; ++i) workers_.emplace_back([this, i] { work(i); });
+}
 
 HttpService::~HttpService() {
     {
         std::lock_guard lock(mutex_);
         stopping_ = true;
-        if (cancelInFlight_) cancelInFlight_();
+        for (auto& cancel : cancelInFlight_)
+            if (cancel) cancel();
     }
     wake_.notify_all();
-    worker_.join();
+    for (std::thread& w : workers_) w.join();
 }
 
 void HttpService::send(HttpRequest request, OnHttpAnswer onAnswer) {
@@ -35,9 +38,11 @@ void HttpService::deliver() {
     waiting_.deliver(std::move(done));
 }
 
-void HttpService::work() {
+void HttpService::work(int worker) {
     httplib::Client client(baseUrl_);
-    client.set_keep_alive(true);
+    // One connection a request: the game sends a few a run, and a connection kept open idle holds
+    // one of the server's request threads (every copy of the game would hold several).
+    client.set_keep_alive(false);
     client.set_tcp_nodelay(true);   // a request's small writes go out at once
     for (;;) {
         Job job;
@@ -47,34 +52,66 @@ void HttpService::work() {
             if (stopping_) return;
             job = std::move(jobs_.front());
             jobs_.pop_front();
-            cancelInFlight_ = [&client] { client.stop(); };
+            cancelInFlight_[static_cast<std::size_t>(worker)] = [&client] { client.stop(); };
         }
-        HttpResponse response;
-        const auto left = std::chrono::duration_cast<std::chrono::microseconds>(job.deadline - Clock::now());
-        if (left.count() <= 0) {
-            response.error = "no answer in time";   // its caller has been told already
-        } else {
-            // A little past the deadline, so the caller hears "no answer" from deliver() first
-            // rather than a read error a hair early.
-            const auto wait = left + std::chrono::milliseconds(100);
-            client.set_connection_timeout(wait);
-            client.set_read_timeout(wait);
-            client.set_write_timeout(wait);
-            httplib::Headers headers(job.request.headers.begin(), job.request.headers.end());
-            auto result = job.request.method == "POST"
-                              ? client.Post(job.request.path.c_str(), headers, job.request.body, "application/json")
-                              : client.Get(job.request.path.c_str(), headers);
-            if (result) {
-                response.status = result->status;
-                response.body = std::move(result->body);
-            } else {
-                response.error = httplib::to_string(result.error());
-            }
-        }
+        HttpResponse response = fetch(&client, job);
         std::lock_guard lock(mutex_);
-        cancelInFlight_ = nullptr;
+        cancelInFlight_[static_cast<std::size_t>(worker)] = nullptr;
         done_.emplace_back(job.id, std::move(response));
     }
+}
+
+HttpResponse HttpService::fetch(void* clientPtr, const Job& job) {
+    auto& client = *static_cast<httplib::Client*>(clientPtr);
+    HttpResponse response;
+    const auto left = std::chrono::duration_cast<std::chrono::microseconds>(job.deadline - Clock::now());
+    if (left.count() <= 0) {
+        response.error = "no answer in time";   // its caller has been told already
+        return response;
+    }
+    // A little past the deadline, so the caller hears "no answer" from deliver() first rather
+    // than a read error a hair early. The read timeout is per read: an answer that trickles in
+    // is cut at the same time by the receiver below.
+    const auto wait = left + std::chrono::milliseconds(100);
+    const auto cutOff = job.deadline + std::chrono::milliseconds(100);
+    client.set_connection_timeout(wait);
+    client.set_read_timeout(wait);
+    client.set_write_timeout(wait);
+
+    httplib::Request req;
+    req.method = job.request.method;
+    req.path = job.request.path;
+    req.headers = httplib::Headers(job.request.headers.begin(), job.request.headers.end());
+    if (job.request.method == "POST") {
+        req.body = job.request.body;
+        req.set_header("Content-Type", "application/json");
+    }
+    bool tooLarge = false, late = false;
+    std::string body;
+    req.response_handler = [&tooLarge](const httplib::Response& r) {
+        tooLarge = r.has_header("Content-Length") && r.get_header_value<std::uint64_t>("Content-Length") > kMaxAnswerBytes;
+        return !tooLarge;
+    };
+    req.content_receiver = [&](const char* data, std::size_t n, std::uint64_t, std::uint64_t) {
+        tooLarge = body.size() + n > kMaxAnswerBytes;
+        late = Clock::now() > cutOff;
+        if (tooLarge || late) return false;
+        body.append(data, n);
+        return true;
+    };
+    httplib::Response res;
+    httplib::Error error = httplib::Error::Success;
+    if (client.send(req, res, error)) {
+        response.status = res.status;
+        response.body = std::move(body);
+    } else if (tooLarge) {
+        response.error = "an answer larger than " + std::to_string(kMaxAnswerBytes >> 20) + " MB, refused";
+    } else if (late) {
+        response.error = "no answer in time";
+    } else {
+        response.error = httplib::to_string(error);
+    }
+    return response;
 }
 
 }  // namespace engine::net

@@ -3,7 +3,8 @@
 // through. Desktop: HttpService (a worker thread); browser page: engine/web/FetchHttp (the page's
 // own requests, same origin). Answers come only from deliver(), never inside send(), in any order;
 // a request without an answer `timeoutSeconds` after send() is answered with an error at once, and
-// a late reply is dropped. A callback may send further requests.
+// a late reply is dropped. An answer over kMaxAnswerBytes is an error. A callback may send further
+// requests.
 #include <cstddef>
 #include <functional>
 #include <string>
@@ -30,6 +31,7 @@ using OnHttpAnswer = std::function<void(const HttpResponse&)>;
 class HttpTransport {
 public:
     static constexpr double defaultTimeoutSeconds = 3.0;
+    static constexpr std::size_t kMaxAnswerBytes = 1u << 20;   // larger answers are refused: the back end's are a few KB
 
     virtual ~HttpTransport() = default;   // abandons what is still pending; their callbacks never run
     virtual void send(HttpRequest request, OnHttpAnswer onAnswer) = 0;

@@ -53,7 +53,7 @@ SDL_Texture* TextureCache::get(const Texture* t) {
     const bool current = e.version == t->version && e.width == t->width && e.height == t->height;
     if (current && (e.sdl || e.failed)) return e.sdl;   // a failure is told once per version
     if (!drawable(t)) {
-        Log::info("texture '" + t->name + "' holds " + std::to_string(t->rgba.size()) + " bytes for " +
+        Log::error("texture '" + t->name + "' holds " + std::to_string(t->rgba.size()) + " bytes for " +
                   std::to_string(t->width) + "x" + std::to_string(t->height) + " pixels; not drawn");
         if (e.sdl) SDL_DestroyTexture(e.sdl);
         e = Entry{nullptr, t->version, t->width, t->height, true};
@@ -63,7 +63,7 @@ SDL_Texture* TextureCache::get(const Texture* t) {
         if (e.sdl) SDL_DestroyTexture(e.sdl);
         e.sdl = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, t->width, t->height);
         if (!e.sdl) {
-            Log::info("texture '" + t->name + "' cannot be uploaded: " + SDL_GetError());
+            Log::error("texture '" + t->name + "' cannot be uploaded: " + SDL_GetError());
             e = Entry{nullptr, t->version, t->width, t->height, true};
             return nullptr;
         }

@@ -9,26 +9,61 @@
 namespace engine {
 
 Key keyFromSdl(SDL_Scancode key) {
+    const auto offset = [](Key first, int by) { return static_cast<Key>(static_cast<int>(first) + by); };
+    if (key >= SDL_SCANCODE_A && key <= SDL_SCANCODE_Z) return offset(Key::A, key - SDL_SCANCODE_A);
+    if (key >= SDL_SCANCODE_1 && key <= SDL_SCANCODE_9) return offset(Key::Num1, key - SDL_SCANCODE_1);
+    if (key >= SDL_SCANCODE_F1 && key <= SDL_SCANCODE_F12) return offset(Key::F1, key - SDL_SCANCODE_F1);
     switch (key) {
+        case SDL_SCANCODE_0: return Key::Num0;
         case SDL_SCANCODE_SPACE: return Key::Space;
         case SDL_SCANCODE_LEFT: return Key::Left;
         case SDL_SCANCODE_RIGHT: return Key::Right;
         case SDL_SCANCODE_UP: return Key::Up;
         case SDL_SCANCODE_DOWN: return Key::Down;
-        case SDL_SCANCODE_W: return Key::W;
-        case SDL_SCANCODE_A: return Key::A;
-        case SDL_SCANCODE_S: return Key::S;
-        case SDL_SCANCODE_D: return Key::D;
         case SDL_SCANCODE_ESCAPE: return Key::Escape;
         case SDL_SCANCODE_RETURN:
         case SDL_SCANCODE_KP_ENTER: return Key::Enter;
-        case SDL_SCANCODE_F11: return Key::F11;
+        case SDL_SCANCODE_TAB: return Key::Tab;
+        case SDL_SCANCODE_BACKSPACE: return Key::Backspace;
+        case SDL_SCANCODE_LSHIFT: return Key::LeftShift;
+        case SDL_SCANCODE_RSHIFT: return Key::RightShift;
+        case SDL_SCANCODE_LCTRL: return Key::LeftCtrl;
+        case SDL_SCANCODE_RCTRL: return Key::RightCtrl;
+        case SDL_SCANCODE_COMMA: return Key::Comma;
+        case SDL_SCANCODE_PERIOD: return Key::Period;
+        case SDL_SCANCODE_SLASH: return Key::Slash;
+        case SDL_SCANCODE_SEMICOLON: return Key::Semicolon;
+        case SDL_SCANCODE_MINUS: return Key::Minus;
+        case SDL_SCANCODE_EQUALS: return Key::Equals;
         default: return Key::Count;
     }
 }
 
 namespace {
+
 constexpr const char* kNoDisplay = "no display found; run with --headless";
+
+/// The whole display, at its place on the desktop; the canvas's size when SDL cannot tell.
+SDL_Rect displayBounds(int display) {
+    SDL_Rect r{0, 0, kCanvasWidth, kCanvasHeight};
+    if (SDL_GetDisplayBounds(display, &r) != 0 || r.w <= 0 || r.h <= 0) r = {0, 0, kCanvasWidth, kCanvasHeight};
+    return r;
+}
+
+/// The largest 16:9 window up to the canvas size that fits the display with room to spare, centred.
+SDL_Rect fittedWindow(int display) {
+    int w = kCanvasWidth, h = kCanvasHeight;
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(display, &usable) == 0 && usable.w > 0 && usable.h > 0) {
+        const float fit = std::min({1.0f, 0.9f * static_cast<float>(usable.w) / static_cast<float>(kCanvasWidth),
+                                    0.9f * static_cast<float>(usable.h) / static_cast<float>(kCanvasHeight)});
+        w = std::max(320, static_cast<int>(static_cast<float>(kCanvasWidth) * fit));
+        h = std::max(180, static_cast<int>(static_cast<float>(kCanvasHeight) * fit));
+    }
+    const int centred = static_cast<int>(SDL_WINDOWPOS_CENTERED_DISPLAY(display));
+    return {centred, centred, w, h};
+}
+
 }  // namespace
 
 Window::Window(Input& input, bool windowed, const char* title) : input_(input) {
@@ -48,22 +83,14 @@ Window::Window(Input& input, bool windowed, const char* title) : input_(input) {
         throw std::runtime_error(kNoDisplay);
     }
 
-    int w = kCanvasWidth, h = kCanvasHeight;
-    Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI;
-    if (windowed) {
-        // The largest 16:9 window up to the canvas size that fits the desktop with room to spare.
-        flags |= SDL_WINDOW_RESIZABLE;
-        SDL_Rect usable;
-        if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
-            const float fit = std::min({1.0f, 0.9f * static_cast<float>(usable.w) / static_cast<float>(kCanvasWidth),
-                                        0.9f * static_cast<float>(usable.h) / static_cast<float>(kCanvasHeight)});
-            w = std::max(320, static_cast<int>(static_cast<float>(kCanvasWidth) * fit));
-            h = std::max(180, static_cast<int>(static_cast<float>(kCanvasHeight) * fit));
-        }
-    } else {
-        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    }
-    window_ = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+    placesItself_ = driver == "x11";
+
+    // Full screen takes the display's own size: a window manager may not resize it for us (none
+    // does under a bare X server), and a canvas-sized window would hang off a smaller display.
+    const SDL_Rect at = windowed ? fittedWindow(0) : displayBounds(0);
+    const Uint32 flags = static_cast<Uint32>(SDL_WINDOW_ALLOW_HIGHDPI) |
+                         static_cast<Uint32>(windowed ? SDL_WINDOW_RESIZABLE : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    window_ = SDL_CreateWindow(title, at.x, at.y, at.w, at.h, flags);
     if (window_) {
         renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
         if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
@@ -86,7 +113,32 @@ Window::~Window() {
 bool Window::isFullscreen() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0; }
 
 void Window::setFullscreen(bool fullscreen) {
-    SDL_SetWindowFullscreen(window_, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    if (fullscreen == isFullscreen()) return;
+    // On X11, SDL only flags the window and leaves its size to a window manager, which may not be
+    // there: the window sizes itself to the display, and takes its place back later. A browser
+    // sizes its page's canvas on its own, and only after the player allowed it.
+    if (!placesItself_) {
+        SDL_SetWindowFullscreen(window_, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+        return;
+    }
+    const int display = std::max(0, SDL_GetWindowDisplayIndex(window_));
+    if (fullscreen) {
+        SDL_Rect w;
+        SDL_GetWindowPosition(window_, &w.x, &w.y);
+        SDL_GetWindowSize(window_, &w.w, &w.h);
+        windowedPlace_ = w;
+        const SDL_Rect d = displayBounds(display);
+        SDL_SetWindowPosition(window_, d.x, d.y);
+        SDL_SetWindowSize(window_, d.w, d.h);
+        SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    } else {
+        SDL_SetWindowFullscreen(window_, 0);
+        SDL_SetWindowResizable(window_, SDL_TRUE);
+        // A game that opened full screen has no place of its own yet: the window it would have opened.
+        const SDL_Rect w = windowedPlace_.value_or(fittedWindow(display));
+        SDL_SetWindowSize(window_, w.w, w.h);
+        SDL_SetWindowPosition(window_, w.x, w.y);
+    }
 }
 
 Vector2 Window::windowToCanvas(float x, float y) const {

@@ -6,6 +6,7 @@
 /// makes mouse events out of touches (which == SDL_TOUCH_MOUSEID); those are dropped so a tap is
 /// one press, not two.
 /// Every position handed to Input is in canvas pixels, origin bottom left.
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -35,6 +36,7 @@ public:
     /// Closing the window still ends the game.
     void setInputOn(bool on) { inputOn_ = on; }
     bool isFullscreen() const;
+    /// Full screen fills the display the window is on; back in a window, it takes its old place.
     void setFullscreen(bool fullscreen);
     void toggleFullscreen() { setFullscreen(!isFullscreen()); }   // F11
 
@@ -52,6 +54,8 @@ private:
     SDL_Renderer* renderer_ = nullptr;
     bool quit_ = false;
     bool inputOn_ = true;
+    bool placesItself_ = false;               // full screen sizes and places the window itself (X11)
+    std::optional<SDL_Rect> windowedPlace_;   // where the window was before it went full screen
     std::vector<std::pair<SDL_FingerID, int>> fingers_;   // fingers down now and their pointers
 
     int fingerPointer(SDL_FingerID finger, bool down);  // its pointer; a new one when it goes down; 0 unknown

@@ -13,7 +13,7 @@ FontFace* Font::face() const {
         if (opened)
             loaded = std::move(opened);
         else
-            Log::info(error);
+            Log::error(error);
     }
     return loaded.get();
 }

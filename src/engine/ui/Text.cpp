@@ -10,10 +10,11 @@ const TextLayoutResult& Text::layout() const {
     const UIRect::Rect area = rt ? rt->rect() : UIRect::Rect{};
     // Compared field by field: a frame with nothing changed copies no string.
     if (cached_ && key_.face == face && key_.fontSize == fontSize && key_.lineSpacing == lineSpacing &&
-        key_.alignment == alignment && key_.wrap == wrap && key_.area == area && key_.text == text)
+        key_.alignment == alignment && key_.wrap == wrap && key_.ellipsis == ellipsis && key_.area == area &&
+        key_.text == text)
         return layout_;
-    layout_ = face ? layoutText(*face, text, area, {fontSize, alignment, wrap, lineSpacing}) : TextLayoutResult{};
-    key_ = {text, face, fontSize, lineSpacing, alignment, wrap, area};
+    layout_ = face ? layoutText(*face, text, area, {fontSize, alignment, wrap, lineSpacing, ellipsis}) : TextLayoutResult{};
+    key_ = {text, face, fontSize, lineSpacing, alignment, wrap, ellipsis, area};
     cached_ = true;
     return layout_;
 }

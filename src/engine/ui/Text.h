@@ -1,7 +1,7 @@
 #pragma once
 // A UI text: UTF-8 string, font, size, colour and alignment, drawn inside its UIRect from the
-// font's glyph atlas. Lines break at "\n" and, with `wrap`, at the rectangle's width; lines that
-// do not fit in the height still draw (they overflow, they are not lost).
+// font's glyph atlas. Lines break at "\n" and, with `wrap`, at the rectangle's width (or, with
+// `ellipsis`, are cut to it); lines that do not fit in the height still draw (they overflow).
 #include <string>
 #include <vector>
 
@@ -24,6 +24,7 @@ public:
     TextAlign alignment = TextAlign::MiddleCenter;
     bool wrap = true;                      // break lines at the rectangle's width
     float lineSpacing = 1;                 // multiple of the font's line height
+    bool ellipsis = false;                 // cut each line to the width, "…" at its end (say wrap = false)
 
     /// The glyphs as laid out now (cached until the text, font, size or rectangle changes).
     const TextLayoutResult& layout() const;
@@ -36,6 +37,7 @@ private:
         float fontSize = 0, lineSpacing = 0;
         TextAlign alignment = TextAlign::MiddleCenter;
         bool wrap = true;
+        bool ellipsis = false;
         UIRect::Rect area;
     };
     mutable Key key_;

@@ -44,6 +44,23 @@ bool breaksAnywhere(char32_t c) {
            (c >= 0xFF00 && c <= 0xFFEF);
 }
 
+/// Japanese and Chinese marks that close a phrase (and small kana, the long vowel) never begin a
+/// line: the character before them goes down with them.
+bool neverStartsALine(char32_t c) {
+    switch (c) {
+        case U'\u3001': case U'\u3002': case U'\uFF0C': case U'\uFF0E': case U'\uFF01': case U'\uFF1F':
+        case U'\uFF1A': case U'\uFF1B': case U'\u30FB': case U'\u30FC': case U'\u2026': case U'\uFF09':
+        case U'\u300D': case U'\u300F': case U'\u3011': case U'\u3009': case U'\u300B':
+        case U'\u3041': case U'\u3043': case U'\u3045': case U'\u3047': case U'\u3049': case U'\u3063':
+        case U'\u3083': case U'\u3085': case U'\u3087': case U'\u308E':
+        case U'\u30A1': case U'\u30A3': case U'\u30A5': case U'\u30A7': case U'\u30A9': case U'\u30C3':
+        case U'\u30E3': case U'\u30E5': case U'\u30E7': case U'\u30EE':
+            return true;
+        default:
+            return false;
+    }
+}
+
 struct Item {
     char32_t cp;
     FontFace* face;     // null: no face has it, takes no room
@@ -72,6 +89,50 @@ float widthOf(const std::vector<Item>& items, std::size_t begin, std::size_t end
     float w = 0;
     for (std::size_t i = begin; i < end; ++i) w += (i > begin ? items[i].kernBefore : 0) + items[i].advance;
     return w;
+}
+
+/// The item of one character, with its face, glyph and advance at the rasterised size.
+Item itemOf(FontFace& primary, char32_t cp, int pixelSize) {
+    Item it{cp, nullptr, 0, 0, 0};
+    it.face = faceFor(primary, cp, it.glyph);
+    if (it.face)
+        it.advance = static_cast<float>(it.face->advance(it.glyph)) * it.face->scaleForPixelSize(static_cast<float>(pixelSize));
+    return it;
+}
+
+/// Each line wider than `maxWidth` loses characters from its end until it fits with an ellipsis
+/// after them ("…", or three dots where no font has one).
+std::vector<Item> cutWithEllipsis(FontFace& face, std::vector<Item> items, float maxWidth, int pixelSize) {
+    std::vector<Item> mark{itemOf(face, U'\u2026', pixelSize)};
+    if (!mark[0].face) mark.assign(3, itemOf(face, U'.', pixelSize));
+    float markWidth = 0;
+    for (const Item& m : mark) markWidth += m.advance;
+    std::vector<Item> out;
+    out.reserve(items.size() + mark.size());
+    for (std::size_t begin = 0; begin <= items.size();) {
+        std::size_t end = begin;
+        while (end < items.size() && items[end].cp != U'\n') ++end;
+        // One walk along the line, whatever its length: the longest start that fits with the mark,
+        // until the line is found too wide.
+        std::size_t keep = end, fitsWithMark = begin;
+        float x = 0, trimmed = 0;   // the pen, and the pen before trailing spaces
+        for (std::size_t i = begin; i < end; ++i) {
+            x += (i > begin ? items[i].kernBefore : 0) + items[i].advance;
+            if (items[i].cp != U' ') trimmed = x;
+            if (trimmed + markWidth <= maxWidth + 0.01f) fitsWithMark = i + 1;
+            if (trimmed > maxWidth + 0.01f) {
+                keep = fitsWithMark;
+                break;
+            }
+        }
+        while (keep < end && keep > begin && items[keep - 1].cp == U' ') --keep;
+        out.insert(out.end(), items.begin() + static_cast<std::ptrdiff_t>(begin),
+                   items.begin() + static_cast<std::ptrdiff_t>(keep));
+        if (keep < end) out.insert(out.end(), mark.begin(), mark.end());
+        if (end < items.size()) out.push_back(items[end]);   // the "\n"
+        begin = end + 1;
+    }
+    return out;
 }
 
 }  // namespace
@@ -105,6 +166,8 @@ TextLayoutResult layoutText(FontFace& face, std::string_view utf8, const UIRect:
         items.push_back(it);
     }
 
+    if (p.ellipsis && area.width > 0) items = cutWithEllipsis(face, std::move(items), area.width / k, pixelSize);
+
     // Lines, in pixels of the rasterised size.
     const float maxWidth = p.wrap && area.width > 0 ? area.width / k : 0;
     std::vector<Line> lines;
@@ -114,8 +177,11 @@ TextLayoutResult layoutText(FontFace& face, std::string_view utf8, const UIRect:
         std::size_t i = start, lastBreak = start;
         bool broke = false;
         for (; i < items.size() && items[i].cp != U'\n'; ++i) {
-            if (i > start && (items[i - 1].cp == U' ' || breaksAnywhere(items[i].cp) || breaksAnywhere(items[i - 1].cp)))
-                lastBreak = i;
+            if (i > start) {
+                const bool betweenCjk = (breaksAnywhere(items[i].cp) || breaksAnywhere(items[i - 1].cp)) &&
+                                        !neverStartsALine(items[i].cp);
+                if (items[i - 1].cp == U' ' || betweenCjk) lastBreak = i;
+            }
             const float step = (i > start ? items[i].kernBefore : 0) + items[i].advance;
             const bool fits = maxWidth <= 0 || items[i].cp == U' ' || x + step <= maxWidth + 0.01f;
             if (!fits && i > start) {

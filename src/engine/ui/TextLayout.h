@@ -1,6 +1,7 @@
 #pragma once
 // Lays a UTF-8 string out in a rectangle: lines broken at "\n" and, when wrapping, at spaces and
-// between Chinese or Japanese characters (a word longer than the line is cut); each line aligned, the block placed
+// between Chinese or Japanese characters, never before a closing mark such as "。" (a word longer
+// than the line is cut), or cut to the width with an ellipsis; each line aligned, the block placed
 // by the nine anchors. Glyphs come from the face or its fallbacks and are rasterised on demand.
 #include <string>
 #include <string_view>
@@ -29,6 +30,7 @@ struct TextLayoutParams {
     TextAlign alignment = TextAlign::MiddleCenter;
     bool wrap = true;           // break lines that are wider than the rectangle
     float lineSpacing = 1;      // multiple of the face's line height
+    bool ellipsis = false;      // a line wider than the rectangle is cut, "…" at its end
 };
 
 struct TextLayoutResult {

@@ -139,6 +139,8 @@ Graphic* UISystem::raycast(Vector2 screen) {
     return nullptr;
 }
 
+GameObject* UISystem::handlerAt(Vector2 screen) { return handlerFor(raycast(screen)); }
+
 const std::vector<Graphic*>& UISystem::screenGraphics() {
     refresh();
     return screen_;

@@ -36,6 +36,7 @@ public:
     // Queries (each lays the UI out first, so they may be called at any time)
     void refresh();                                       // layout and draw orders, now
     Graphic* raycast(Vector2 screen);                     // topmost raycast target under a point, or null
+    GameObject* handlerAt(Vector2 screen);                // the object a press there would go to, or null
     const std::vector<Graphic*>& screenGraphics();        // every drawn screen-canvas graphic, in draw order
     void submitScreen(SpriteBatch& batch);                // the UI pass in canvas pixels, for offscreen drawing
     GameObject* pressedObject(int pointer = 0) const;     // the object a pointer holds, or null

@@ -21,8 +21,14 @@ struct FetchHttp::InFlight {
         if (self->owner) {
             net::HttpResponse r;
             r.status = fetch->status;
-            if (fetch->data && fetch->numBytes > 0) r.body.assign(fetch->data, static_cast<std::size_t>(fetch->numBytes));
-            if (r.status == 0) r.error = fetch->statusText[0] ? fetch->statusText : "no answer from the server";
+            if (fetch->numBytes > net::HttpTransport::kMaxAnswerBytes) {
+                // The browser holds it already; the game never reads or keeps it.
+                r.status = 0;
+                r.error = "an answer larger than 1 MB, refused";
+            } else if (fetch->data && fetch->numBytes > 0) {
+                r.body.assign(fetch->data, static_cast<std::size_t>(fetch->numBytes));
+            }
+            if (r.status == 0 && r.error.empty()) r.error = fetch->statusText[0] ? fetch->statusText : "no answer from the server";
             self->owner->inFlight_.erase(self);
             self->owner->answered(self->id, std::move(r));
         }

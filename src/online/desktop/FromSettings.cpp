@@ -34,7 +34,7 @@ std::unique_ptr<OnlineServices> OnlineServices::fromSettings(const engine::Time&
             server = embeddedServer();
             url = server->url();
         } catch (const std::exception& e) {
-            engine::Log::info(std::string("online: the built-in back end did not start (") + e.what() + "); offline");
+            engine::Log::error(std::string("online: the built-in back end did not start (") + e.what() + "); offline");
             return offline(time);
         }
     }

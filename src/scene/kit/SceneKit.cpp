@@ -129,7 +129,10 @@ engine::Text& SceneKit::text(GameObject& o, std::string_view size, const std::st
 
 engine::Text& SceneKit::words(GameObject& o, std::string_view size, std::string_view key) {
     static const TransString blank;
-    const TransString& w = key.empty() ? blank : wording(key);
+    return words(o, size, key.empty() ? blank : wording(key));
+}
+
+engine::Text& SceneKit::words(GameObject& o, std::string_view size, const TransString& w) {
     auto& t = text(o, size, w.usa);
     auto& tt = o.addComponent<TransText>();
     tt.ts->usa = w.usa;

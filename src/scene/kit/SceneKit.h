@@ -69,6 +69,7 @@ public:
                        engine::TextAlign align = engine::TextAlign::MiddleCenter,
                        const engine::Font* font = nullptr);                                // fixed wording; font: the title face
     engine::Text& words(GameObject& o, std::string_view size, std::string_view key = {});  // the section's text `key`, follows the language
+    engine::Text& words(GameObject& o, std::string_view size, const TransString& w);       // wording from elsewhere, follows the language
 
     // Controls -------------------------------------------------------------------------------
     engine::Button& bind(GameObject& o, engine::Component& target, const char* operation,

@@ -11,6 +11,8 @@ class GameOverController;
 class InGameManager;
 class OutGameManager;
 class ScreenManager;
+class PadFocus;
+class SettingsControls;
 namespace online {
 class OnlineServices;
 }
@@ -28,10 +30,16 @@ ScreenManager& screen(kit::SceneKit& k, InGameManager& ig);                     
 GameObject& mainPanel(kit::SceneKit& k, GameObject& canvas, OutGameManager& og);          // "menu"
 GameObject& currency(kit::SceneKit& k, GameObject& canvas, const char* name, const char* sprite, float amount);
 GameObject& loadingPanel(kit::SceneKit& k, GameObject& canvas);                           // "menu"
-GameObject& rosterPanel(kit::SceneKit& k, GameObject& canvas, OutGameManager& og);        // "roster"
+PadFocus& padFocus(kit::SceneKit& k, OutGameManager& og);                                 // "menu": its own canvas
+GameObject& rosterPanel(kit::SceneKit& k, GameObject& canvas, OutGameManager& og, const DB& db);        // "roster"
 GameObject& rankingPanel(kit::SceneKit& k, GameObject& canvas, OutGameManager& og,
                          online::OnlineServices& services);                                // "ranking"
 GameObject& settingsPanel(kit::SceneKit& k, GameObject& canvas, OutGameManager& og);      // "settings"
+/// The settings box's desktop rows (SettingsRows.cpp), answered by the controls it adds to `box`.
+SettingsControls& desktopSettings(kit::SceneKit& k, GameObject& box);
+void volumeRows(kit::SceneKit& k, GameObject& box, SettingsControls& c);   // master, music, effects
+void calmRows(kit::SceneKit& k, GameObject& box, SettingsControls& c);     // calmer effects, damage flashes
+void keyRows(kit::SceneKit& k, GameObject& box, SettingsControls& c);      // one per action
 /// The results into the run's results panel, with the controller on it ("results").
 GameOverController& results(kit::SceneKit& k, InGameManager& ig, OutGameManager& og, ScreenManager& sm,
                             online::OnlineServices& services);

@@ -1,5 +1,5 @@
 // The menu's main panel with its three cards, the gold, the loading cover, the settings, the
-// leaderboard, and the screen cover with its touch dots.
+// leaderboard, the screen cover with its touch dots, and the gamepad's focus frame.
 #include "data/DB.h"
 #include "data/EnumNames.h"
 #include "engine/io/NumberFormat.h"
@@ -9,6 +9,7 @@
 #include "menus/OutGameManager.h"
 #include "menus/ScreenManager.h"
 #include "online/Ranking.h"
+#include "scene/PadFocus.h"
 #include "scene/menu/MenuBuild.h"
 
 namespace MenuScene::build_ {
@@ -112,8 +113,21 @@ GameObject& settingsPanel(kit::SceneKit& k, GameObject& canvas, OutGameManager& 
     GameObject& music = k.button(box, "MusicSwitch", "musicSwitch", "button", k.colour("menuButton"), og, "MusicUpdate");
     og.musicOnText = &k.text(k.placed("Label", music, "buttonLabel"), "menuButton", "Off");
     og.musicOnText->color = k.colour("menuButtonText");
+    desktopSettings(k, box);
     labelled(k, box, "Close", "close", og, "exitSetting", {}, "close");
     return p;
+}
+
+PadFocus& padFocus(kit::SceneKit& k, OutGameManager& og) {
+    GameObject& root = k.object("PadFocusCanvas", nullptr);
+    root.addComponent<engine::Canvas>().sortingOrder = 90;   // over the menu and the run, under the screen cover
+    auto& focus = root.addComponent<PadFocus>();
+    focus.og = &og;
+    GameObject& frame = k.placed("Frame", root, "focusFrame", false);
+    for (const char* edge : {"focusTop", "focusBottom", "focusLeft", "focusRight"})
+        k.image(k.placed(edge, frame, edge), k.colour("focus"));
+    focus.frame = frame.getComponent<engine::UIRect>();
+    return focus;
 }
 
 GameObject& rankingPanel(kit::SceneKit& k, GameObject& canvas, OutGameManager& og, online::OnlineServices& services) {
@@ -130,6 +144,8 @@ GameObject& rankingPanel(kit::SceneKit& k, GameObject& canvas, OutGameManager& o
         auto& s = r.addComponent<RankingSloat>();
         s.rankText = &k.text(k.placed("Rank", r, "rankPlace"), "rankRow", place > 0 ? std::to_string(place) : "-");
         s.nameText = &k.text(k.placed("Name", r, "rankName"), "rankRow", "-", engine::TextAlign::MiddleLeft);
+        s.nameText->wrap = false;   // a long name is cut to its row, never spilled onto the next
+        s.nameText->ellipsis = true;
         s.levelText = &k.text(k.placed("Value", r, "rankValue"), "rankRow", "-", engine::TextAlign::MiddleRight);
         return &s;
     };

@@ -8,6 +8,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/automation/Dump.h"
 #include "engine/automation/UiDump.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "menus/GameOverController.h"
@@ -15,6 +16,8 @@
 #include "menus/ScreenManager.h"
 #include "online/Login.h"
 #include "run/InGameManager.h"
+#include "menus/SettingsControls.h"
+#include "scene/PadFocus.h"
 #include "scene/Sounds.h"
 #include "scene/kit/UiLayout.h"
 #include "scene/menu/MenuBuild.h"
@@ -77,9 +80,16 @@ json resultsDump(const GameOverController& go) {
             {"confirm", go.comfirmBtn && go.comfirmBtn->activeInHierarchy()}};
 }
 
-void registerDumps(engine::World& w, const OutGameManager& og, const GameOverController& go) {
+void registerDumps(engine::World& w, const OutGameManager& og, const GameOverController& go, const PadFocus& focus) {
     auto* dump = w.system<engine::Dump>();
     if (!dump) return;
+    // The button the gamepad's focus is on, by its object's name and its parent's, or null.
+    dump->addSection("padFocus", [&focus] {
+        const engine::Button* b = focus.focused();
+        if (!b) return json();
+        const GameObject& o = b->gameObject();
+        return json(o.parent() ? o.parent()->name() + "/" + o.name() : o.name());
+    });
     dump->addSection("menu", [&og] { return menuDump(og); });
     dump->addSection("results", [&go] { return resultsDump(go); });
 }
@@ -98,6 +108,11 @@ OutGameManager& manager(engine::World& w, InGameManager& ig, ScreenManager& sm, 
     auto& og = o.addComponent<OutGameManager>();
     auto& login = o.addComponent<Login>();
     login.services = &services;
+    // Each login posts the saved best: one made while offline, or whose post was lost, reaches the board.
+    login.onLoggedIn = [&services] {
+        if (DB::ins && DB::ins->userData && DB::ins->userData->bestScore > 0)
+            services.scores().post(DB::ins->userData->bestScore);
+    };
     og.login = &login;
     og.ig = &ig;
     og.sm = &sm;
@@ -130,7 +145,7 @@ OutGameManager& build(engine::World& w, DB& db, InGameManager& ig, online::Onlin
     og.outGamePanel = &canvas;
     og.inGamePanel = w.find("RunCanvas");
     og.MenuPanel = &build_::mainPanel(menu, canvas, og);
-    og.CharactorPanel = &build_::rosterPanel(roster, canvas, og);
+    og.CharactorPanel = &build_::rosterPanel(roster, canvas, og, db);
     og.RankingPanel = &build_::rankingPanel(ranking, canvas, og, services);
     og.modeSelPanel = &menu.placed("ModeSelPanel", canvas, "fullScreen", false);   // one stage: nothing to choose
     og.gold = &build_::currency(menu, canvas, "gold", "gold", 0);
@@ -143,13 +158,15 @@ OutGameManager& build(engine::World& w, DB& db, InGameManager& ig, online::Onlin
     controls.og = &og;
     controls.go = &go;
     controls.sm = &sm;
+    controls.settings = og.settingPanel->getComponentInChildren<SettingsControls>(true);
+    const PadFocus& focus = build_::padFocus(menu, og);
 
     // The menu first: the run's screen waits for the start card.
     if (og.inGamePanel) og.inGamePanel->setActive(false);
     sm.gameObject().setActive(true);
     canvas.setActive(true);
     og.gameObject().setActive(true);
-    registerDumps(w, og, go);
+    registerDumps(w, og, go, focus);
     w.reserveAhead();   // the menu's components too: room that play will not outgrow
     return og;
 }

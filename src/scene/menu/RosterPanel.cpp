@@ -1,6 +1,8 @@
 // The hero roster: a slot per hero (frame, portrait, name), the marker over the slot shown, and
 // the hero info with its stats, proficiency bar and select button.
+#include "data/DB.h"
 #include "data/EnumNames.h"
+#include "data/FindByName.h"
 #include "engine/ui/Image.h"
 #include "menus/OutGameManager.h"
 #include "scene/menu/MenuBuild.h"
@@ -20,10 +22,18 @@ void slots(kit::SceneKit& k, GameObject& panel, OutGameManager& og) {
     k.image(*og.sellectedLineOb, k.colour("marker"), "marker");
 }
 
+/// The name the cards give a stat, from the stat table: the roster and the cards say the same.
+/// None where the table has no row, as on a card.
+const TransString& statName(const DB& db, StatData::Name stat) {
+    static const TransString none;
+    const StatData* row = findByName(db.statDatas, stat);
+    return row && row->ts ? *row->ts : none;
+}
+
 /// One stat line: its label and the value getHeroInfo writes.
-engine::Text* statLine(kit::SceneKit& k, GameObject& info, int i, std::string_view words) {
+engine::Text* statLine(kit::SceneKit& k, GameObject& info, int i, const TransString& name) {
     GameObject& row = k.placed("Stat" + std::to_string(i), info, "stat" + std::to_string(i));
-    engine::Text& label = k.words(k.placed("Label", row, "statLabel"), "infoLine", words);
+    engine::Text& label = k.words(k.placed("Label", row, "statLabel"), "infoLine", name);
     label.alignment = engine::TextAlign::MiddleLeft;
     label.color = k.colour("menuDim");
     return &k.text(k.placed("Value", row, "statValue"), "infoLine", "0", engine::TextAlign::MiddleRight);
@@ -42,7 +52,7 @@ engine::Text* proficiencyRow(kit::SceneKit& k, GameObject& info) {
     return &label;
 }
 
-void heroInfo(kit::SceneKit& k, GameObject& panel, OutGameManager& og) {
+void heroInfo(kit::SceneKit& k, GameObject& panel, OutGameManager& og, const DB& db) {
     GameObject& info = k.placed("Info", panel, "info");
     k.image(info, k.colour("infoBox"), "panel");
     og.infoBundle = &info;
@@ -50,8 +60,13 @@ void heroInfo(kit::SceneKit& k, GameObject& panel, OutGameManager& og) {
     og.skillNameText = &k.text(k.placed("SkillName", info, "skillName"), "skillName", "", engine::TextAlign::MiddleLeft);
     og.skillNameText->color = k.colour("menuTitle");
     og.explainText = &k.text(k.placed("Explain", info, "explain"), "explain", "", engine::TextAlign::UpperLeft);
-    og.statTexts = {statLine(k, info, 0, "attack"), statLine(k, info, 1, "reload"), statLine(k, info, 2, "armor"),
-                    statLine(k, info, 3, "hp"), statLine(k, info, 4, "speed"), proficiencyRow(k, info)};
+    // Armour is the one stat no card changes: the roster names it itself.
+    og.statTexts = {statLine(k, info, 0, statName(db, StatData::Name::ad)),
+                    statLine(k, info, 1, statName(db, StatData::Name::reload)),
+                    statLine(k, info, 2, k.wording("armor")),
+                    statLine(k, info, 3, statName(db, StatData::Name::hp)),
+                    statLine(k, info, 4, statName(db, StatData::Name::speed)),
+                    proficiencyRow(k, info)};
     // The select button: child 0 its label, child 1 the price icon.
     og.sellectBtn = &labelled(k, info, "Select", "select", og, "sellectCharactor", {}, "select");
     k.image(k.placed("PriceIcon", *og.sellectBtn, "priceIcon", false), k.colour("white"), "gold");
@@ -59,13 +74,13 @@ void heroInfo(kit::SceneKit& k, GameObject& panel, OutGameManager& og) {
 
 }  // namespace
 
-GameObject& rosterPanel(kit::SceneKit& k, GameObject& canvas, OutGameManager& og) {
+GameObject& rosterPanel(kit::SceneKit& k, GameObject& canvas, OutGameManager& og, const DB& db) {
     GameObject& p = k.placed("CharactorPanel", canvas, "fullScreen", false);
     k.image(p, k.colour("menuBack"), {}, true);
     k.words(k.placed("Title", p, "title"), "menuHeading", "heroes").color = k.colour("menuTitle");
     labelled(k, p, "Back", "back", og, "showPanel", engine::OpArg::object(og.MenuPanel), "back");
     slots(k, p, og);
-    heroInfo(k, p, og);
+    heroInfo(k, p, og, db);
     return p;
 }
 

@@ -1,5 +1,6 @@
 #include "scene/run/PauseControl.h"
 
+#include "data/Settings.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
@@ -24,7 +25,9 @@ void PauseControl::update() {
     if (panel->activeSelf() && !InGameManager::isStop) ig->stopNShow(panel);
     auto* input = world().system<engine::Input>();
     if (!input) return;
-    if (input->getKeyDown(engine::Key::Escape)) toggle();
+    const engine::Key bound = currentSettings().key(Settings::Action::Pause);
+    if (input->getKeyDown(engine::Key::Escape) || input->getKeyDown(bound) || input->getKeyDown(engine::Key::PadStart))
+        toggle();
     // A player who looks away (another window, a minimised game, a phone call) comes back to a paused run.
     if (input->lostFocus() && !panel->activeSelf()) toggle();
 }

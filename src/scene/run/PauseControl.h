@@ -1,5 +1,5 @@
 #pragma once
-// The pause panel: its button and the Escape key show it over a running run (stopNShow) and take
+// The pause panel: its button, Escape, the bound pause key and a gamepad's start show it over a running run (stopNShow) and take
 // it away again (stopNFade); losing the window's focus or minimising it shows it too. While it shows, the run stays paused, whatever a delayed call does.
 #include "engine/core/Component.h"
 
@@ -16,5 +16,5 @@ public:
     engine::GameObject* panel = nullptr;    // the pause panel
 
     void toggle();                          // pause a running run, or resume the one it paused
-    void update() override;                 // Escape toggles; focus loss pauses
+    void update() override;                 // the pause keys toggle; focus loss pauses
 };

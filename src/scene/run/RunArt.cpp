@@ -167,7 +167,7 @@ void RunArt::build(const DB& db, const std::string& artDir) {
         if (!atlas_.findSprite(n)) throw ContentError(dir, n, "no drawing of that name in the art files");
     auto need = [&](const std::string& name, const char* table) {
         if (name.empty() || atlas_.findSprite(name)) return;
-        engine::Log::info(std::string("art: ") + table + " asks for '" + name + "', which no art file draws");
+        engine::Log::error(std::string("art: ") + table + " asks for '" + name + "', which no art file draws");
         atlas_.addPixelMap(name, kStandIn, palette_, {0.5f, 0.5f}, pixelsPerUnit_);
     };
     for (const auto& r : db.heroAniDatas) need(r.sprite, "heroAniDatas");

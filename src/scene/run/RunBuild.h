@@ -72,7 +72,7 @@ Pools pools(Roots& roots, kit::SceneKit& k, const RunArt& art, const DB& db, con
             const Effects& effects, GameObject& hero);
 Hud screen(kit::SceneKit& k, GameObject& canvas);
 GameObject& cards(kit::SceneKit& k, GameObject& canvas, InGameManager& ig);
-Panels panels(kit::SceneKit& k, GameObject& canvas, InGameManager& ig);
+Panels panels(kit::SceneKit& k, GameObject& canvas, InGameManager& ig, RunHud& hud);
 void skillFx(Roots& roots, const Hud& hud, GameObject& hero, InGameManager& ig, const RunArt& art);
 void runSounds(Roots& roots, const Sounds& bank, InGameManager& ig);
 /// The elites' crowns and their chests (run/Elites).

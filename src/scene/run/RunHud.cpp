@@ -13,6 +13,9 @@
 std::string RunHud::counter(const std::string& label, int n) { return label + " " + std::to_string(n); }
 
 void RunHud::update() {
+    const bool shown = !(results && results->activeSelf());
+    for (engine::GameObject* o : hidden)
+        if (o->activeSelf() != shown) o->setActive(shown);
     if (!ig) return;
     show(kills, ig->score.killS, killsShown_);
     show(level, ig->level + 1, levelShown_);

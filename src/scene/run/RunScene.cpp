@@ -183,7 +183,7 @@ InGameManager& build(engine::World& w, DB& db, const Layout& layout) {
     auto& ig = roots.add("InGameManager").addComponent<InGameManager>();
     const build_::Hud hud = build_::screen(k, canvas);
     GameObject& cards = build_::cards(k, canvas, ig);
-    const build_::Panels panels = build_::panels(k, canvas, ig);
+    const build_::Panels panels = build_::panels(k, canvas, ig, *hud.hud);
 
     PlayerController& pc = equipHero(hero, hud);
     roots.add("Skills").addComponent<SkillScene>().build(art, hero, *pools.slashes, *hud.uqdBar->gameObject().parent(),

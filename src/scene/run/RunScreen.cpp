@@ -17,9 +17,9 @@ namespace {
 
 /// A counter on a dark plate, so it reads over a crowd: the label follows the language and the
 /// run's number follows the label.
-TransText& counter(kit::SceneKit& k, GameObject& canvas, const std::string& name, std::string_view element,
+TransText& counter(kit::SceneKit& k, GameObject& parent, const std::string& name, std::string_view element,
                    std::string_view key) {
-    GameObject& plate = k.placed(name, canvas, element);
+    GameObject& plate = k.placed(name, parent, element);
     k.image(plate, k.colour("hudPlate"), "panel");
     GameObject& line = k.placed("Text", plate, "plateText");
     k.words(line, "counter", key);
@@ -27,10 +27,10 @@ TransText& counter(kit::SceneKit& k, GameObject& canvas, const std::string& name
 }
 
 /// The kills and the level beside the clock, the skill's name on a plate over its bar, and the pulse.
-void counters(kit::SceneKit& k, GameObject& canvas, Hud& h) {
+void counters(kit::SceneKit& k, GameObject& canvas, GameObject& gauges, Hud& h) {
     auto& hud = canvas.addComponent<RunHud>();
-    hud.kills = &counter(k, canvas, "Kills", "killPlate", "kills");
-    hud.level = &counter(k, canvas, "Level", "levelPlate", "level");
+    hud.kills = &counter(k, gauges, "Kills", "killPlate", "kills");
+    hud.level = &counter(k, gauges, "Level", "levelPlate", "level");
     GameObject& bar = *h.uqdBar->gameObject().parent();
     GameObject& plate = k.placed("LabelPlate", bar, "uniqueLabel");
     k.image(plate, k.colour("hudPlate"), "panel");
@@ -48,13 +48,16 @@ void counters(kit::SceneKit& k, GameObject& canvas, Hud& h) {
 Hud screen(kit::SceneKit& k, GameObject& canvas) {
     Hud h{};
     h.veil = &k.image(k.placed("Veil", canvas, "fullScreen"), k.colour("stealthVeil"));
-    h.expBar = &k.bar(canvas, "ExpBar", "expBar", "expFill");
-    k.image(k.placed("ClockPlate", canvas, "clockPlate"), k.colour("hudPlate"), "panel");
-    h.scoreText = &k.text(k.placed("ScoreText", canvas, "score"), "score", "0");
-    h.uqdBar = &k.bar(canvas, "UniqueBar", "uniqueBar", "uniqueFill");
-    counters(k, canvas, h);
+    // The gauges and the stick in one group, which the results hide.
+    GameObject& gauges = k.placed("Gauges", canvas, "fullScreen");
+    h.expBar = &k.bar(gauges, "ExpBar", "expBar", "expFill");
+    k.image(k.placed("ClockPlate", gauges, "clockPlate"), k.colour("hudPlate"), "panel");
+    h.scoreText = &k.text(k.placed("ScoreText", gauges, "score"), "score", "0");
+    h.uqdBar = &k.bar(gauges, "UniqueBar", "uniqueBar", "uniqueFill");
+    counters(k, canvas, gauges, h);
+    h.hud->hidden.push_back(&gauges);
 
-    GameObject& stick = k.placed("Stick", canvas, "stick");
+    GameObject& stick = k.placed("Stick", gauges, "stick");
     k.image(stick, k.colour("stick"), "stick", true);
     k.image(k.placed("Knob", stick, "knob"), k.colour("knob"), "knob");
     stick.addComponent<Handler>();
@@ -123,13 +126,16 @@ GameObject& tutorial(kit::SceneKit& k, GameObject& canvas, InGameManager& ig) {
 /// The results panel: the results screen fills it (scene/menu/ResultsPanel.cpp); its shade keeps presses off the field.
 GameObject& gameOver(kit::SceneKit& k, GameObject& canvas) { return k.panel(canvas, "GameOver", "gameOverShade"); }
 
-/// Pausing: a button at the top right, the panel over everything, Escape on a keyboard.
-GameObject& pause(kit::SceneKit& k, GameObject& canvas, InGameManager& ig) {
+/// Pausing: a button at the top right, the panel over everything, Escape on a keyboard. The
+/// button sits over every panel, in a corner of its own that the results hide.
+GameObject& pause(kit::SceneKit& k, GameObject& canvas, InGameManager& ig, RunHud& hud) {
     GameObject& panel = k.panel(canvas, "Pause", "pauseShade");
     k.words(k.placed("Text", panel, "pausedText"), "paused", "paused");
     k.words(k.placed("Resume", panel, "resume"), "resume", "resume");
-    k.image(k.placed("PausePlate", canvas, "pauseButton"), k.colour("hudPlate"), "panel");   // reads over a crowd
-    GameObject& button = k.placed("PauseButton", canvas, "pauseButton");
+    GameObject& corner = k.placed("PauseCorner", canvas, "fullScreen");
+    hud.hidden.push_back(&corner);
+    k.image(k.placed("PausePlate", corner, "pauseButton"), k.colour("hudPlate"), "panel");   // reads over a crowd
+    GameObject& button = k.placed("PauseButton", corner, "pauseButton");
     k.image(button, k.colour("pauseButton"), "pause", true);
     auto& control = button.addComponent<PauseControl>();
     control.ig = &ig;
@@ -141,12 +147,13 @@ GameObject& pause(kit::SceneKit& k, GameObject& canvas, InGameManager& ig) {
 
 }  // namespace
 
-Panels panels(kit::SceneKit& k, GameObject& canvas, InGameManager& ig) {
+Panels panels(kit::SceneKit& k, GameObject& canvas, InGameManager& ig, RunHud& hud) {
     Panels p{};
     p.missions = &missions(k, canvas);
     p.tutorial = &tutorial(k, canvas, ig);
     p.gameOver = &gameOver(k, canvas);
-    p.pause = &pause(k, canvas, ig);
+    p.pause = &pause(k, canvas, ig, hud);
+    hud.results = p.gameOver;
     return p;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "data/Settings.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
@@ -27,7 +28,18 @@ void SkillFx::watchUse() {
     lastUses_ = uses;
     if (!used || ig->uqd.name != UniqueSKillData::Name::BigBang) return;
     flashLeft_ = kFlashSeconds;
-    shakeLeft_ = kShakeSeconds;
+    // Calmer effects keep the flash, softer, and drop the shake.
+    shakeLeft_ = calm() ? 0 : kShakeSeconds;
+}
+
+bool SkillFx::calm() { return currentSettings().calmEffects; }
+
+float SkillFx::flashAlpha(float left, bool calm) {
+    const float fading = left / kFlashSeconds;
+    if (!calm) return kFlashAlpha * fading;
+    // Softer: a lower top, reached over a moment rather than at once, so no frame jumps to white.
+    const float rising = std::min(1.0f, (kFlashSeconds - left) / kCalmFlashRise);
+    return kCalmFlashAlpha * std::min(rising, fading);
 }
 
 void SkillFx::trail(float dt) {
@@ -60,7 +72,7 @@ void SkillFx::fade(float dt) {
     }
     if (flash) {
         flashLeft_ = std::max(0.0f, flashLeft_ - dt);
-        flash->color.a = 0.85f * flashLeft_ / kFlashSeconds;
+        flash->color.a = flashLeft_ > 0 ? flashAlpha(flashLeft_, calm()) : 0;
     }
 }
 

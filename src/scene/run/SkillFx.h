@@ -2,7 +2,8 @@
 // What the unique skills look like beyond what their rules do: afterimages behind a rushing hero,
 // a night-blue veil over the field and a pale ring that marks where the see-through hero stands
 // while it is hidden, and a white flash over the whole screen with a short shake of the camera
-// for the big bang. It only watches the run.
+// for the big bang (softer and without the shake when the player asks for calmer effects). It only
+// watches the run.
 //
 // Its object is made after the run manager's, so its late hook runs after the camera has followed
 // the hero and the shake is what the frame shows.
@@ -32,6 +33,9 @@ public:
     static constexpr float kGhostLife = 0.4f;      // seconds an afterimage takes to fade
     static constexpr float kGhostAlpha = 0.7f;     // a fresh afterimage
     static constexpr float kFlashSeconds = 0.45f;
+    static constexpr float kFlashAlpha = 0.85f;       // at its start
+    static constexpr float kCalmFlashAlpha = 0.3f;    // the top of the calmer flash
+    static constexpr float kCalmFlashRise = 0.12f;    // seconds the calmer flash takes to reach its top
     static constexpr float kShakeSeconds = 0.35f;
     static constexpr float kShakeUnits = 0.18f;    // the widest swing of the camera
     static constexpr float kVeilAlpha = 0.3f;
@@ -40,8 +44,11 @@ public:
 
     void update() override;
     void lateUpdate() override;
+    /// The flash's alpha with `left` of its seconds to go; `calm`: the player asked for calmer effects.
+    static float flashAlpha(float left, bool calm);
 
 private:
+    static bool calm();
     void watchUse();
     void trail(float dt);
     void fade(float dt);

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "engine/app/Platform.h"
 #include "engine/automation/Recorder.h"
 #include "engine/automation/Script.h"
 #include "engine/automation/ScriptRunner.h"
@@ -37,11 +38,18 @@ public:
             input_.pointerDown({1200.3f, 40.7f}, 3);   // a second finger
             input_.keyDown(Key::W);
             break;
+        case 4:
+            input_.keyDown(Key::PadSouth);   // a gamepad's button and stick
+            input_.setStick({0.25f, -0.75f});
+            break;
         case 5:
             input_.keyUp(Key::W);
             input_.releasePointers();   // focus lost: every held pointer goes up
             break;
-        case 6: input_.pointerMove({-12, 1090}); break;   // hovering over the bars
+        case 6:
+            input_.pointerMove({-12, 1090});   // hovering over the bars
+            input_.releasePad();               // the pad unplugged: its button up, its stick at rest
+            break;
         default: break;
         }
     }
@@ -66,7 +74,7 @@ TEST(Recorder, ASessionPlaysAgainOnTheSameFramesWithTheSameInputAtTheSameFrames)
     {
         World world(99);
         Input input(world.time());
-        Recorder recorder(world, input, file, 99);
+        Recorder recorder(world, input, file, 99, {{"content", "5eed"}, {"hero", "Thief"}});
         Player player(world, input);
         world.addSystem(recorder);
         world.addSystem(player);
@@ -77,6 +85,7 @@ TEST(Recorder, ASessionPlaysAgainOnTheSameFramesWithTheSameInputAtTheSameFrames)
     }
     Script script = loadScript(file);
     EXPECT_EQ(script.seed, 99u);
+    EXPECT_EQ(script.settings, (SessionSettings{{"content", "5eed"}, {"hero", "Thief"}})) << "what else shaped it";
     EXPECT_EQ(script.frames, uneven()) << "every frame's length, exactly";
 
     // What the player fed, frame by frame (Input has one listener: the recorder's is gone).
@@ -100,7 +109,7 @@ TEST(Recorder, ASessionPlaysAgainOnTheSameFramesWithTheSameInputAtTheSameFrames)
         EXPECT_EQ(world.time().time, playedTime) << "the same clock, to the last bit";
         EXPECT_TRUE(runner.finished());
     }
-    ASSERT_EQ(played.size(), 8u);   // releasePointers as two ups
+    ASSERT_EQ(played.size(), 12u);   // releasePointers as two ups, releasePad as a key up and a stick
     EXPECT_EQ(replayed, played);
     std::filesystem::remove(file);
 }
@@ -127,4 +136,50 @@ TEST(Recorder, AFileThatCannotBeMadeIsTold) {
         EXPECT_NE(std::string(e.what()).find("cannot create the recording /nonexistent-folder/rec.txt: "), std::string::npos)
             << e.what();
     }
+}
+
+TEST(Recorder, ARecordedSessionIsRefusedWithOtherContentOrOptionsThanItWasRecordedWith) {
+    const std::string file = tempFile("hordeline-shaped-");
+    const std::string frames = "at 0.0166667 frame 0.016667\n";
+    struct Case {
+        const char* label;
+        std::string header;         // the recording's lines before its frames
+        SessionSettings now;        // this run's
+        const char* refusal;        // null: it plays
+    };
+    const SessionSettings recorded{{"content", "5eed"}, {"autoplay", "off"}, {"hero", "Warrior"}};
+    const Case cases[] = {
+        {"the same", "seed 3\nwith content 5eed\nwith autoplay off\nwith hero Warrior\n", recorded, nullptr},
+        {"another hero", "seed 3\nwith content 5eed\nwith autoplay off\nwith hero Warrior\n",
+         {{"content", "5eed"}, {"autoplay", "off"}, {"hero", "Thief"}}, "was recorded with hero Warrior, not Thief"},
+        {"other content", "seed 3\nwith content 5eed\nwith autoplay off\nwith hero Warrior\n",
+         {{"content", "beef"}, {"autoplay", "off"}, {"hero", "Warrior"}}, "was recorded with content 5eed, not beef"},
+        {"the bot", "seed 3\nwith content 5eed\nwith autoplay off\nwith hero Warrior\n",
+         {{"content", "5eed"}, {"autoplay", "on"}, {"hero", "Warrior"}}, "was recorded with autoplay off, not on"},
+        {"a setting this run lacks", "seed 3\nwith mode hard\n", recorded, "was recorded with mode hard, not none"},
+        {"a recording from before settings were kept", "seed 3\n", recorded, nullptr},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(Files::writeAtomic(file, c.header + frames));
+        Options o;
+        o.script = file;
+        o.session = c.now;
+        if (!c.refusal) {
+            EXPECT_NO_THROW(readScript(o)) << c.label;
+            continue;
+        }
+        try {
+            readScript(o);
+            ADD_FAILURE() << c.label << ": accepted";
+        } catch (const PlatformError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.refusal), std::string::npos) << c.label << ": " << e.what();
+            EXPECT_EQ(std::string(e.what()).find('\n'), std::string::npos) << "one line";
+        }
+    }
+    // A plain script (no frames) shapes nothing of its own: any options go.
+    ASSERT_TRUE(Files::writeAtomic(file, "with hero Warrior\nat 1 tap 5 5\n"));
+    Options plain;
+    plain.script = file;
+    EXPECT_NO_THROW(readScript(plain));
+    std::filesystem::remove(file);
 }

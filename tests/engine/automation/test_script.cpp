@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -82,6 +84,24 @@ TEST(Script, EveryKeyNameOfTheInputIsKnown) {
         ASSERT_EQ(s.actions.size(), 1u) << c.name;
         EXPECT_EQ(s.actions[0].key, c.key) << c.name;
     }
+    // Every key, the pad's buttons too, by the name the recorder writes.
+    for (int i = 0; i < static_cast<int>(Key::Count); ++i) {
+        const auto k = static_cast<Key>(i);
+        Script s = parseScript("at 1 keydown " + std::string(keyName(k)), "k.txt");
+        ASSERT_EQ(s.actions.size(), 1u) << keyName(k);
+        EXPECT_EQ(s.actions[0].key, k) << keyName(k);
+    }
+    EXPECT_EQ(parseScript("at 1 key padSouth", "k.txt").actions[0].key, Key::PadSouth);
+    EXPECT_EQ(parseScript("at 1 key 7", "k.txt").actions[0].key, Key::Num7);
+}
+
+TEST(Script, AStickLineSetsThePadsStick) {
+    Script s = parseScript("at 1 stick 0.5 -1\nat 2 stick 0 0\n", "pad.txt");
+    ASSERT_EQ(s.actions.size(), 2u);
+    EXPECT_EQ(s.actions[0].type, T::Stick);
+    EXPECT_FLOAT_EQ(s.actions[0].position.x, 0.5f);
+    EXPECT_FLOAT_EQ(s.actions[0].position.y, -1);
+    EXPECT_EQ(s.actions[1].position.x, 0);
 }
 
 TEST(Script, AnEmptyOrCommentOnlyScriptHasNoActions) {
@@ -115,8 +135,11 @@ TEST(Script, ARecordedSessionHoldsItsSeedFramesPointersAndKeys) {
         "at 0.1166667 drag -40 1100\n"      // over the window's bars, off the canvas
         "at 0.1166667 keyup w\n"
         "at 0.1166667 up 310.5 200 2\n";
-    Script s = parseScript(text, "rec.txt");
+    Script s = parseScript(std::string(text).insert(std::strlen("# recorded\nseed 18446744073709551615\n"),
+                                                    "with content 0123abcd\nwith hero Warrior\n"),
+                           "rec.txt");
     ASSERT_EQ(s.seed, 18446744073709551615ull);
+    EXPECT_EQ(s.settings, (SessionSettings{{"content", "0123abcd"}, {"hero", "Warrior"}})) << "in order";
     ASSERT_EQ(s.frames, (std::vector<float>{1.6667e-02f, 0.1f}));
     ASSERT_EQ(s.actions.size(), 5u) << "frames are not actions";
     EXPECT_EQ(s.actions[0].type, T::Down);
@@ -164,6 +187,9 @@ TEST(Script, ABadLineNamesTheFileTheLineAndWhatIsWrong) {
         {"at 1 key shift", 1, "unknown key 'shift' (space, left, right"},
         {"at 1 keydown shift", 1, "unknown key 'shift'"},
         {"at 1 keyup", 1, "keyup takes a key name, found 0 words"},
+        {"at 1 stick 1", 1, "stick takes X Y (each -1 to 1), found 1 word"},
+        {"at 1 stick 1.5 0", 1, "bad stick direction '1.5' '0'"},
+        {"at 1 stick 0 up", 1, "bad stick direction '0' 'up'"},
         {"at 1 frame", 1, "frame takes its length in seconds, found 0 words"},
         {"at 1 frame 0", 1, "bad frame length '0'"},
         {"at 1 frame 1.5", 1, "bad frame length '1.5'"},
@@ -175,6 +201,10 @@ TEST(Script, ABadLineNamesTheFileTheLineAndWhatIsWrong) {
         {"seed 1\nseed 1", 2, "a second seed line"},
         {"at 1 tap 1 1\nseed 3", 2, "the seed line comes before every 'at' line"},
         {"seed 1\nat 1 tap 3841 5", 2, "X 3841 is outside"},
+        {"with hero", 1, "with takes a key and a value, one word each"},
+        {"with hero Warrior Thief", 1, "with takes a key and a value"},
+        {"with hero Warrior\nwith hero Thief", 2, "a second 'with hero' line"},
+        {"at 1 tap 1 1\nwith hero Warrior", 2, "a 'with' line comes before every 'at' line"},
         {"at 1 call", 1, "call takes Component.operation [ARG]"},
         {"at 1 call InGameManager", 1, "bad call target 'InGameManager'"},
         {"at 1 call InGameManager.", 1, "bad call target"},

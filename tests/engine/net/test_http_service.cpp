@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <atomic>
 #include <chrono>
 #include <thread>
 
@@ -93,6 +94,89 @@ TEST(HttpService, ARefusedConnectionIsAnErrorWithItsReason) {
     ASSERT_TRUE(answered);
     EXPECT_EQ(got.status, 0);
     EXPECT_FALSE(got.error.empty());
+}
+
+/// A server whose answers are as large as asked, or endless (chunked, never finished), and one
+/// path that never answers.
+struct Large {
+    httplib::Server http;
+    int port = 0;
+    std::thread thread;
+    std::atomic<bool> stop{false};
+    Large() {
+        http.Get("/size", [](const httplib::Request& req, httplib::Response& res) {
+            res.set_content(std::string(std::stoul(req.get_param_value("n")), 'x'), "text/plain");
+        });
+        http.Get("/endless", [](const httplib::Request&, httplib::Response& res) {
+            res.set_chunked_content_provider("text/plain", [](std::size_t, httplib::DataSink& sink) {
+                static const std::string chunk(64 * 1024, 'x');
+                return sink.write(chunk.data(), chunk.size());
+            });
+        });
+        http.Get("/stuck", [this](const httplib::Request&, httplib::Response& res) {
+            for (int i = 0; i < 300 && !stop; ++i) std::this_thread::sleep_for(10ms);
+            res.set_content("late", "text/plain");
+        });
+        http.Get("/quick", [](const httplib::Request&, httplib::Response& res) { res.set_content("quick", "text/plain"); });
+        port = http.bind_to_any_port("127.0.0.1");
+        thread = std::thread([this] { http.listen_after_bind(); });
+        while (!http.is_running()) std::this_thread::yield();
+    }
+    ~Large() {
+        stop = true;
+        http.stop();
+        thread.join();
+    }
+    std::string url() const { return "http://127.0.0.1:" + std::to_string(port); }
+};
+
+TEST(HttpService, AnAnswerOverAMegabyteIsRefusedAndAnEndlessOneIsCut) {
+    Large server;
+    engine::net::HttpService http(server.url(), 2.0);
+    const std::size_t max = engine::net::HttpService::kMaxAnswerBytes;
+    struct Case {
+        std::string path;
+        bool accepted;
+    };
+    const Case cases[] = {{"/size?n=" + std::to_string(max), true},
+                          {"/size?n=" + std::to_string(max + 1), false},
+                          {"/endless", false}};
+    for (const Case& c : cases) {
+        engine::net::HttpResponse got;
+        bool answered = false;
+        const auto sent = std::chrono::steady_clock::now();
+        http.send({"GET", c.path, {}, ""}, [&](const engine::net::HttpResponse& r) {
+            got = r;
+            answered = true;
+        });
+        deliverUntil(http, [&] { return answered; });
+        ASSERT_TRUE(answered) << c.path;
+        if (c.accepted) {
+            EXPECT_EQ(got.status, 200) << c.path;
+            EXPECT_EQ(got.body.size(), max) << c.path;
+            continue;
+        }
+        EXPECT_EQ(got.status, 0) << c.path;
+        EXPECT_TRUE(got.body.empty()) << c.path;
+        EXPECT_NE(got.error.find("larger than 1 MB"), std::string::npos) << c.path << ": " << got.error;
+        EXPECT_LT(std::chrono::steady_clock::now() - sent, 1500ms) << c.path << ": refused as it grows, not at the timeout";
+    }
+}
+
+TEST(HttpService, OneStuckRequestDoesNotHoldTheOthers) {
+    Large server;
+    engine::net::HttpService http(server.url(), 3.0);
+    bool stuckAnswered = false;
+    std::vector<std::string> quick;
+    http.send({"GET", "/stuck", {}, ""}, [&](const engine::net::HttpResponse&) { stuckAnswered = true; });
+    std::this_thread::sleep_for(50ms);   // the stuck one is out first
+    const auto sent = std::chrono::steady_clock::now();
+    for (int i = 0; i < 3; ++i)
+        http.send({"GET", "/quick", {}, ""}, [&](const engine::net::HttpResponse& r) { quick.push_back(r.body); });
+    deliverUntil(http, [&] { return quick.size() == 3; });
+    EXPECT_EQ(quick, (std::vector<std::string>{"quick", "quick", "quick"}));
+    EXPECT_LT(std::chrono::steady_clock::now() - sent, 1000ms);
+    EXPECT_FALSE(stuckAnswered);
 }
 
 }  // namespace

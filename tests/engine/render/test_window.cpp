@@ -3,11 +3,13 @@
 #include <cstdlib>
 
 #include <memory>
+#include <string>
 #include <stdexcept>
 #include <utility>
 #include <vector>
 
 #include "RenderTestScene.h"
+#include "XGeometry.h"
 #include "engine/core/World.h"
 #include "engine/render/Atlas.h"
 #include "engine/render/Camera.h"
@@ -263,7 +265,7 @@ TEST_F(WindowTest, F11TogglesFullScreen) {
     EXPECT_FALSE(window->isFullscreen());
 }
 
-TEST(WindowKeys, GameKeysMapAndOthersDoNot) {
+TEST(WindowKeys, KeysAPlayerMayBindMapAndOthersDoNot) {
     struct Case {
         SDL_Scancode code;
         Key key;
@@ -274,8 +276,13 @@ TEST(WindowKeys, GameKeysMapAndOthersDoNot) {
                           {SDL_SCANCODE_A, Key::A},         {SDL_SCANCODE_S, Key::S},
                           {SDL_SCANCODE_D, Key::D},         {SDL_SCANCODE_ESCAPE, Key::Escape},
                           {SDL_SCANCODE_RETURN, Key::Enter}, {SDL_SCANCODE_KP_ENTER, Key::Enter},
-                          {SDL_SCANCODE_F11, Key::F11},     {SDL_SCANCODE_Q, Key::Count},
-                          {SDL_SCANCODE_F1, Key::Count}};
+                          {SDL_SCANCODE_F11, Key::F11},     {SDL_SCANCODE_Q, Key::Q},
+                          {SDL_SCANCODE_Z, Key::Z},         {SDL_SCANCODE_0, Key::Num0},
+                          {SDL_SCANCODE_1, Key::Num1},      {SDL_SCANCODE_9, Key::Num9},
+                          {SDL_SCANCODE_F1, Key::F1},       {SDL_SCANCODE_F12, Key::F12},
+                          {SDL_SCANCODE_LSHIFT, Key::LeftShift}, {SDL_SCANCODE_COMMA, Key::Comma},
+                          {SDL_SCANCODE_CAPSLOCK, Key::Count}, {SDL_SCANCODE_KP_5, Key::Count},
+                          {SDL_SCANCODE_F13, Key::Count}};
     for (const Case& c : cases) EXPECT_EQ(keyFromSdl(c.code), c.key) << SDL_GetScancodeName(c.code);
 }
 
@@ -295,4 +302,84 @@ TEST(WindowFullScreen, TheGameOpensDesktopFullScreenWithTheCanvasLetterboxed) {
     SDL_RenderGetLogicalSize(window->sdlRenderer(), &lw, &lh);
     EXPECT_EQ(lw, 1920);
     EXPECT_EQ(lh, 1080);
+}
+
+namespace {
+
+/// The window's real place, once the X server has caught up with SDL's requests; SDL's own
+/// figures off X11.
+SDL_Rect placeOf(SDL_Window* w, const SDL_Rect& want) {
+    SDL_Rect r{};
+    for (int i = 0; i < 200; ++i) {
+        SDL_PumpEvents();
+        if (const auto x = rendertest::xGeometry(w)) {
+            r = *x;
+        } else {
+            SDL_GetWindowPosition(w, &r.x, &r.y);
+            SDL_GetWindowSize(w, &r.w, &r.h);
+        }
+        if (SDL_RectEquals(&r, &want)) break;
+        SDL_Delay(5);
+    }
+    return r;
+}
+
+std::string describe(const SDL_Rect& r) {
+    return std::to_string(r.w) + "x" + std::to_string(r.h) + " at " + std::to_string(r.x) + "," + std::to_string(r.y);
+}
+
+}  // namespace
+
+TEST(WindowFullScreen, FillsTheDisplayItIsOnAndF11GivesTheWindowBack) {
+    World world;
+    Input input(world.time());
+    std::unique_ptr<Window> window;
+    try {
+        window = std::make_unique<Window>(input, false, "Window test");
+    } catch (const std::runtime_error& e) {
+        if (std::getenv("HORDELINE_REQUIRE_WINDOW")) FAIL() << "the window must open here: " << e.what();
+        GTEST_SKIP() << "no display to open a window on (" << e.what() << ")";
+    }
+    SDL_Rect display{};
+    ASSERT_EQ(SDL_GetDisplayBounds(0, &display), 0) << SDL_GetError();
+    if (const char* want = std::getenv("HORDELINE_EXPECT_DISPLAY")) {
+        ASSERT_EQ(std::to_string(display.w) + "x" + std::to_string(display.h), want) << "the display this test is for";
+    }
+
+    const SDL_Rect full = placeOf(window->sdlWindow(), display);
+    EXPECT_TRUE(SDL_RectEquals(&full, &display)) << "the window is " << describe(full) << " on a display of "
+                                                 << describe(display);
+    int outW = 0, outH = 0;
+    SDL_GetRendererOutputSize(window->sdlRenderer(), &outW, &outH);
+    EXPECT_EQ(outW, display.w);
+    EXPECT_EQ(outH, display.h);
+    // A click in the middle of the display is a click in the middle of the canvas.
+    const Vector2 middle = window->windowToCanvas(static_cast<float>(display.w) / 2, static_cast<float>(display.h) / 2);
+    EXPECT_NEAR(middle.x, kCanvasWidth / 2.0f, 3);
+    EXPECT_NEAR(middle.y, kCanvasHeight / 2.0f, 3);
+
+    SDL_Event f11{};
+    f11.type = SDL_KEYDOWN;
+    f11.key.keysym.scancode = SDL_SCANCODE_F11;
+    SDL_PushEvent(&f11);
+    window->pollEvents();
+    ASSERT_FALSE(window->isFullscreen());
+    EXPECT_TRUE(SDL_GetWindowFlags(window->sdlWindow()) & SDL_WINDOW_RESIZABLE);
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(window->sdlWindow(), &ww, &wh);
+    const SDL_Rect windowed = placeOf(window->sdlWindow(), {(display.w - ww) / 2, (display.h - wh) / 2, ww, wh});
+    EXPECT_LT(windowed.w, display.w) << "back in a window: " << describe(windowed);
+    EXPECT_NEAR(static_cast<float>(windowed.w) / static_cast<float>(windowed.h), 16.0f / 9.0f, 0.02f);
+    SDL_Rect inside{};
+    EXPECT_TRUE(SDL_IntersectRect(&windowed, &display, &inside) && SDL_RectEquals(&inside, &windowed))
+        << "the window " << describe(windowed) << " lies on the display";
+
+    f11.type = SDL_KEYUP;
+    SDL_PushEvent(&f11);
+    f11.type = SDL_KEYDOWN;
+    SDL_PushEvent(&f11);
+    window->pollEvents();
+    EXPECT_TRUE(window->isFullscreen());
+    const SDL_Rect again = placeOf(window->sdlWindow(), display);
+    EXPECT_TRUE(SDL_RectEquals(&again, &display)) << "full screen again: " << describe(again);
 }

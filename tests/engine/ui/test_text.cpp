@@ -185,6 +185,70 @@ TEST_F(TextTest, LinesBreakAtNewlinesAndWrapWithinTheRectangle) {
         EXPECT_NEAR(ko.glyphs[i].y0, ko.glyphs[i + 1].y0, 4.0f) << "the two syllables of a word share a line";
 }
 
+TEST_F(TextTest, AJapaneseClosingMarkNeverBeginsALine) {
+    // Ten characters fill the line exactly; a mark that would begin the second takes the tenth with it.
+    Text& t = text("Explain", {0, 0}, {1000, 400}, "\u3042", "Arial", 40);
+    t.alignment = TextAlign::UpperLeft;
+    const float one = t.layout().glyphs[0].x1 - t.layout().glyphs[0].x0;
+    ASSERT_GT(one, 0);
+    const float advance = [&] {
+        t.text = "\u3042\u3042";
+        return t.layout().glyphs[1].x0 - t.layout().glyphs[0].x0;
+    }();
+    t.rectTransform()->sizeDelta = {10 * advance + 1, 400};
+    struct Case {
+        const char* text;
+        std::size_t firstLine;   // glyphs on the first line
+    };
+    for (const Case& c : {Case{"あいうえおかきくけこ。", 9}, Case{"あいうえおかきくけこ、さ", 9},
+                          Case{"あいうえおかきくけこっと", 9}, Case{"あいうえおかきくけこさし", 10}}) {
+        t.text = c.text;
+        const TextLayoutResult& l = t.layout();
+        ASSERT_EQ(l.lines, 2) << c.text;
+        std::size_t first = 0;
+        while (first < l.glyphs.size() && l.glyphs[first].y0 > l.glyphs.back().y1) ++first;
+        EXPECT_EQ(first, c.firstLine) << c.text;
+    }
+}
+
+TEST_F(TextTest, AnEllipsisCutsEachLineToTheRectangleAndLeavesShortOnesWhole) {
+    Text& t = text("Name", {0, 0}, {300, 60}, "Ada", "BMJUA_ttf", 34);
+    t.wrap = false;
+    t.ellipsis = true;
+    t.alignment = TextAlign::MiddleLeft;
+    EXPECT_EQ(t.layout().glyphs.size(), 3u) << "a name that fits is left whole";
+
+    // The ellipsis alone, to know its glyph by its width.
+    t.text = "\u2026";
+    const float markWidth = boundsOf(t.layout()).x1 - boundsOf(t.layout()).x0;
+    ASSERT_EQ(t.layout().glyphs.size(), 1u);
+
+    t.text = "WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW\nshort";
+    const TextLayoutResult& l = t.layout();
+    EXPECT_EQ(l.lines, 2);
+    EXPECT_LE(l.width, 300.5f) << "the cut line fits its rectangle";
+    EXPECT_LE(boundsOf(l).x1, 300.5f);
+    EXPECT_GT(l.width, 300.0f - 2 * markWidth - 40) << "and it keeps as much as fits";
+    // The first line is some W and the ellipsis; the second stays whole.
+    std::size_t first = 0;
+    while (first < l.glyphs.size() && l.glyphs[first].y0 > l.glyphs.back().y1) ++first;
+    ASSERT_GE(first, 2u);
+    EXPECT_EQ(l.glyphs.size() - first, 5u) << "\"short\" is left whole";
+    const PlacedGlyph& mark = l.glyphs[first - 1];
+    EXPECT_NEAR(mark.x1 - mark.x0, markWidth, 0.5f) << "the first line ends in the ellipsis";
+
+    // A name far past any row (an answer from outside) is cut the same way, to one line.
+    t.text = std::string(20000, 'W') + " " + std::string(20000, 'i');
+    EXPECT_EQ(t.layout().lines, 1);
+    EXPECT_LE(boundsOf(t.layout()).x1, 300.5f);
+    EXPECT_LT(t.layout().glyphs.size(), 40u);
+
+    // Nothing is cut where the rectangle has no width to keep to.
+    t.rectTransform()->sizeDelta = {0, 60};
+    t.text = "WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW";
+    EXPECT_EQ(t.layout().glyphs.size(), 32u);
+}
+
 TEST_F(TextTest, TheNineAlignmentsPlaceTheBlockInTheRectangle) {
     Text& t = text("Label", {0, 0}, {600, 300}, "Max", "BMJUA_ttf", 40);
     const UIRect::Rect area = t.rectTransform()->rect();   // pivot at the bottom left: 0..600, 0..300

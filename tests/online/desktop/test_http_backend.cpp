@@ -55,6 +55,7 @@ struct Recording : online::BackendClient {
         real.getLeaderboardAroundPlayer(s, max, std::move(ok), std::move(err));
     }
     void deliverAnswers(double now) override { real.deliverAnswers(now); }
+    std::size_t pending() const override { return real.pending(); }
 };
 
 struct GameOnline : backendtest::BackendFixture {
@@ -126,7 +127,10 @@ TEST_P(GameSignIn, FirstStartRegistersThenLogsInAndLaterStartsLogInAtOnce) {
 }
 
 TEST_P(GameSignIn, TheDeviceKeepsItsIdAndSecretBesideTheSaveReadableByTheUserOnly) {
+    const std::string leftover = identity + ".tmp-Ab12Cd";   // an interrupted first sign-in's
+    ASSERT_TRUE(engine::Files::writeAtomic(leftover, "{\"play"));
     Login& l = signIn();
+    EXPECT_FALSE(std::filesystem::exists(leftover));
     struct stat st {};
     ASSERT_EQ(::stat(identity.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
