@@ -86,18 +86,32 @@ void GameOverController::gameOver(InGameManager& ig) {
 
 engine::Routine GameOverController::showOver(InGameManager& ig) {
     UserData& u = *DB::ins->userData;
-    // 1. The menu's tune again.
-    if (og && og->As) {
-        og->As->clip = og->outGameAc;
-        og->As->volume = 0.2f;
-        if (u.isBGMOn) og->As->play();
-        else og->As->stop();
-    }
-    // 2-8. Book the run and save it at once: a quit, a crash or a kill during the presentation
-    // keeps what the run earned. The presentation shows the proficiency from its old value.
+    const HeroData::Name played = ig.pc ? ig.pc->curHd.name : u.curHeroName;
+    playMenuTune(u);
+    const float proficiencyBefore = bookTheRun(ig, u, played);
+    co_await darkenBackdrop();
+    co_await shrinkTheTimeIn(ig);
+    co_await typeTheRank(ig);
+    co_await showBestTime(u);
+    co_await showHeroAndProficiency(u, played, proficiencyBefore);
+    co_await showKillsAndGold(ig);
+    saveAndOfferTheWayOut(u);
+}
+
+void GameOverController::playMenuTune(const UserData& u) {
+    if (!og || !og->As) return;
+    og->As->clip = og->outGameAc;
+    og->As->volume = 0.2f;
+    if (u.isBGMOn) og->As->play();
+    else og->As->stop();
+}
+
+/// The run is booked and saved at once: a quit, a crash or a kill during the presentation keeps
+/// what the run earned. The lines start empty and the rows hidden; the presentation shows the
+/// proficiency from its old value, which this returns.
+float GameOverController::bookTheRun(InGameManager& ig, UserData& u, HeroData::Name played) {
     setText(estimate, "");
     setText(heroType, "");
-    const HeroData::Name played = ig.pc ? ig.pc->curHd.name : u.curHeroName;
     const float proficiencyBefore = book(u, ig, played);
     Data::save(u, Data::What::UserData);
     if (og) og->updateGold();
@@ -106,8 +120,10 @@ engine::Routine GameOverController::showOver(InGameManager& ig) {
     setActive(objectOf(bestScore), false);
     for (GameObject* r : sloats) setActive(r, false);
     setText(stayTime, engine::NumberFormat::general(ig.score.time));
+    return proficiencyBefore;
+}
 
-    // 9-10. The backdrop darkens.
+engine::Routine GameOverController::darkenBackdrop() {
     engine::Image* back = gp ? gp->getComponent<engine::Image>() : nullptr;
     engine::Color c{0, 0, 0, 0};
     if (back) back->color = c;
@@ -117,25 +133,30 @@ engine::Routine GameOverController::showOver(InGameManager& ig) {
         co_await wait(0.1f);
     }
     co_await wait(0.3f);
+}
 
-    // 11. The time, and the run's gauges back to a fresh run's.
+/// The time, and the run's gauges back to a fresh run's.
+engine::Routine GameOverController::shrinkTheTimeIn(InGameManager& ig) {
     setActive(row(sloats, 0), true);
     if (ig.pc && ig.pc->hpBar) ig.pc->hpBar->setFillAmount(1);
     ig.targetExp = 0;
     ig.curExp = 0;
     ig.getExp(0);
     co_await sizeDown(objectOf(stayTime));
+}
 
-    // 12. The rank, typed out.
-    if (const auto rank = rankOf(ig.score.time); rank && estimate) {
-        estimate->color = rank->colour;
-        for (std::size_t n = 1; n <= rank->text.size(); ++n) {
-            estimate->text = rank->text.substr(0, n);
-            co_await wait(0.08f);
-        }
+engine::Routine GameOverController::typeTheRank(const InGameManager& ig) {
+    const auto rank = rankOf(ig.score.time);
+    if (!rank || !estimate) co_return;
+    estimate->color = rank->colour;
+    for (std::size_t n = 1; n <= rank->text.size(); ++n) {
+        estimate->text = rank->text.substr(0, n);
+        co_await wait(0.08f);
     }
+}
 
-    // 13-15. Best time; the next lines wait in row 1.
+/// The best time; the next lines wait in row 1.
+engine::Routine GameOverController::showBestTime(const UserData& u) {
     setText(bestScore, u.getBestScoreText());
     if (sm) sm->appear(objectOf(bestScore));
     co_await wait(0.3f);
@@ -145,12 +166,14 @@ engine::Routine GameOverController::showOver(InGameManager& ig) {
     setActive(goldBundle, false);
     setActive(row(sloats, 1), true);
     co_await wait(1.0f);
+}
 
-    // 16-18. The hero and its proficiency, +100 (booked already). A hero played without being
-    // owned (only the command line can do that) has no saver: it shows none and gains none.
+/// The hero and its proficiency, +100 (booked already). A hero played without being owned (only
+/// the command line can do that) has no saver: it shows none and gains none.
+engine::Routine GameOverController::showHeroAndProficiency(UserData& u, HeroData::Name played, float before) {
     setText(heroType, std::string(enumName(played)));
     if (sm) sm->appear(objectOf(heroType));
-    curProficiency = proficiencyBefore;
+    curProficiency = before;
     showProficiency();
     co_await wait(0.3f);
     if (sm) sm->appear(proficiencyBundle);
@@ -159,14 +182,18 @@ engine::Routine GameOverController::showOver(InGameManager& ig) {
     targetProficiency = saver ? saver->proficiency : curProficiency;
     isStop = false;
     co_await wait(1.0f);
+}
 
-    // 19-21. Kills, gold, then the save and the way out.
+engine::Routine GameOverController::showKillsAndGold(const InGameManager& ig) {
     if (sm) sm->appear(objectOf(kill));
     if (kill)
         if (auto* t = kill->gameObject().getComponentInChildren<engine::Text>(true)) t->text = ig.score.getKillText();
     co_await wait(0.3f);
     if (sm) sm->appear(goldBundle);
     co_await wait(0.5f);
+}
+
+void GameOverController::saveAndOfferTheWayOut(const UserData& u) {
     setActive(comfirmBtn, true);
     Data::save(u, Data::What::UserData);
     setActive(row(sloats, 3), true);

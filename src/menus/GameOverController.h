@@ -79,6 +79,17 @@ public:
     static constexpr float kArrival = 0.5f;        // this close, the easing ends on its target
 
 private:
+    // The steps of showOver, in order
+    void playMenuTune(const UserData& u);
+    float bookTheRun(InGameManager& ig, UserData& u, HeroData::Name played);
+    engine::Routine darkenBackdrop();
+    engine::Routine shrinkTheTimeIn(InGameManager& ig);
+    engine::Routine typeTheRank(const InGameManager& ig);
+    engine::Routine showBestTime(const UserData& u);
+    engine::Routine showHeroAndProficiency(UserData& u, HeroData::Name played, float before);
+    engine::Routine showKillsAndGold(const InGameManager& ig);
+    void saveAndOfferTheWayOut(const UserData& u);
+
     /// Gold, best time and the played hero's +100 into `u`; returns that hero's proficiency
     /// before (0 for a hero without a saver, which gains none).
     static float book(UserData& u, const InGameManager& ig, HeroData::Name played);

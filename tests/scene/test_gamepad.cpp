@@ -23,7 +23,7 @@
 #include "online/OnlineServices.h"
 #include "scene/Content.h"
 #include "scene/menu/MenuScene.h"
-#include "scene/PadFocus.h"
+#include "scene/menu/PadFocus.h"
 
 namespace {
 

@@ -19,9 +19,9 @@
 #include "hero/Handler.h"
 #include "hero/PlayerController.h"
 #include "scene/Content.h"
-#include "scene/menu/MenuScene.h"
 #include "scene/run/PauseControl.h"
 #include "scene/run/RunHud.h"
+#include "scene/menu/MenuScene.h"
 #include "scene/Sounds.h"
 
 namespace {

@@ -7,7 +7,7 @@
 
 #include "../engine/ui/UiScene.h"
 #include "engine/ui/Button.h"
-#include "scene/PadFocus.h"
+#include "scene/menu/PadFocus.h"
 
 namespace {
 

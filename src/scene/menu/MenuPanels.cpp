@@ -9,7 +9,7 @@
 #include "menus/OutGameManager.h"
 #include "menus/ScreenManager.h"
 #include "online/Ranking.h"
-#include "scene/PadFocus.h"
+#include "scene/menu/PadFocus.h"
 #include "scene/menu/MenuBuild.h"
 
 namespace MenuScene::build_ {

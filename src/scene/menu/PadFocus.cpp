@@ -1,4 +1,4 @@
-#include "scene/PadFocus.h"
+#include "scene/menu/PadFocus.h"
 
 #include <algorithm>
 #include <cmath>
