@@ -108,7 +108,7 @@ printf 'at 2.5 call OutGameManager.touchCard 1\n' > "$tmp/info.txt"
 printf 'at 2.5 call OutGameManager.enterSetting\n' > "$tmp/settings.txt"
 printf 'at 2.5 call OutGameManager.touchCard 2\n' > "$tmp/ranking.txt"
 # The gamepad: its first press shows the focus, the d-pad takes it one card to the right.
-printf 'at 2.5 key padsouth\nat 2.8 key padright\n' > "$tmp/pad.txt"
+printf 'at 2.5 key padsouth\nat 2.8 key padright\nat 3.0 key padright\n' > "$tmp/pad.txt"
 # The results: the hard-hitting copy of the content, the hero standing still until it falls.
 printf 'at 2.5 call OutGameManager.touchCard 3\nat 6 call InGameManager.stopNFade InGameManager.tutorialPanel\n' > "$tmp/results.txt"
 rm -rf "$tmp/hard" && cp -r "$here/../../assets" "$tmp/hard"
@@ -189,3 +189,6 @@ full_shot() {   # name seconds [options]
 }
 full_shot fullscreen_1280x720_settings 4
 full_shot fullscreen_1280x720_run 14 --autoplay
+
+# Progress between runs: the upgrades panel, mastery, a run with everything bought.
+bash "$here/shoot-progress.sh" "$game"

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "data/Data.h"
+#include "data/Progress.h"
 #include "engine/app/Screen.h"
 #include "engine/audio/Mixer.h"
 #include "engine/core/CanvasSize.h"
@@ -35,6 +36,7 @@ void DB::awake() {
         userData->playableStage(std::min_element(monsterDatas.begin(), monsterDatas.end(), [](const auto& a, const auto& b) {
                                     return a.spawnStage < b.spawnStage;
                                 })->spawnStage);
+    progress = Progress::load(*userData);
     settings = SettingsFile::load();
     if (auto* mixer = world().system<engine::Mixer>()) settings.applyVolumes(*mixer);
 }

@@ -11,10 +11,12 @@
 #include "data/SkillData.h"
 #include "data/StatData.h"
 #include "data/UnitData.h"
+#include "data/UpgradeData.h"
 #include "data/UserData.h"
 #include "engine/core/Component.h"
 #include "engine/ui/FontLibrary.h"
 
+class Progress;
 class TransText;
 
 class DB : public engine::Component {
@@ -39,6 +41,11 @@ public:
     engine::FontLibrary fonts;                          // by asset name, each falling back on the others; texts point into it
     std::vector<TransText*> texts;                      // every registered translated text
     std::vector<StatData> statDatas;
+    // What lasts between runs, beyond the save: the shop's upgrades, the heroes' mastery and the
+    // levels bought (loaded on creation after the user's data, from a file of its own).
+    std::vector<UpgradeData> upgradeDatas;              // shop order
+    std::vector<MasteryData> masteryDatas;              // one a hero
+    std::shared_ptr<Progress> progress;
 
     void awake() override;
     ~DB() override;

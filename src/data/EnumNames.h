@@ -16,6 +16,7 @@
 #include "data/StatInSkill.h"
 #include "data/TransString.h"
 #include "data/UnitData.h"
+#include "data/UpgradeData.h"
 
 template <class E>
 struct EnumNames;   // static constexpr std::string_view names[]: the name of value i at index i
@@ -47,6 +48,8 @@ HORDELINE_ENUM_NAMES(TransString::Country, "usa", "japan", "korea");
 HORDELINE_ENUM_NAMES(Fonts::Name, "BMJUA_ttf", "Arial");
 HORDELINE_ENUM_NAMES(Aud::Name, "coin", "hit", "skill", "hurt");
 HORDELINE_ENUM_NAMES(Data::What, "UserData", "test");
+HORDELINE_ENUM_NAMES(Boost::Kind, "maxHp", "attack", "moveSpeed", "attackSpeed", "expGain", "goldGain", "revival",
+                     "skillCharge", "healing");
 
 #undef HORDELINE_ENUM_NAMES
 

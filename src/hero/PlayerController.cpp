@@ -59,7 +59,7 @@ void PlayerController::getDamage(const UnitData& ud) {
     curHd.hp -= m * ud.ad;
     if (hpBar) hpBar->setFillAmount(curHd.hp / maxHd.hp);
     dTime = 0;
-    if (curHd.hp <= 0 && ig) ig->gameOver();
+    if (curHd.hp <= 0 && ig && !ig->revive()) ig->gameOver();
     if (turningRed) stopRoutine(turningRed);
     turningRed = startRoutine(turnRed());
 }

@@ -18,6 +18,7 @@
 #include "engine/ui/Text.h"
 #include "menus/ScreenManager.h"
 #include "online/Login.h"
+#include "run/Boosts.h"
 #include "run/InGameManager.h"
 
 using engine::GameObject;
@@ -75,6 +76,7 @@ OutGameManager::OutGameManager() {
     publish("enterSetting", [this] { enterSetting(); });
     publish("exitSetting", [this] { exitSetting(); });
     publish("changeLanguage", [this](const engine::OpArg& a) { changeLanguage(a.value); });
+    publish("touchUpgrades", [this] { touchUpgrades(); });
     exposeField("gold", &gold);
     exposeField("emerald", &emerald);
     exposeField("MenuPanel", &MenuPanel);
@@ -93,6 +95,7 @@ OutGameManager::OutGameManager() {
     exposeField("sellectBtn", &sellectBtn);
     exposeField("loadingPanel", &loadingPanel);
     exposeField("settingPanel", &settingPanel);
+    exposeField("UpgradePanel", &UpgradePanel);
     // Lists by index, as authored: a slot per hero, six stat texts ("heroSloats[2]", "statTexts[0]").
     for (std::size_t i = 0; i < static_cast<std::size_t>(enumCount<HeroData::Name>()); ++i)
         exposeField("heroSloats[" + std::to_string(i) + "]",
@@ -101,7 +104,7 @@ OutGameManager::OutGameManager() {
         exposeField("statTexts[" + std::to_string(i) + "]", [this, i]() -> GameObject* {
             return i < statTexts.size() && statTexts[i] ? &statTexts[i]->gameObject() : nullptr;
         });
-    for (std::size_t i = 1; i < 4; ++i)
+    for (std::size_t i = 1; i < 5; ++i)
         exposeField("cards[" + std::to_string(i) + "]",
                     [this, i]() -> GameObject* { return i < cards.size() ? cards[i] : nullptr; });
 }
@@ -150,6 +153,7 @@ void OutGameManager::forInovoke() {
 void OutGameManager::showPanel(GameObject* panel) {
     for (GameObject* p : panels)
         if (p) p->setActive(false);
+    if (UpgradePanel) UpgradePanel->setActive(false);   // shown like a member of the set
     if (panel) panel->setActive(true);
     if (panel && panel == CharactorPanel && user()) invoke("onCharactor", 0.2f);
     // A back end that came up after the start is found the next time the menu opens.
@@ -187,6 +191,8 @@ engine::Routine OutGameManager::cardSpin(GameObject* panel, int n) {
     }
     showPanel(panel);
 }
+
+void OutGameManager::touchUpgrades() { startRoutine(cardSpin(UpgradePanel, 4)); }
 
 void OutGameManager::GameStart() {
     const UserData* u = user();
@@ -280,6 +286,7 @@ void OutGameManager::updateCharactorPanel() {
             portrait->color = u && owns(*u, name) ? kWhite : kBlack;
         }
     }
+    showMastery();
 }
 
 void OutGameManager::onCharactor() {
@@ -329,6 +336,36 @@ void OutGameManager::getHeroInfo(int n) {
             bar->setFillAmount(saver ? saver->proficiency / 1000.0f : 0.0f);
         }
     }
+    showMastery();
+}
+
+void OutGameManager::showMastery() {
+    const DB* db = DB::ins;
+    if (!db || !db->userData) return;
+    for (std::size_t i = 0; i < masteryTexts.size() && i < db->heroDatas.size(); ++i) {
+        const HeroData::Name name = db->heroDatas[i].name;
+        const int level = masteryLevel(*db, name);
+        if (masteryTexts[i]) {
+            masteryTexts[i]->gameObject().setActive(level > 0);
+            masteryTexts[i]->text = withValues(masteryWords.get(), {std::to_string(level)});
+        }
+    }
+    if (!hd) return;
+    const int level = masteryLevel(*db, hd->name);
+    if (masteryText) masteryText->text = withValues(masteryWords.get(), {std::to_string(level)});
+    const MasteryData* m = findByName(db->masteryDatas, hd->name);
+    if (!masteryBonusText || !m) return;
+    // What the level gives; before the first, what each one will.
+    std::string line = level > 0 ? boostText(m->effect.get(), m->kind, m->step * static_cast<float>(level))
+                                 : withValues(masteryEachWords.get(), {boostText(m->effect.get(), m->kind, m->step)});
+    const std::string next =
+        level >= m->maxLevel
+            ? withValues(masteryTopWords.get(), {})
+            : withValues(masteryNextWords.get(), {engine::NumberFormat::general(MasteryData::proficiencyPerLevel *
+                                                                                static_cast<float>(level + 1))});
+    line.push_back('\n');
+    line.append(next);
+    masteryBonusText->text = line;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -10,13 +10,17 @@
 //   roster          sellectCharactor (choose, buy or receive the shown hero; always saves),
 //                   updateCharactorPanel, onCharactor, getHeroInfo(n)
 //   settings        enterSetting, exitSetting (saves), changeLanguage(n), MusicUpdate
+//   upgrades        touchUpgrades: card 4 turns, then the upgrades panel (UpgradeShop)
+//   mastery         every 1,000 proficiency of a hero: on its slot and in its info
 //
 /// `panels` (MenuPanel, CharactorPanel, modeSelPanel, inGamePanel, RankingPanel) are mutually
-/// exclusive through showPanel; the settings panel and the loading cover lie over them.
+/// exclusive through showPanel, which hides UpgradePanel with them; the settings panel and the
+/// loading cover lie over them.
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "data/TransString.h"
 #include "data/UnitData.h"
 #include "engine/core/Component.h"
 #include "engine/sequence/Routine.h"
@@ -68,6 +72,13 @@ public:
     HeroData::Name sellectedHeroName = HeroData::Name::Warrior;   // the hero of the next run
     engine::GameObject* loadingPanel = nullptr;     // the cover of the first two seconds
     engine::GameObject* settingPanel = nullptr;     // an overlay, not in the panel set
+    engine::GameObject* UpgradePanel = nullptr;     // the lasting upgrades; hidden by showPanel like the set
+    std::vector<engine::Text*> masteryTexts;        // on each roster slot, at the index of HeroData::Name
+    engine::Text* masteryText = nullptr;            // hero info: the mastery level
+    engine::Text* masteryBonusText = nullptr;       // hero info: what the level gives, and the next
+    /// "{}" for the level; for what each level gives; for the proficiency the next level wants
+    /// (set by the scene).
+    std::shared_ptr<TransString> masteryWords, masteryEachWords, masteryNextWords, masteryTopWords;
     /// Resolves a look record's sprite name (portraits, the roster card); set by the scene.
     std::function<const engine::Sprite*(const std::string&)> findSprite;
 
@@ -88,6 +99,7 @@ public:
     void updateCharactorPanel();
     void onCharactor();
     void getHeroInfo(int n);
+    void touchUpgrades();                           // card 4 turns, then the upgrades panel
 
     // Settings, language and music
     void MusicUpdate();
@@ -102,6 +114,7 @@ public:
     void awake() override;
 
 private:
+    void showMastery();                             // slots' levels and the shown hero's
     const HeroData* hd = nullptr;                   // the authored record whose info is shown
     int heroNum = 0;                                // the roster index whose info is shown
 };

@@ -9,7 +9,7 @@
 
 void HeartController::onTriggerEnter(const engine::Contact& contact) {
     if (!contact.compareTag("player") || !ig) return;   // pickups count during a pause too
-    if (ig->pc) ig->pc->getHp(id.giveExp);
+    if (ig->pc) ig->pc->getHp(id.giveExp * ig->boosts.healRate);
     gameObject().setActive(false);
     if (engine::GameObject* fx = Pool::getRest(ig->hDrawParticles)) fx->setActive(true);   // plays where it stands
     ig->aud(Aud::Name::coin);

@@ -1,6 +1,7 @@
 #include "run/InGameManager.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "data/AudioController.h"
@@ -152,6 +153,7 @@ void InGameManager::awake() {
 void InGameManager::GameStart(int stageNum_, const HeroData& hd) {
     canFind = true;
     obtainGold = 0;
+    goldCarry_ = 0;
     isStop = true;
     stageNum = stageNum_;
     curExp = 0;
@@ -165,14 +167,16 @@ void InGameManager::GameStart(int stageNum_, const HeroData& hd) {
     for (ItemData& r : DB::ins->itemDatas) itemDatas.push_back(&r);
 
     const HeroAniData* look = findByName(DB::ins->heroAniDatas, hd.name);
-    if (pc) pc->setting(this, hd.clone(), lookController(*this, look));
+    HeroData record = hd.clone();
+    const UniqueSKillData* unique = findByName(DB::ins->uniqueSkillDatas, hd.uniqueSkillName);
+    uqd = unique ? unique->clone() : UniqueSKillData{};
+    boosts = RunBoosts::apply(record, uqd, BoostAmounts::of(*DB::ins, hd.name));
+    if (pc) pc->setting(this, record, lookController(*this, look));
 
     asd.clear();
     usd.clear();
     asd.reserve(DB::ins->autoSkillDatas.size());
     usd.reserve(DB::ins->upgradeSkillDatas.size());
-    const UniqueSKillData* unique = findByName(DB::ins->uniqueSkillDatas, hd.uniqueSkillName);
-    uqd = unique ? unique->clone() : UniqueSKillData{};
     // What the screen shows of the run starts fresh with it: no kills of the last run, an empty
     // skill bar. The clock itself starts with the mission, at the end of the start sequence.
     score = Score(Score::Type::Time, stageNum);
@@ -235,7 +239,29 @@ void InGameManager::gameOver() {
     if (go) go->gameOver(*this);
 }
 
-void InGameManager::getGold(float gold) { obtainGold += gold; }
+void InGameManager::getGold(float gold) {
+    if (boosts.goldRate == 1) {
+        obtainGold += gold;
+        return;
+    }
+    // Gold stays in whole coins: what the gold rate adds past them waits for the next kill.
+    goldCarry_ += gold * boosts.goldRate;
+    const float whole = std::floor(goldCarry_);
+    obtainGold += whole;
+    goldCarry_ -= whole;
+}
+
+namespace {
+constexpr float kRevivalShare = 0.25f;   // of the full hit points a revival stands up with
+}
+
+bool InGameManager::revive() {
+    if (boosts.revivals <= 0 || !pc) return false;
+    --boosts.revivals;
+    // Up at a quarter of the hit points, from wherever the fall left them: a second chance, not a second run.
+    pc->getHp(kRevivalShare * pc->maxHd.hp - pc->curHd.hp);
+    return true;
+}
 
 void InGameManager::aud(Aud::Name name) {
     const engine::AudioClip* clip = nullptr;

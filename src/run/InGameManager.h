@@ -18,6 +18,7 @@
 #include "data/UnitData.h"
 #include "engine/core/Component.h"
 #include "engine/sequence/Routine.h"
+#include "run/Boosts.h"
 #include "run/Score.h"
 
 namespace engine {
@@ -101,6 +102,7 @@ public:
     engine::GameObject* title = nullptr;              // shown at run start; switches itself off
     GameOverController* go = nullptr;                 // the results screen
     float obtainGold = 0;                             // gold collected in this run
+    RunBoosts boosts;                                 // the lasting upgrades' part of this run
     float targetExp = 0;                              // where the experience bar eases to
     /// Resolves a look record's sprite name (cards' pictures, pickups); set by the scene.
     std::function<const engine::Sprite*(const std::string&)> findSprite;
@@ -113,7 +115,9 @@ public:
     // Run lifecycle
     void GameStart(int stageNum, const HeroData& hd);  // starts a run with the authored hero record
     void gameOver();                                  // pause, show the results panel, hand the run to `go`
-    void getGold(float gold);                         // obtainGold += gold
+    void getGold(float gold);                         // obtainGold += gold (x the gold upgrade)
+    /// A fall the run's revivals catch: one is used and the hero stands up at half its hit points.
+    bool revive();
     void aud(Aud::Name name);                         // a sound effect from the sound players
     void play(const engine::AudioClip* clip, float volume);   // any clip, from the same players
     engine::GameObject* skillRoot(AutoSkillData::Name name) const;        // null when the skill has none
@@ -169,4 +173,5 @@ private:
     std::string cardText_;                            // showCards' scratch
     engine::RoutineHandle starting_;                  // the start sequence while it plays
     bool offerOpen_ = false;                          // an offer is shown and not yet picked
+    float goldCarry_ = 0;                             // getGold's part of a coin not paid yet
 };

@@ -249,6 +249,30 @@ void textsAndFonts(DB& db, const std::string& dir) {
     }
 }
 
+/// The shop's upgrades and the heroes' mastery: each with its three-language effect text, a
+/// level's amount and, for an upgrade, its prices, which rise level by level.
+void progress(DB& db, const std::string& dir) {
+    table(dir, "upgradeDatas", db.upgradeDatas, [](Row& r, UpgradeData& u) {
+        r.req("name", u.name);
+        r.req("displayName", u.displayName);
+        r.req("sprite", u.sprite);
+        r.req("effect", u.effect);
+        r.req("step", u.step, 0.0f, 100.0f);
+        r.req("prices", u.prices);
+        if (u.prices.empty()) r.fail("prices", "expected a price a level");
+        for (std::size_t i = 0; i < u.prices.size(); ++i)
+            if (u.prices[i] <= 0 || (i > 0 && u.prices[i] <= u.prices[i - 1]))
+                r.fail("prices", "expected prices above 0 that rise level by level");
+    });
+    table(dir, "masteryDatas", db.masteryDatas, [](Row& r, MasteryData& m) {
+        r.req("name", m.name);
+        r.req("kind", m.kind);
+        r.req("step", m.step, 0.0f, 100.0f);
+        r.req("maxLevel", m.maxLevel, 0, 1000);
+        r.req("effect", m.effect);
+    });
+}
+
 }  // namespace
 
 void load(DB& db, const std::string& dir) {
@@ -261,6 +285,7 @@ void load(DB& db, const std::string& dir) {
     skills(db, dir);
     looks(db, dir);
     textsAndFonts(db, dir);
+    progress(db, dir);
     checkLinks(db, dir);
 }
 

@@ -12,6 +12,9 @@
 #include "menus/GameOverController.h"
 #include "menus/OutGameManager.h"
 #include "menus/ScreenManager.h"
+#include "menus/UpgradeShop.h"
+#include "data/Progress.h"
+#include "data/Data.h"
 #include "online/OnlineServices.h"
 #include "online/Ranking.h"
 #include "online/RankingSloat.h"
@@ -47,7 +50,7 @@ TEST(MenuSceneBuild, EveryReferenceIsWiredAndTheMenuShowsFirst) {
     for (const auto& f : og.sm->fieldRefs()) EXPECT_NE(f.get(), nullptr) << "ScreenManager." << f.name;
     EXPECT_EQ(og.heroSloats.size(), 4u);
     EXPECT_EQ(og.statTexts.size(), 6u);
-    EXPECT_EQ(og.cards.size(), 4u);
+    EXPECT_EQ(og.cards.size(), 5u);   // 1 roster, 2 leaderboard, 3 start, 4 upgrades
     EXPECT_TRUE(og.outGamePanel->activeInHierarchy());
     EXPECT_FALSE(og.inGamePanel->activeInHierarchy());
     EXPECT_FALSE(og.loadingPanel->activeInHierarchy());
@@ -122,6 +125,98 @@ TEST(MenuSceneBuild, TheStartCardFadesIntoTheRunAndTheConfirmButtonBackToTheMenu
     EXPECT_FLOAT_EQ(s.run.ig->curExp, 0);
     EXPECT_FLOAT_EQ(s.run.ig->targetExp, 0);
     EXPECT_LE(s.run.ig->score.time, 2);   // a fresh clock: the run began with the tap, 3.5 s ago
+}
+
+TEST(MenuSceneBuild, TheUpgradesCardOpensTheShopWhoseButtonsBuyAndRefund) {
+    MenuScene_ s([](DB& db) {
+        UpgradeData u;
+        u.name = Boost::Kind::attack;
+        u.sprite = "ui_gold";
+        u.step = 0.05f;
+        u.prices = {100, 300};
+        u.displayName = std::make_shared<TransString>(TransString{"Might", "攻撃", "공격", {}});
+        u.effect = std::make_shared<TransString>(TransString{"Attack +{}%", "攻撃力 +{}%", "공격력 +{}%", {}});
+        db.upgradeDatas = {u};
+        db.userData->gold = 350;
+    });
+    s.run.advance(2.1);
+    OutGameManager& og = *s.og;
+    og.touchCard(4);   // card 4 has its own operation: the number opens nothing
+    s.run.advance(0.5);
+    EXPECT_TRUE(og.MenuPanel->activeInHierarchy());
+    tap(s.run, *og.cards[4]);
+    s.run.advance(0.5);
+    ASSERT_TRUE(og.UpgradePanel->activeInHierarchy());
+    EXPECT_FALSE(og.MenuPanel->activeInHierarchy());
+    UpgradeShop& shop = *og.UpgradePanel->getComponent<UpgradeShop>();
+    ASSERT_EQ(shop.cards.size(), 1u);
+    const UpgradeShop::Card& c = shop.cards[0];
+    EXPECT_EQ(c.name->text, "Might");
+    EXPECT_EQ(c.level->text, "Lv 0/2");
+    EXPECT_EQ(c.next->text, "next: Attack +5%");
+    EXPECT_EQ(c.price->text, "100");
+
+    tap(s.run, c.button->gameObject());
+    EXPECT_EQ(c.level->text, "Lv 1/2");
+    EXPECT_EQ(c.now->text, "Attack +5%");
+    EXPECT_EQ(c.price->text, "300");
+    EXPECT_EQ(og.gold->getComponentInChildren<engine::Text>(true)->text, "250");
+    EXPECT_EQ(c.button->color, shop.dimmed) << "300 is more than the 250 left";
+    tap(s.run, c.button->gameObject());
+    EXPECT_EQ(s.run.db->userData->gold, 250) << "too little gold: nothing bought";
+    EXPECT_EQ(UserData::fromJson(*engine::Base64::decode(*engine::Files::readText(Data::path(Data::What::UserData))))->gold,
+              250);
+    EXPECT_EQ(Progress::load(*s.run.db->userData)->level(Boost::Kind::attack), 1);
+
+    // The refund gives everything back.
+    EXPECT_EQ(shop.refundText->text, "returns 100 gold");
+    const engine::GameObject* refund = nullptr;
+    for (const engine::GameObject* o : og.UpgradePanel->children())
+        if (o->name() == "Refund") refund = o;
+    ASSERT_NE(refund, nullptr);
+    tap(s.run, *refund);
+    EXPECT_EQ(s.run.db->userData->gold, 350);
+    EXPECT_EQ(c.level->text, "Lv 0/2");
+
+    s.run.input.keyDown(engine::Key::Escape);   // the back key leaves it like the other panels
+    s.run.advance(1.0 / 60);
+    s.run.input.keyUp(engine::Key::Escape);
+    s.run.advance(1.0 / 60);
+    EXPECT_FALSE(og.UpgradePanel->activeInHierarchy());
+    EXPECT_TRUE(og.MenuPanel->activeInHierarchy());
+}
+
+TEST(MenuSceneBuild, MasteryShowsOnTheSlotsAndInTheHeroInfo) {
+    MenuScene_ s([](DB& db) {
+        auto effect = std::make_shared<TransString>(TransString{"Attack +{}%", "攻撃力 +{}%", "공격력 +{}%", {}});
+        for (auto hero : {HeroData::Name::Warrior, HeroData::Name::Thief}) {
+            MasteryData m;
+            m.name = hero;
+            m.kind = Boost::Kind::attack;
+            m.step = 0.02f;
+            m.maxLevel = 5;
+            m.effect = effect;
+            db.masteryDatas.push_back(m);
+        }
+        db.userData->heroSavers = {{HeroData::Name::Warrior, 2300}, {HeroData::Name::Thief, 999}};
+    });
+    s.run.advance(2.1);
+    OutGameManager& og = *s.og;
+    og.touchCard(1);
+    s.run.advance(1);
+    ASSERT_GE(og.masteryTexts.size(), 2u);
+    EXPECT_TRUE(og.masteryTexts[0]->gameObject().activeInHierarchy());
+    EXPECT_EQ(og.masteryTexts[0]->text, "Mastery 2");
+    EXPECT_FALSE(og.masteryTexts[1]->gameObject().activeSelf()) << "999 proficiency is no level yet";
+    EXPECT_EQ(og.masteryText->text, "Mastery 2");
+    EXPECT_EQ(og.masteryBonusText->text, "Attack +4%\nnext at 3000 proficiency");
+    og.getHeroInfo(1);
+    EXPECT_EQ(og.masteryText->text, "Mastery 0");
+    EXPECT_EQ(og.masteryBonusText->text, "each level: Attack +2%\nnext at 1000 proficiency");
+    s.run.db->userData->heroSavers[0].proficiency = 9000;
+    og.getHeroInfo(0);
+    EXPECT_EQ(og.masteryText->text, "Mastery 5") << "held at its top";
+    EXPECT_EQ(og.masteryBonusText->text, "Attack +10%\ntop level");
 }
 
 /// What the run's screen shows of a run: the counters, the clock, the gauges, the stick and the

@@ -28,7 +28,7 @@ protected:
         copyHardHittingAssets(dir);
         // A prepared save: a Warrior and exactly the Thief's price in gold, never launched.
         engine::Files::writeAtomic((dir / "dataUserDatatxt").string(),
-                                   engine::Base64::encode(R"({"heroSavers":[{"heroName":0,"proficiency":0.0}],"gold":1000.0})"));
+                                   engine::Base64::encode(R"({"heroSavers":[{"heroName":0,"proficiency":0.0}],"gold":80000.0})"));
 
         std::ostringstream s;
         auto dumpAt = [&](double t, const std::string& name) {
@@ -37,7 +37,7 @@ protected:
         dumpAt(1.9, "loading");
         dumpAt(2.2, "settings");
         s << "at 2.5 tap 960 105\n";          // the settings' close button
-        s << "at 3 tap 480 420\n";            // the roster card
+        s << "at 3 tap 300 420\n";            // the roster card
         dumpAt(3.2, "spinning");
         s << "at 4 tap 820 740\n";            // the Thief's slot
         dumpAt(4.5, "info");
@@ -47,7 +47,7 @@ protected:
         dumpAt(6.5, "chosen");
         s << "at 7 key escape\n";             // back to the menu panel
         dumpAt(7.5, "menu");
-        s << "at 8 tap 1440 420\n";           // the start card
+        s << "at 8 tap 1620 420\n";           // the start card
         dumpAt(8.5, "fading");
         s << "at 11.5 tap 1500 800\n";        // the tutorial
         for (int i = 0; i < 120; ++i) {       // the results' confirm button, pressed until it takes
@@ -106,7 +106,7 @@ TEST_F(MenuWalk, BuyingWithExactlyThePriceThenChoosing) {
     EXPECT_EQ(spinning["menu"]["panel"], "MenuPanel");   // the card is still turning
     EXPECT_EQ(info["menu"]["panel"], "CharactorPanel");
     EXPECT_EQ(info["menu"]["heroNum"], 1);
-    EXPECT_EQ(info["menu"]["heroInfo"]["button"]["text"], "1000");
+    EXPECT_EQ(info["menu"]["heroInfo"]["button"]["text"], "80000");
     EXPECT_TRUE(info["menu"]["heroInfo"]["priceIcon"].get<bool>());
     EXPECT_EQ(info["ui"]["OutGameManager.HeroNameText"]["text"], "Thief");
 

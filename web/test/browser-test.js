@@ -34,8 +34,8 @@ const kPause = toPage(1842, 972);            // the pause button, top right
 const kStick = toPage(300, 300);             // where the stick rests
 const kCard1 = toPage(1018.8, 500.9);        // the middle card of an offer
 const kTutorialTap = toPage(960, 700);
-const kRankingCard = toPage(960, 420);       // the menu's middle card
-const kStartCard = toPage(1440, 420);        // the menu's right card
+const kRankingCard = toPage(1180, 420);      // the menu's third card
+const kStartCard = toPage(1620, 420);        // the menu's fourth card
 const kSettingsClose = toPage(960, 105);     // Close on the settings the first start shows
 
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));

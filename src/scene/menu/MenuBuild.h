@@ -1,6 +1,6 @@
 #pragma once
 // The menu side's builders, one job each, called by MenuScene::build: the screen cover and the
-// touch dots, the menu's panels (main, roster, leaderboard, settings, loading) and the results
+// touch dots, the menu's panels (main, roster, upgrades, leaderboard, settings, loading) and the results
 // panel's contents. Each places from its own section of the layout file through its own kit.
 #include <string>
 
@@ -10,6 +10,7 @@ class DB;
 class GameOverController;
 class InGameManager;
 class OutGameManager;
+class RunArt;
 class ScreenManager;
 class PadFocus;
 class SettingsControls;
@@ -35,6 +36,10 @@ GameObject& rosterPanel(kit::SceneKit& k, GameObject& canvas, OutGameManager& og
 GameObject& rankingPanel(kit::SceneKit& k, GameObject& canvas, OutGameManager& og,
                          online::OnlineServices& services);                                // "ranking"
 GameObject& settingsPanel(kit::SceneKit& k, GameObject& canvas, OutGameManager& og);      // "settings"
+/// The upgrades panel with its UpgradeShop; an upgrade whose picture the art lacks is a
+/// ContentError naming its row ("upgrades").
+GameObject& upgradePanel(kit::SceneKit& k, GameObject& canvas, OutGameManager& og, const RunArt& art,
+                         const std::string& assetsDir);
 /// The settings box's desktop rows (SettingsRows.cpp), answered by the controls it adds to `box`.
 SettingsControls& desktopSettings(kit::SceneKit& k, GameObject& box);
 void volumeRows(kit::SceneKit& k, GameObject& box, SettingsControls& c);   // master, music, effects

@@ -25,7 +25,7 @@ void MenuControls::back() {
     if (!og || !shown(og->outGamePanel)) return;
     if (settings && settings->waiting()) return;   // that press gave up the wait for a key
     if (shown(og->settingPanel)) og->exitSetting();
-    else if (shown(og->CharactorPanel) || shown(og->RankingPanel)) og->showPanel(og->MenuPanel);
+    else if (shown(og->CharactorPanel) || shown(og->RankingPanel) || shown(og->UpgradePanel)) og->showPanel(og->MenuPanel);
 }
 
 void MenuControls::confirm() {

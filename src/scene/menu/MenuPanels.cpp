@@ -1,4 +1,4 @@
-// The menu's main panel with its three cards, the gold, the loading cover, the settings, the
+// The menu's main panel with its four cards, the gold, the loading cover, the settings, the
 // leaderboard, the screen cover with its touch dots, and the gamepad's focus frame.
 #include "data/DB.h"
 #include "data/EnumNames.h"
@@ -53,10 +53,9 @@ GameObject& currency(kit::SceneKit& k, GameObject& canvas, const char* name, con
 namespace {
 
 /// A menu card: child 0 its picture (the roster card's shows the chosen hero), then its label.
-GameObject& card(kit::SceneKit& k, GameObject& panel, OutGameManager& og, int n, const char* element,
-                 std::string_view picture, std::string_view words) {
-    GameObject& c = k.button(panel, element, element, "card", k.colour("menuCard"), og, "touchCard",
-                             engine::OpArg::integer(n));
+GameObject& card(kit::SceneKit& k, GameObject& panel, OutGameManager& og, const char* operation, engine::OpArg arg,
+                 const char* element, std::string_view picture, std::string_view words) {
+    GameObject& c = k.button(panel, element, element, "card", k.colour("menuCard"), og, operation, arg);
     engine::Image& p = k.image(k.placed("Picture", c, "cardPicture"), k.colour("white"));
     if (!picture.empty()) p.sprite = k.sprite(picture);
     k.words(k.placed("Label", c, "cardLabel"), "menuCard", words);
@@ -70,10 +69,14 @@ GameObject& mainPanel(kit::SceneKit& k, GameObject& canvas, OutGameManager& og) 
     k.image(p, k.colour("menuBack"), {}, true);
     k.text(k.placed("Title", p, "title"), "menuTitle", "Hordeline").color = k.colour("menuTitle");
     labelled(k, p, "Settings", "settingsButton", og, "enterSetting", {}, "settings");
-    og.cards = {nullptr,   // card numbers start at 1
-                &card(k, p, og, 1, "cardRoster", {}, "heroes"),
-                &card(k, p, og, 2, "cardRanking", "rankingCard", "ranking"),
-                &card(k, p, og, 3, "cardStart", "startCard", "start")};
+    auto touch = [](int n) { return engine::OpArg::integer(n); };
+    GameObject& roster = card(k, p, og, "touchCard", touch(1), "cardRoster", {}, "heroes");
+    GameObject& upgrades = card(k, p, og, "touchUpgrades", {}, "cardUpgrades", "upgradesCard", "upgrades");
+    og.cards = {nullptr,   // card numbers start at 1; the upgrades card turns as card 4
+                &roster,
+                &card(k, p, og, "touchCard", touch(2), "cardRanking", "rankingCard", "ranking"),
+                &card(k, p, og, "touchCard", touch(3), "cardStart", "startCard", "start"),
+                &upgrades};
     return p;
 }
 

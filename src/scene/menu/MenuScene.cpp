@@ -38,8 +38,9 @@ namespace {
 json menuDump(const OutGameManager& og) {
     json active = nullptr;
     const char* names[] = {"MenuPanel", "CharactorPanel", "modeSelPanel", "inGamePanel", "RankingPanel"};
-    for (std::size_t i = 0; i < og.panels.size() && i < 5; ++i)
+    for (std::size_t i = 0; i < og.panels.size() && i < std::size(names); ++i)
         if (og.panels[i] && og.panels[i]->activeSelf()) active = names[i];
+    if (og.UpgradePanel && og.UpgradePanel->activeSelf()) active = "UpgradePanel";
     json info = nullptr;
     if (const HeroData* hd = og.shownHero()) {
         info = {{"hero", enumName(hd->name)}, {"price", hd->price}};
@@ -141,7 +142,7 @@ OutGameManager& build(engine::World& w, DB& db, InGameManager& ig, online::Onlin
 
     // The menu's canvas: the panel set, the gold over all of it, the overlays last so they lie on top.
     kit::SceneKit menu = kitFor("menu"), roster = kitFor("roster"), ranking = kitFor("ranking"),
-                  settings = kitFor("settings"), results = kitFor("results");
+                  settings = kitFor("settings"), results = kitFor("results"), upgrades = kitFor("upgrades");
     GameObject& canvas = menu.object("MenuCanvas", nullptr, false);
     canvas.addComponent<engine::Canvas>().sortingOrder = 20;
     og.outGamePanel = &canvas;
@@ -149,6 +150,7 @@ OutGameManager& build(engine::World& w, DB& db, InGameManager& ig, online::Onlin
     og.MenuPanel = &build_::mainPanel(menu, canvas, og);
     og.CharactorPanel = &build_::rosterPanel(roster, canvas, og, db);
     og.RankingPanel = &build_::rankingPanel(ranking, canvas, og, services);
+    og.UpgradePanel = &build_::upgradePanel(upgrades, canvas, og, art, assetsDir);
     og.modeSelPanel = &menu.placed("ModeSelPanel", canvas, "fullScreen", false);   // one stage: nothing to choose
     og.gold = &build_::currency(menu, canvas, "gold", "gold", 0);
     og.emerald = &build_::currency(menu, canvas, "emerald", "emerald", db.userData ? db.userData->emerald : 0);

@@ -1,9 +1,9 @@
 #pragma once
 // The game around the run as authored: the screen cover and touch dots (ScreenManager), the
-// menu's canvas with its panel set (main panel with the three cards, hero roster and info,
-// leaderboard, an empty mode panel), the settings and the loading cover, the results in the
+// menu's canvas with its panel set (main panel with the four cards, hero roster and info,
+// leaderboard, an empty mode panel) and the upgrades panel, the settings and the loading cover, the results in the
 // run's results panel, and the menu manager wired to all of it with the music source on its
-// object. Places, colours and font sizes come from the "screen", "menu", "roster", "settings",
+// object. Places, colours and font sizes come from the "screen", "menu", "roster", "upgrades", "settings",
 // "ranking" and "results" sections of assets/scene/ui.json.
 #include <string>
 

@@ -16,6 +16,9 @@ void slots(kit::SceneKit& k, GameObject& panel, OutGameManager& og) {
         k.bind(slot, og, "getHeroInfo", engine::OpArg::integer(i));
         k.image(k.placed("Portrait", slot, "portrait"), k.colour("white"));   // child 0
         k.text(k.placed("Name", slot, "slotName"), "slotName", std::string(enumName(static_cast<HeroData::Name>(i))));
+        engine::Text& mastery = k.text(k.placed("Mastery", slot, "slotMastery", false), "slotMastery", "");
+        mastery.color = k.colour("mastery");
+        og.masteryTexts.push_back(&mastery);
         og.heroSloats.push_back(&slot);
     });
     og.sellectedLineOb = &k.placed("Marker", panel, "marker");
@@ -67,6 +70,15 @@ void heroInfo(kit::SceneKit& k, GameObject& panel, OutGameManager& og, const DB&
                     statLine(k, info, 3, statName(db, StatData::Name::hp)),
                     statLine(k, info, 4, statName(db, StatData::Name::speed)),
                     proficiencyRow(k, info)};
+    og.masteryText = &k.text(k.placed("Mastery", info, "masteryTitle"), "skillName", "", engine::TextAlign::MiddleRight);
+    og.masteryText->color = k.colour("mastery");
+    og.masteryBonusText =
+        &k.text(k.placed("MasteryBonus", info, "masteryBonus"), "masteryLine", "", engine::TextAlign::UpperRight);
+    auto wording = [&k](const char* key) { return std::make_shared<TransString>(k.wording(key)); };
+    og.masteryWords = wording("mastery");
+    og.masteryEachWords = wording("masteryEach");
+    og.masteryNextWords = wording("masteryNext");
+    og.masteryTopWords = wording("masteryTop");
     // The select button: child 0 its label, child 1 the price icon.
     og.sellectBtn = &labelled(k, info, "Select", "select", og, "sellectCharactor", {}, "select");
     k.image(k.placed("PriceIcon", *og.sellectBtn, "priceIcon", false), k.colour("white"), "gold");
