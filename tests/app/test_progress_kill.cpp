@@ -131,7 +131,9 @@ TEST(ProgressUnderKill, EveryKillLosesNothingAndDuplicatesNothing) {
     const int wanted = kills();
     int killed = 0, torn = 0, unsettled = 0, lost = 0, noted = 0, attempts = 0;
     while (killed < wanted && attempts++ < wanted * 4) {
-        const pid_t pid = start(data, script, "12");
+        // A session that does not end by itself, so a kill timed from the first session always
+        // lands: a busy machine puts it earlier in the purchases, a quiet one after them.
+        const pid_t pid = start(data, script, "600");
         std::this_thread::sleep_for(std::chrono::duration<double>(when(rng)));
         ::kill(pid, SIGKILL);
         if (!WIFSIGNALED(finish(pid))) continue;   // it ended before the kill: not counted
