@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "data/SkillData.h"   // the owned skills are a default argument: a complete type
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 
@@ -22,8 +23,6 @@ class World;
 class Handler;
 class InGameManager;
 class OutGameManager;
-struct SkillData;
-struct AutoSkillData;
 
 class Autoplay : public engine::Component {
 public:
