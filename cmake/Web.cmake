@@ -43,7 +43,7 @@ function(hordeline_web_targets)
   set_target_properties(hordeline PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY "${HORDELINE_WEB_SITE}")
   target_link_options(hordeline PRIVATE
     -sENVIRONMENT=web -sFORCE_FILESYSTEM=1 -lidbfs.js
-    "-sEXPORTED_FUNCTIONS=_main,_engine_dump,_engine_hidden,_engine_back,_engine_playing,_SDL_IsTextInputActive,_free"
+    "-sEXPORTED_FUNCTIONS=_main,_engine_dump,_engine_hidden,_engine_back,_engine_playing,_engine_leaves_full_screen,_SDL_IsTextInputActive,_free"
     "-sEXPORTED_RUNTIME_METHODS=UTF8ToString"
     "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/pre.js"
     ${page_files})
