@@ -37,8 +37,13 @@ list(APPEND ENGINE_SOURCES ${web_sources})
 function(hordeline_web_targets)
   # SHELL: keeps each pair whole; CMake would fold the repeated flag into one.
   set(page_files "")
+  set(packed_files "")
   foreach(pack ${HORDELINE_WEB_PACK})
     list(APPEND page_files "SHELL:--preload-file ${pack}")
+    # A changed table or picture packs the .data again: the link depends on every packed file.
+    string(REGEX REPLACE "@.*$" "" packed "${pack}")
+    file(GLOB_RECURSE pack_files CONFIGURE_DEPENDS "${packed}/*")
+    list(APPEND packed_files ${pack_files})
   endforeach()
   set_target_properties(hordeline PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY "${HORDELINE_WEB_SITE}")
   target_link_options(hordeline PRIVATE
@@ -48,7 +53,7 @@ function(hordeline_web_targets)
     "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/pre.js"
     ${page_files})
   set_property(TARGET hordeline APPEND PROPERTY LINK_DEPENDS "${CMAKE_SOURCE_DIR}/web/pre.js"
-                                                            "${CMAKE_SOURCE_DIR}/web/library.js")
+                                                            "${CMAKE_SOURCE_DIR}/web/library.js" ${packed_files})
 
   add_executable(hordeline_node app/main.cpp)
   target_link_libraries(hordeline_node PRIVATE hordeline_game hordeline_warnings)

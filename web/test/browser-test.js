@@ -42,9 +42,10 @@ const kCard1 = toPage(1018.8, 500.9);        // the middle card of an offer
 const kTutorialTap = toPage(960, 700);
 const kRankingCard = toPage(1180, 420);      // the menu's third card
 const kStartCard = toPage(1620, 420);        // the menu's fourth card
-const kSettingsClose = toPage(960, 105);     // Close on the settings the first start shows
-const kVibrationSwitch = toPage(790, 255);    // the settings' "Vibrate on hits"
-const kLeaveFullScreenSwitch = toPage(790, 175);   // and the page's "Exit full screen in menu"
+const kSettingsClose = toPage(960, 56);      // Close on the settings the first start shows
+const kVibrationSwitch = toPage(790, 270);    // the settings' "Vibrate on hits"
+const kLeaveFullScreenSwitch = toPage(790, 192);   // and the page's "Exit full screen in menu"
+const kLanguageButtons = [toPage(235, 820), toPage(510, 820), toPage(785, 820)];   // English, 日本語, 한국어
 
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
@@ -123,6 +124,7 @@ async function runToMenu(browser, url, taps) {
     await page.goto(url, { waitUntil: 'load' });
     await waitFor(page, 'the settings', (d) => d.menu.settings && d.time > 2.2 && !d.menu.loading);
     for (const at of taps) { await fingers.tap(1, at); await sleep(200); }
+    const settings = (await dump(page)).settings;
     await startRun(page, fingers);
     for (const end = Date.now() + 30000; Date.now() < end; await sleep(300)) {
       const d = await runOn(page, fingers);
@@ -134,7 +136,8 @@ async function runToMenu(browser, url, taps) {
     await page.evaluate(() => { Module._engine_playing = () => 0; });
     for (const end = Date.now() + 5000; await page.evaluate(() => phone.playing) && Date.now() < end;) await sleep(100);
     assert.ok(!(await page.evaluate(() => phone.playing)), 'the page saw the menu come back');
-    return { asked: await page.evaluate(() => window.phoneCalls), full: await page.evaluate(() => !!document.fullscreenElement) };
+    return { settings, asked: await page.evaluate(() => window.phoneCalls),
+             full: await page.evaluate(() => !!document.fullscreenElement) };
   } finally {
     await context.close();
   }
@@ -832,15 +835,35 @@ async function main() {
     });
 
     await check('by default full screen stays on in the menu and a hit buzzes', async () => {
-      const { asked, full } = await runToMenu(browser, url, []);
+      const { settings, asked, full } = await runToMenu(browser, url, []);
+      assert.deepStrictEqual([settings.vibration, settings.leaveFullScreenInMenu], [true, false], 'the defaults');
       assert.ok(!asked.includes('exit fullscreen') && full, `still full screen: ${asked}`);
       assert.ok(asked.includes('vibrate 40'), `a buzz: ${asked}`);
     });
 
     await check('set so, the page leaves full screen in the menu, and vibration off buzzes no hit', async () => {
-      const { asked, full } = await runToMenu(browser, url, [kVibrationSwitch, kLeaveFullScreenSwitch]);
+      const { settings, asked, full } = await runToMenu(browser, url, [kVibrationSwitch, kLeaveFullScreenSwitch]);
+      assert.deepStrictEqual([settings.vibration, settings.leaveFullScreenInMenu], [false, true], 'both switched');
       assert.ok(asked.includes('exit fullscreen') && !full, `full screen left: ${asked}`);
       assert.ok(!asked.some((a) => a.startsWith('vibrate')), `no buzz: ${asked}`);
+    });
+
+    await check('the page\'s settings in Japanese and Korean', async () => {
+      const context = await browser.createBrowserContext();
+      try {
+        const { page: shown } = await openPage(context);
+        const shownFingers = new Fingers(await shown.target().createCDPSession());
+        await shown.goto(url, { waitUntil: 'load' });
+        await waitFor(shown, 'the settings', (d) => d.menu.settings && d.time > 2.2 && !d.menu.loading);
+        for (const [language, name] of [[1, 'ja'], [2, 'ko']]) {
+          await shownFingers.tap(1, kLanguageButtons[language]);
+          await waitFor(shown, 'the language', (d) => d.userData.curCountry === language, 5000);
+          await sleep(300);
+          await shown.screenshot({ path: path.join(kShots, `web-settings-${name}.png`) });
+        }
+      } finally {
+        await context.close();
+      }
     });
 
     // The first login of a new player is refused (401) before the registration: that is the chain.
