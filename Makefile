@@ -27,7 +27,7 @@ test: deps
 	@cmake --build $(TEST_BUILD) -j $(JOBS)
 	@bash scripts/run-tests $(TEST_BUILD) $(JOBS)
 	@ASAN_OPTIONS=detect_leaks=0 python3 scripts/attack --brief $(TEST_BUILD)/backend/hordeline-backend 2
-	@ASAN_OPTIONS=detect_leaks=0 bash scripts/test-tls $(TEST_BUILD)/backend/hordeline-backend
+	@ASAN_OPTIONS=detect_leaks=0 bash scripts/test-tls $(TEST_BUILD)/backend/hordeline-backend $(TEST_BUILD)/hordeline
 	@bash scripts/test-postgres $(TEST_BUILD)
 	@$(MAKE) --no-print-directory fuzzers
 	@bash scripts/fuzz $(FUZZ_BUILD) $(TEST_FUZZ_SECONDS) $(JOBS)

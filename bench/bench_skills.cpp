@@ -3,7 +3,9 @@
 //   BM_SkillStep/N/S   one whole physics step of a run with N followers closing on the hero;
 //                      S = 1 with every skill out at a brisk pace (five slashes every 0.5 s, a
 //                      three-stab sting every second, a fire explosion every 0.6 s, eight
-//                      blades circling), S = 0 with none: ms per step and heap allocations per
+//                      blades circling, a chain of eight strikes and three boomerangs every
+//                      0.5 s, the aura's tick every 0.3 s, three meteors every 0.6 s),
+//                      S = 0 with none: ms per step and heap allocations per
 //                      step once warm. The difference is what the skills cost.
 #include <benchmark/benchmark.h>
 
@@ -61,7 +63,7 @@ void BM_SkillStep(benchmark::State& state) {
         db.monsterDatas[0].cool = 0;
         db.monsterDatas[0].spawnTime = 0;
         db.monsterDatas[0].attackType = MonsterData::AttackType::Follower;
-        // The three automatic skills, the blade circle and a card that does nothing are the only cards.
+        // The automatic skills, the blade circle and a card that does nothing are the only cards.
         std::erase_if(db.upgradeSkillDatas, [](const UpgradeSkillData& u) {
             return u.name != UpgradeSkillData::Name::BladeCircle && u.name != UpgradeSkillData::Name::Empty;
         });
@@ -87,7 +89,7 @@ void BM_SkillStep(benchmark::State& state) {
                     if (u.name == UpgradeSkillData::Name::BladeCircle) return true;
                 return false;
             };
-            while (ig.asd.size() < 3 || !hasBlades()) {
+            while (ig.asd.size() < db.autoSkillDatas.size() || !hasBlades()) {
                 ig.showCards();
                 int k = 0;
                 for (std::size_t i = 0; i < ig.offeredSkills().size(); ++i)
@@ -96,8 +98,15 @@ void BM_SkillStep(benchmark::State& state) {
                 frames(1.1, 1.0f / 60.0f);
             }
             for (AutoSkillData& a : ig.asd) {
-                a.cool = a.name == AutoSkillData::Name::Slash ? 0.5f : a.name == AutoSkillData::Name::Sting ? 1.0f : 0.6f;
-                a.number = a.name == AutoSkillData::Name::Slash ? 5 : 3;
+                using N = AutoSkillData::Name;
+                switch (a.name) {
+                    case N::Slash: a.cool = 0.5f, a.number = 5; break;
+                    case N::Sting: a.cool = 1.0f, a.number = 3; break;
+                    case N::Chain: a.cool = 0.5f, a.number = 8; break;
+                    case N::Boomerang: a.cool = 0.5f, a.number = 3; break;
+                    case N::Aura: a.cool = 0.3f, a.duration = 2.5f; break;
+                    default: a.cool = 0.6f, a.number = 3; break;   // the fire explosion, the meteors
+                }
             }
             // More blades than the card's levels give: the whole ring of eight.
             for (UpgradeSkillData& u : ig.usd)

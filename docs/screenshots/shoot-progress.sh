@@ -3,7 +3,7 @@
 #   bash docs/screenshots/shoot-progress.sh [build/release/hordeline]
 # upgrades-*: the upgrades panel with some levels bought; mastery-*: the roster with the Warrior at
 # mastery 3 and the Thief at 1; upgraded-run-*: the bot's Warrior, every upgrade at its top and
-# mastery 3, at 11:00 of the run clock (past every fresh median) with a level-up offer open.
+# mastery 3, at 9:00 of the run clock (past every fresh median) with a level-up offer open.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 root="$here/../.."
@@ -24,7 +24,7 @@ owned='[{"heroName":0,"proficiency":3200.0},{"heroName":1,"proficiency":1400.0}]
 printf 'at 2.5 call OutGameManager.touchUpgrades\n' > "$tmp/upgrades.txt"
 printf 'at 2.5 call OutGameManager.touchCard 1\n' > "$tmp/roster.txt"
 
-# The bot's run with everything bought: find the game time at which its clock reads 11:00.
+# The bot's run with everything bought: find the game time at which its clock reads 9:00.
 python3 "$root/scripts/progress-files" --top --mastery 3 "$tmp/up"
 python3 - "$game" "$tmp" <<'PY' > "$tmp/when"
 import json, os, shutil, subprocess, sys
@@ -39,7 +39,7 @@ subprocess.run([game, "--headless", "--autoplay", "--hero", "Warrior", "--seed",
                 "--data-dir", f"{d}/data", "--script", f"{d}/s"], capture_output=True, check=True)
 for t in times:
     p = f"{d}/d{t}.json"
-    if os.path.exists(p) and json.load(open(p))["run"]["score"]["time"] >= 660:
+    if os.path.exists(p) and json.load(open(p))["run"]["score"]["time"] >= 540:
         print(t)
         break
 PY
@@ -52,7 +52,7 @@ for lang in 0 1 2; do
     menu_shot "upgrades-$suffix" 3.2 "$tmp/upgrades.txt"
     save "$lang" "$owned" 150000.0
     menu_shot "mastery-$suffix" 3.6 "$tmp/roster.txt"
-    if [ -z "$at" ]; then echo "upgraded-run: the run never reached 11:00; no shot"; continue; fi
+    if [ -z "$at" ]; then echo "upgraded-run: the run never reached 9:00; no shot"; continue; fi
     rm -rf "$tmp/data"
     python3 - "$tmp/upUserDatatxt" "$tmp/dataUserDatatxt" "$lang" <<'PY'
 import base64, json, sys

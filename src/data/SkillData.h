@@ -16,14 +16,14 @@ struct SkillData {
     std::shared_ptr<TransString> explain;              // card text of a skill not yet gained
     float adRate = 0;                                  // a hit removes ad x adRate
     int maxLevel = 0;                                  // no longer offered at this level
-    int number = 1;                                    // slashes, thrusts, blades
+    int number = 1;                                    // slashes, thrusts, blades, strikes, throws, meteors
     Type type{};
 
     virtual ~SkillData() = default;
 };
 
 struct AutoSkillData : SkillData, Icloneable<AutoSkillData> {
-    enum class Name : int { FireExplosion = 0, Slash = 1, Sting = 2 };
+    enum class Name : int { FireExplosion = 0, Slash = 1, Sting = 2, Chain = 3, Boomerang = 4, Aura = 5, Meteor = 6 };
 
     float time = 0;       // the skill's clock; a newly gained copy starts at `cool`
     Name name{};

@@ -12,6 +12,7 @@
 #include "hero/Animation.h"
 #include "hero/PlayerController.h"
 #include "monsters/SpearController.h"
+#include "run/Elites.h"
 #include "run/InGameManager.h"
 
 namespace {
@@ -36,6 +37,8 @@ void MonsterController::setting(InGameManager* ig_, const MonsterData& md_, cons
     curFlipX = flipX = Fliping::X::Right;
     if (turnRedE) stopRoutine(turnRedE);   // an ally taken over while still flashing
     turnRedE = {};
+    if (ig && ig->elites) ig->elites->forget(gameObject());   // an elite's object, back as a plain monster
+    tint = engine::Color::white();
     if (sr) {
         sr->flipX = false;
         sr->color = engine::Color::white();
@@ -74,6 +77,7 @@ void MonsterController::damaged(const UnitData& /*ud*/) {
         return;
     }
     // Death: pay, count, leave the object clean for its next use.
+    if (ig && ig->elites) ig->elites->died(gameObject());
     if (ig) {
         ig->getExp(md.giveExp);
         ig->score.upKill();
@@ -91,7 +95,7 @@ void MonsterController::damaged(const UnitData& /*ud*/) {
 }
 
 engine::Routine MonsterController::turnRed() {
-    engine::Color c = engine::Color::white();
+    engine::Color c = tint;
     // Damage flashes turned down in the settings scale the dip; the timing stays.
     const float scale = currentSettings().damageFlashScale();
     for (int i = 0; i < 10; ++i) {
@@ -101,6 +105,7 @@ engine::Routine MonsterController::turnRed() {
         if (sr) sr->color = c;
         co_await YieldInstructionCache::WaitForSeconds(0.03f);
     }
+    if (sr) sr->color = tint;   // exactly: the steps' sums drift a little
     turnRedE = {};
 }
 

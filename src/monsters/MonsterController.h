@@ -32,6 +32,7 @@ public:
     MonsterData md;                           // this monster's own record; hp falls with each hit
     engine::Animator* ani = nullptr;          // taken on creation
     engine::RoutineHandle turnRedE;           // the red flash running now
+    engine::Color tint = engine::Color::white();   // the colour between flashes (an elite's gold)
 
     /// Takes the record and the look (rc: animation controller) and starts unflipped and untinted.
     void setting(InGameManager* ig, const MonsterData& md, const engine::AnimatorController* rc);

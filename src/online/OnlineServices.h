@@ -16,7 +16,8 @@ namespace online {
 /// How the game goes online: the sign-in settings and the back end to talk to.
 struct OnlineSettings {
     SignInSettings signIn;
-    std::string backendUrl;   // "http://host:port"; empty: the back end runs inside the game
+    std::string backendUrl;   // "http://host:port" or "https://host:port"; empty: the back end runs inside the game
+    std::string backendCaFile;   // PEM CAs trusted beside the system's for an https back end (a self-signed front)
 };
 
 class OnlineServices : public engine::System {
@@ -30,6 +31,7 @@ public:
     /// and the leaderboard work on one machine. Headless without an address: offline, so tests
     /// and bots see the same game every time. Where the platform has no threads, offline.
     /// The device's identity lives beside the save file.
+    /// Throws std::runtime_error when the settings' CA file cannot be used.
     static std::unique_ptr<OnlineServices> fromSettings(const engine::Time& time, const OnlineSettings& settings,
                                                         bool headless);
 

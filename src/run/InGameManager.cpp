@@ -25,6 +25,7 @@
 #include "hero/skills/BladeController.h"
 #include "monsters/ItemController.h"
 #include "monsters/MonsterController.h"
+#include "run/Elites.h"
 #include "run/Kinds.h"
 #include "run/StatChanges.h"
 
@@ -224,6 +225,7 @@ void InGameManager::clearScene() {
         for (GameObject* blade : ring->children()) blade->setActive(false);
     Pool::setFalseAll(itemObs);
     Pool::setFalseAll(undeadObs);
+    if (elites) elites->reset();
 }
 
 void InGameManager::gameOver() {
@@ -262,8 +264,6 @@ bool InGameManager::revive() {
 }
 
 void InGameManager::aud(Aud::Name name) {
-    GameObject* player = Pool::getRest(hitAudioObs);
-    if (!player) return;
     const engine::AudioClip* clip = nullptr;
     float volume = 1;
     switch (name) {
@@ -272,8 +272,24 @@ void InGameManager::aud(Aud::Name name) {
         case Aud::Name::skill: clip = skillAud; break;
         case Aud::Name::hurt: clip = hurtAud; break;
     }
+    play(clip, volume);
+}
+
+void InGameManager::play(const engine::AudioClip* clip, float volume) {
+    GameObject* player = Pool::getRest(hitAudioObs);
+    if (!player) return;
     player->setActive(true);
     if (auto* ac = player->getComponent<AudioController>()) ac->setting(clip, volume);
+}
+
+engine::GameObject* InGameManager::skillRoot(AutoSkillData::Name name) const {
+    const auto i = static_cast<std::size_t>(static_cast<int>(name));
+    return i < skillRoots.size() ? skillRoots[i] : nullptr;
+}
+
+const engine::AudioClip* InGameManager::skillClip(AutoSkillData::Name name) const {
+    const auto i = static_cast<std::size_t>(static_cast<int>(name));
+    return i < skillClips.size() ? skillClips[i] : nullptr;
 }
 
 void InGameManager::stopNShow(GameObject* panel) {
@@ -510,8 +526,7 @@ void InGameManager::sellectCard(int n) {
         AutoSkillData* c = owned(asd, a->name);
         // A level of an owned skill changes its copy only; the blade ring is left as it is laid out.
         if (c) {
-            if (c->stats)
-                for (const StatInSkill& x : *c->stats) StatChanges::applyToSkill(*c, x);
+            raiseSkill(*c);
         } else {
             AutoSkillData copy = a->clone();
             copy.time = copy.cool;   // fires on the first running step
@@ -519,8 +534,8 @@ void InGameManager::sellectCard(int n) {
             c = &asd.back();
             if (const AutoSkillKind* kind = AutoSkills::instance().find(c->name); pc && kind && kind->grant)
                 kind->grant(*pc, *c);
+            c->level += 1;
         }
-        c->level += 1;
     } else {
         auto* u = static_cast<UpgradeSkillData*>(s);
         UpgradeSkillData* c = owned(usd, u->name);
@@ -551,6 +566,20 @@ void InGameManager::sellectCard(int n) {
     /// Experience left over that still fills the bar would otherwise lock every later gain out
     /// for the rest of the run: offer the next level one second after the run resumes.
     if (curExp >= maxExp) invoke("showCards", 2.0f);
+}
+
+void InGameManager::raiseSkill(AutoSkillData& c) {
+    if (c.stats)
+        for (const StatInSkill& x : *c.stats) StatChanges::applyToSkill(c, x);
+    c.level += 1;
+}
+
+const AutoSkillData* InGameManager::raiseLowestSkill() {
+    AutoSkillData* lowest = nullptr;
+    for (AutoSkillData& c : asd)
+        if (c.level < c.maxLevel && (!lowest || c.level < lowest->level)) lowest = &c;
+    if (lowest) raiseSkill(*lowest);
+    return lowest;
 }
 
 engine::Routine InGameManager::cardSpin(int n) {

@@ -31,6 +31,7 @@ struct Sprite;
 class AnimatorController;
 }  // namespace engine
 
+class Elites;
 class GameOverController;
 class PlayerController;
 
@@ -90,6 +91,11 @@ public:
     const engine::AudioClip* HitAud = nullptr;
     const engine::AudioClip* skillAud = nullptr;
     const engine::AudioClip* hurtAud = nullptr;
+    /// By automatic skill number: the object a skill's own parts hang from, and the sound it
+    /// plays at each use (null: the shared skill sound). Set by the scene.
+    std::vector<engine::GameObject*> skillRoots;
+    std::vector<const engine::AudioClip*> skillClips;
+    Elites* elites = nullptr;                         // the elites and their chests; set by the scene
     engine::GameObject* tutorialPanel = nullptr;      // shown at run start while the tutorial is not done
     bool canFind = true;                              // monsters can find the hero (stealth clears it)
     engine::GameObject* gameOverPanel = nullptr;      // results panel
@@ -113,6 +119,9 @@ public:
     /// A fall the run's revivals catch: one is used and the hero stands up at half its hit points.
     bool revive();
     void aud(Aud::Name name);                         // a sound effect from the sound players
+    void play(const engine::AudioClip* clip, float volume);   // any clip, from the same players
+    engine::GameObject* skillRoot(AutoSkillData::Name name) const;        // null when the skill has none
+    const engine::AudioClip* skillClip(AutoSkillData::Name name) const;   // null: the shared skill sound
     void stopNShow(engine::GameObject* panel);        // pause, show panel
     void stopNFade(engine::GameObject* panel);        // resume, hide panel
     void dontstop();                                  // resume
@@ -134,6 +143,9 @@ public:
     /// Experience left over that still fills the bar opens the next offer a second after resuming.
     void sellectCard(int n);
     engine::Routine cardSpin(int n);                  // turns the picked card, then hides the panel
+    /// A chest's reward: the skill of the lowest level below its top goes up one, as a card of it
+    /// would raise it. Null when no skill can rise.
+    const AutoSkillData* raiseLowestSkill();
     const std::vector<SkillData*>& offeredSkills() const { return cardSkills; }
     bool isOfferOpen() const { return offerOpen_; }   // cards shown and not yet picked
 
@@ -150,6 +162,7 @@ public:
 private:
     engine::Routine startSequence();
     engine::Routine spin(engine::GameObject* card, engine::GameObject* panel);
+    void raiseSkill(AutoSkillData& owned);            // the next level of a skill gained
     void setCard(engine::GameObject& card, const SkillData& s, const std::string& text, const std::string& label,
                  const engine::Sprite* picture);
 

@@ -4,6 +4,9 @@
 // `attackType`, pickups by `type`. A behaviour file registers its kind beside its component;
 // docs/architecture.md ("Adding a kind") says what else a new kind needs.
 #include <cstddef>
+#include <functional>
+#include <string>
+#include <string_view>
 
 #include "data/ItemData.h"
 #include "data/KindRegistry.h"
@@ -14,12 +17,21 @@
 
 namespace engine {
 class AnimatorController;
+struct Sprite;
 }
 class InGameManager;
 class ItemController;
 class MonsterController;
 class PlayerController;
 class RunArt;
+
+/// What a skill's own objects are made with when the field is built (scene/run/RunSkills).
+struct SkillStage {
+    engine::World& world;
+    engine::GameObject& hero;
+    std::function<const engine::Sprite*(std::string_view)> sprite;   // the art's sprite by name; null when unknown
+    std::function<engine::GameObject&(const std::string&)> root;     // a new root of the field, on with the field
+};
 
 /// An automatic skill: what its card grants and what it does each time its clock runs out.
 struct AutoSkillKind {
@@ -29,6 +41,13 @@ struct AutoSkillKind {
     void (*grant)(PlayerController& hero, const AutoSkillData& skill) = nullptr;   // newly gained; may be null
     void (*use)(PlayerController& hero, AutoSkillData& skill) = nullptr;           // the clock passed `cool`
     void (*putAway)(PlayerController& hero) = nullptr;   // a new run: stop and forget the last run's records
+    /// Once, as the field is built: parts that move on their own (boomerangs, meteors) on a root
+    /// of the field rather than under the hero; hands back the root, which the run finds again
+    /// by the skill's number (InGameManager::skillRoot). May be null.
+    engine::GameObject* (*parts)(const SkillStage& stage) = nullptr;
+    /// The effect of assets/sounds.json played at each use; none plays the shared "skill".
+    const char* sound = nullptr;
+    float volume = 1;
 };
 
 /// A unique skill: what a full charge sets off.

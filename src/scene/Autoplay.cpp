@@ -23,6 +23,7 @@
 #include "menus/ScreenManager.h"
 #include "monsters/HeartController.h"
 #include "monsters/JewelryController.h"
+#include "run/Elites.h"
 #include "run/InGameManager.h"
 
 namespace {
@@ -91,8 +92,18 @@ void gatherThreats(const std::vector<engine::GameObject*>& objects, float w, eng
     out.resize(n);
 }
 
-int cardRank(const SkillData& s) {
-    if (s.type == SkillData::Type::AutoSkill) return 100 - s.level;   // new skills before levels
+/// A card's worth to the bot. `owned` are the run's skills: an automatic skill already gained is
+/// judged by the level its copy reached, and a new one is worth less than stat cards once the
+/// bot carries `kWeaponsWanted` of them (more weapons each kept low lose to fewer kept high).
+constexpr std::size_t kWeaponsWanted = 4;
+
+int cardRank(const SkillData& s, const std::vector<AutoSkillData>& owned) {
+    if (s.type == SkillData::Type::AutoSkill) {
+        const auto& a = static_cast<const AutoSkillData&>(s);
+        for (const AutoSkillData& c : owned)
+            if (c.name == a.name) return 100 - c.level;
+        return owned.size() < kWeaponsWanted ? 100 - s.level : 75;   // new skills before levels, up to a few
+    }
     const auto* up = dynamic_cast<const UpgradeSkillData*>(&s);
     if (!up) return 0;
     using N = UpgradeSkillData::Name;
@@ -117,7 +128,7 @@ Autoplay& Autoplay::attach(engine::World& world, InGameManager& ig) {
     bot.handler = ig.pc && ig.pc->js ? ig.pc->js->moveMent : nullptr;
     bot.threats_.reserve(ig.monsterObs.size() + ig.spearObs.size());
     bot.active_.reserve(std::max(ig.monsterObs.size(), ig.spearObs.size()));
-    bot.goals_.reserve(ig.itemObs.size());
+    bot.goals_.reserve(ig.itemObs.size() + (ig.elites ? ig.elites->chests.size() : 0));
     bot.pickups_.assign(ig.itemObs.size(), {});
     return bot;
 }
@@ -164,10 +175,10 @@ std::string Autoplay::summary() const {
            whole(ig->obtainGold) + (runOver() ? " over" : " alive");
 }
 
-int Autoplay::pickCard(const std::vector<SkillData*>& offer) {
+int Autoplay::pickCard(const std::vector<SkillData*>& offer, const std::vector<AutoSkillData>& owned) {
     int best = 0, bestRank = -1;
     for (std::size_t i = 0; i < offer.size() && i < 3; ++i) {
-        const int r = offer[i] ? cardRank(*offer[i]) : -1;
+        const int r = offer[i] ? cardRank(*offer[i], owned) : -1;
         if (r > bestRank) {
             bestRank = r;
             best = static_cast<int>(i);
@@ -202,6 +213,10 @@ engine::Vector2 Autoplay::chooseDirection() const {
             goals.push_back({p, 1.0f});
         }
     });
+    // A chest an elite left is worth a detour: it raises a skill.
+    if (ig->elites)
+        for (const engine::GameObject* chest : ig->elites->chests)
+            if (live(chest) && !chest->getComponent<Chest>()->opened) goals.push_back({chest->transform().position().xy(), 10.0f});
 
     std::array<float, kLanes> dx{}, dy{}, c{};
     for (int i = 0; i < kHeadings; ++i) {
@@ -250,7 +265,7 @@ void Autoplay::update() {
         offerSeen_ += world().time().deltaTime;
         if (offerSeen_ >= kOfferPause) {
             offerSeen_ = 0;
-            ig->sellectCard(pickCard(ig->offeredSkills()));
+            ig->sellectCard(pickCard(ig->offeredSkills(), ig->asd));
         }
         return;
     }

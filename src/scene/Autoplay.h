@@ -23,6 +23,7 @@ class Handler;
 class InGameManager;
 class OutGameManager;
 struct SkillData;
+struct AutoSkillData;
 
 class Autoplay : public engine::Component {
 public:
@@ -42,8 +43,9 @@ public:
     /// "autoplay: hero Warrior survived 426 s level 9 kills 223 gold 264 over" ("alive" when cut short).
     std::string summary() const;
     /// The card the bot takes: 0, 1 or 2 of the open offer (automatic skills first, then the
-    /// upgrades that raise damage, then the rest; a card that teaches nothing last).
-    static int pickCard(const std::vector<SkillData*>& offer);
+    /// upgrades that raise damage, then the rest; a card that teaches nothing last). `owned` are
+    /// the run's automatic skills: levels of those, and new ones only while it carries few.
+    static int pickCard(const std::vector<SkillData*>& offer, const std::vector<AutoSkillData>& owned = {});
     /// Where to steer now: the safest of sixteen headings (or standing), judged by how close
     /// the monsters and spears would be along it; length 0 or 1.
     engine::Vector2 chooseDirection() const;

@@ -307,10 +307,12 @@ online::OnlineSettings loadOnline(const std::string& assetsDir) {
     r.req("testUserName", o.signIn.testUserName);
     r.req("testPassword", o.signIn.testPassword);
     r.req("backend", o.backendUrl);
+    r.opt("backendCaFile", o.backendCaFile);
     r.finish();
+    if (!o.backendCaFile.empty() && !o.backendCaFile.starts_with("/")) o.backendCaFile = assetsDir + "/" + o.backendCaFile;
     if (o.signIn.emailDomain.empty()) r.fail("emailDomain", "expected a domain name");
     if (!o.backendUrl.empty() && !o.backendUrl.starts_with("http://") && !o.backendUrl.starts_with("https://"))
-        r.fail("backend", "wants http://HOST:PORT or nothing");
+        r.fail("backend", "wants http://HOST:PORT, https://HOST:PORT or nothing");
     return o;
 }
 

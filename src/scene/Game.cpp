@@ -51,6 +51,7 @@ struct GameOptions {
     bool autoplay = false; // --autoplay: the game plays itself
     std::string assets;    // --assets DIR: content folder (default: the built-in one)
     std::string backend;   // --backend URL: the online back end (default: the settings' or one inside the game)
+    std::string backendCa; // --backend-ca FILE: CAs trusted beside the system's for an https back end
 };
 
 void addGameOptions(engine::CommandLine& cl, GameOptions& g) {
@@ -64,11 +65,13 @@ void addGameOptions(engine::CommandLine& cl, GameOptions& g) {
     cl.addValue("--hero", "NAME", "the hero to play", text(g.hero));
     cl.addSwitch("--autoplay", "the game plays itself", [&g] { g.autoplay = true; });
     cl.addValue("--assets", "DIR", "content folder", text(g.assets));
-    cl.addValue("--backend", "URL", "online back end, e.g. http://127.0.0.1:8080", [&g](std::string_view v) {
-        if (!v.starts_with("http://") && !v.starts_with("https://")) return std::string("wants http://HOST:PORT");
+    cl.addValue("--backend", "URL", "online back end, e.g. http://127.0.0.1:8080 or https://HOST", [&g](std::string_view v) {
+        if (!v.starts_with("http://") && !v.starts_with("https://")) return std::string("wants http://HOST:PORT or https://HOST:PORT");
         g.backend = std::string(v);
         return std::string();
     });
+    cl.addValue("--backend-ca", "FILE", "PEM CA certificates trusted beside the system's for an https back end",
+                text(g.backendCa));
 }
 
 /// Everything the frames use. On the heap: in a browser they run after run() has returned.
@@ -134,7 +137,12 @@ std::string startSession(Session& s, std::optional<engine::Script> script, bool 
         // Headless, recorded and replayed runs stay offline unless --backend names a server, so they repeat exactly.
         online::OnlineSettings onlineSettings = Content::loadOnline(assets);
         if (!s.game.backend.empty()) onlineSettings.backendUrl = s.game.backend;
-        s.online = online::OnlineServices::fromSettings(s.world.time(), onlineSettings, s.opt.headless || repeatable);
+        if (!s.game.backendCa.empty()) onlineSettings.backendCaFile = s.game.backendCa;
+        try {
+            s.online = online::OnlineServices::fromSettings(s.world.time(), onlineSettings, s.opt.headless || repeatable);
+        } catch (const std::runtime_error& e) {
+            return std::string("online: ") + e.what();
+        }
 
         auto [db, ig, og] = build(s.world, *s.online, assets);
         // The game starts in the menu; --hero goes past it into a run with that hero at once.

@@ -162,3 +162,42 @@ TEST(AutoplayHeadless, WithoutATimeLimitTheGameEndsAtGameOverWithTheDump) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Autoplay, LevelsTheSkillsItCarriesAndTakesNewOnesOnlyWhileItCarriesFew) {
+    using N = UpgradeSkillData::Name;
+    using A = AutoSkillData::Name;
+    UpgradeSkillData bul = upgrade(N::BulNumUp), hp = upgrade(N::HpUp);
+    AutoSkillData chain = automatic(1), meteor = automatic(1), slash = automatic(1);
+    chain.name = A::Chain;
+    meteor.name = A::Meteor;
+    slash.name = A::Slash;
+    auto carried = [](std::initializer_list<std::pair<A, int>> skills) {
+        std::vector<AutoSkillData> out;
+        for (auto [name, level] : skills) {
+            AutoSkillData a = automatic(level);
+            a.name = name;
+            out.push_back(a);
+        }
+        return out;
+    };
+    struct Case {
+        const char* label;
+        std::vector<SkillData*> offer;
+        std::vector<AutoSkillData> owned;
+        int pick;
+    };
+    const Case cases[] = {
+        {"a new skill beats a level while it carries few", {&chain, &meteor, &bul}, carried({{A::Meteor, 3}}), 0},
+        {"the lower level of two carried", {&chain, &meteor, &bul}, carried({{A::Meteor, 2}, {A::Chain, 5}}), 1},
+        {"a level beats more targets", {&bul, &chain, &hp}, carried({{A::Chain, 6}}), 1},
+        {"with four carried a fifth loses to stat cards", {&slash, &hp, &bul},
+         carried({{A::Chain, 2}, {A::Meteor, 2}, {A::Aura, 2}, {A::Sting, 2}}), 2},
+        {"but beats nothing else to take", {&slash, &hp, &hp},
+         carried({{A::Chain, 2}, {A::Meteor, 2}, {A::Aura, 2}, {A::Sting, 2}}), 0},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Autoplay::pickCard(c.offer, c.owned), c.pick) << c.label;
+}
+
+}  // namespace

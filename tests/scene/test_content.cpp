@@ -51,7 +51,14 @@ TEST_F(ContentFixture, TheBuiltInTablesLoad) {
     EXPECT_TRUE(db.heroDatas[0].displayName && !db.heroDatas[0].displayName->japan.empty());
     EXPECT_EQ(db.heroDatas[0].penetrate, 1) << "not authored: the constructor's value";
     EXPECT_EQ(db.uniqueSkillDatas.size(), 4u);
-    EXPECT_EQ(db.autoSkillDatas.size(), 3u);
+    // One row for each of the game's automatic skills, and a look for each.
+    EXPECT_EQ(db.autoSkillDatas.size(), std::size(EnumNames<AutoSkillData::Name>::names));
+    for (std::string_view name : EnumNames<AutoSkillData::Name>::names) {
+        const auto value = enumFromName<AutoSkillData::Name>(name);
+        ASSERT_TRUE(value) << name;
+        EXPECT_TRUE(findByName(db.autoSkillDatas, *value)) << name;
+        EXPECT_TRUE(findByName(db.autoAniSkillDatas, *value)) << name;
+    }
     EXPECT_TRUE(findByName(db.upgradeSkillDatas, UpgradeSkillData::Name::BladeCircle));
     EXPECT_TRUE(findByName(db.upgradeSkillDatas, UpgradeSkillData::Name::Empty));
     EXPECT_TRUE(findByName(db.itemDatas, ItemData::Name::Heart));

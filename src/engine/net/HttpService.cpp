@@ -1,11 +1,51 @@
 #include "engine/net/HttpService.h"
 
 #include <httplib.h>
+#include <openssl/pem.h>
+#include <openssl/x509.h>
+#include <openssl/x509_vfy.h>
+
+#include <memory>
+#include <optional>
+#include <stdexcept>
+
+#include "engine/core/Log.h"
+#include "engine/io/Files.h"
 
 namespace engine::net {
+namespace {
 
-HttpService::HttpService(std::string baseUrl, double timeoutSeconds)
-    : baseUrl_(std::move(baseUrl)), waiting_(timeoutSeconds), cancelInFlight_(kWorkers) {
+/// How many certificates `pem` holds; each is added to `store` when one is given.
+int addCertificates(X509_STORE* store, const std::string& pem) {
+    std::unique_ptr<BIO, decltype(&BIO_free)> in(BIO_new_mem_buf(pem.data(), static_cast<int>(pem.size())), BIO_free);
+    int found = 0;
+    while (X509* cert = PEM_read_bio_X509(in.get(), nullptr, nullptr, nullptr)) {
+        ++found;
+        if (store) X509_STORE_add_cert(store, cert);
+        X509_free(cert);
+    }
+    return found;
+}
+
+std::string readCaFile(const std::string& path) {
+    if (path.empty()) return {};
+    std::optional<std::string> pem = Files::readText(path);
+    if (!pem) throw std::runtime_error("the CA file " + path + " cannot be read");
+    if (addCertificates(nullptr, *pem) == 0) throw std::runtime_error("the CA file " + path + " holds no PEM certificate");
+    return *pem;
+}
+
+/// Why a server's certificate was refused, from what OpenSSL found.
+std::string refusalReason(long verifyResult) {
+    if (verifyResult == X509_V_OK) return "it is for another host name";
+    return X509_verify_cert_error_string(verifyResult);
+}
+
+}  // namespace
+
+HttpService::HttpService(std::string baseUrl, double timeoutSeconds, const std::string& extraCaFile)
+    : baseUrl_(std::move(baseUrl)), extraCaPem_(readCaFile(extraCaFile)), waiting_(timeoutSeconds),
+      cancelInFlight_(kWorkers) {
     for (int i = 0; i < kWorkers; ++i) workers_.emplace_back([this, i] { work(i); });
 }
 
@@ -31,9 +71,16 @@ void HttpService::send(HttpRequest request, OnHttpAnswer onAnswer) {
 
 void HttpService::deliver() {
     PendingAnswers::Answers done;
+    std::string refusal;
     {
         std::lock_guard lock(mutex_);
         done.swap(done_);
+        refusal.swap(certificateRefusal_);
+    }
+    // Once: every request after it is refused the same way, and the game goes on offline.
+    if (!refusal.empty() && !refusalLogged_) {
+        Log::error(refusal);
+        refusalLogged_ = true;
     }
     waiting_.deliver(std::move(done));
 }
@@ -44,6 +91,13 @@ void HttpService::work(int worker) {
     // one of the server's request threads (every copy of the game would hold several).
     client.set_keep_alive(false);
     client.set_tcp_nodelay(true);   // a request's small writes go out at once
+    // Always checked, against the system's CAs and the extra file's (the client owns the store).
+    client.enable_server_certificate_verification(true);
+    if (!extraCaPem_.empty()) {
+        X509_STORE* store = X509_STORE_new();
+        addCertificates(store, extraCaPem_);
+        client.set_ca_cert_store(store);
+    }
     for (;;) {
         Job job;
         {
@@ -56,6 +110,7 @@ void HttpService::work(int worker) {
         }
         HttpResponse response = fetch(&client, job);
         std::lock_guard lock(mutex_);
+        if (response.error.starts_with(kRefusedPrefix)) certificateRefusal_ = "online: " + baseUrl_ + " " + response.error;
         cancelInFlight_[static_cast<std::size_t>(worker)] = nullptr;
         done_.emplace_back(job.id, std::move(response));
     }
@@ -108,6 +163,8 @@ HttpResponse HttpService::fetch(void* clientPtr, const Job& job) {
         response.error = "an answer larger than " + std::to_string(kMaxAnswerBytes >> 20) + " MB, refused";
     } else if (late) {
         response.error = "no answer in time";
+    } else if (error == httplib::Error::SSLServerVerification) {
+        response.error = std::string(kRefusedPrefix) + refusalReason(client.get_openssl_verify_result()) + ")";
     } else {
         response.error = httplib::to_string(error);
     }

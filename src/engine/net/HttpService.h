@@ -11,6 +11,10 @@
 /// answer `timeoutSeconds` (wall-clock) after send() is answered with an error at once; a
 /// late reply from the server is then dropped, and a worker still reading it stops. An answer
 /// over kMaxAnswerBytes is refused (an error, its bytes dropped as they come).
+///
+/// An https:// server must show a certificate for its host name from a CA the system trusts, or
+/// from the certificates in `extraCaFile` (PEM, e.g. a self-signed front's), always checked. A
+/// refused certificate fails the request and is logged once, as an error, from deliver().
 /// Desktop only: it needs threads.
 #include <condition_variable>
 #include <cstdint>
@@ -33,7 +37,9 @@ public:
     /// `baseUrl` is "http://host:port" (or https).
     static constexpr int kWorkers = 4;                         // requests out at once
 
-    explicit HttpService(std::string baseUrl, double timeoutSeconds = defaultTimeoutSeconds);
+    /// Throws std::runtime_error when `extraCaFile` is named but holds no certificate.
+    explicit HttpService(std::string baseUrl, double timeoutSeconds = defaultTimeoutSeconds,
+                         const std::string& extraCaFile = {});
     ~HttpService() override;   // abandons what is still pending; their callbacks never run
     HttpService(const HttpService&) = delete;
     HttpService& operator=(const HttpService&) = delete;
@@ -51,17 +57,21 @@ private:
         HttpRequest request;
         Clock::time_point deadline;
     };
+    static constexpr const char* kRefusedPrefix = "refused: its certificate is not trusted (";
     void work(int worker);
     static HttpResponse fetch(void* client, const Job& job);   // an httplib::Client; on a worker
 
     std::string baseUrl_;
+    std::string extraCaPem_;                     // the extra CA file's certificates; empty: the system's alone
     PendingAnswers waiting_;                     // logic thread only
+    bool refusalLogged_ = false;                 // logic thread only
 
     std::mutex mutex_;                           // guards the rest
     std::condition_variable wake_;
     std::deque<Job> jobs_;
     PendingAnswers::Answers done_;
     bool stopping_ = false;
+    std::string certificateRefusal_;             // a worker's, until deliver() logs it
     std::vector<std::function<void()>> cancelInFlight_;   // per worker, set while its request is out
     std::vector<std::thread> workers_;
 };

@@ -15,8 +15,12 @@ void PlayerController::useAutoSkill() {
     for (AutoSkillData& s : ig->asd) {
         s.time += dt;
         if (!(s.time > s.cool)) continue;
-        if (const AutoSkillKind* kind = AutoSkills::instance().find(s.name); kind && kind->use) kind->use(*this, s);
-        ig->aud(Aud::Name::skill);
+        const AutoSkillKind* kind = AutoSkills::instance().find(s.name);
+        if (kind && kind->use) kind->use(*this, s);
+        if (const engine::AudioClip* own = ig->skillClip(s.name))
+            ig->play(own, kind ? kind->volume : 1);
+        else
+            ig->aud(Aud::Name::skill);
         s.time = 0;
     }
 }

@@ -38,7 +38,8 @@ std::unique_ptr<OnlineServices> OnlineServices::fromSettings(const engine::Time&
             return offline(time);
         }
     }
-    auto client = std::make_unique<HttpBackendClient>(std::make_unique<engine::net::HttpService>(url), std::move(server));
+    auto http = std::make_unique<engine::net::HttpService>(url, engine::net::HttpService::defaultTimeoutSeconds, settings.backendCaFile);
+    auto client = std::make_unique<HttpBackendClient>(std::move(http), std::move(server));
     auto platform = std::make_unique<LocalSignIn>(engine::DataFolder::path() + "Identity.json");
     return std::make_unique<OnlineServices>(time, std::move(client), std::move(platform), settings.signIn,
                                             DisplayName(engine::DataFolder::path() + "DisplayName.json"));

@@ -13,6 +13,7 @@
 #include "monsters/FollowerController.h"
 #include "monsters/MonsterController.h"
 #include "monsters/UndeadController.h"
+#include "run/Elites.h"
 #include "run/InGameManager.h"
 
 using nlohmann::json;
@@ -91,6 +92,18 @@ json skills(const InGameManager& ig) {
         out["bladesOut"] = n;
     }
     out["slashes"] = activeCount(ig.slashObs);
+    if (ig.elites) {
+        out["elites"] = ig.elites->count();
+        out["chests"] = activeCount(ig.elites->chests);
+        int opening = 0;
+        for (const engine::GameObject* c : ig.elites->chests)
+            opening += c->activeSelf() && c->getComponent<Chest>()->opened ? 1 : 0;
+        out["chestsOpening"] = opening;
+    }
+    // Skills with parts of their own: how many of those parts are in play now, by skill.
+    for (std::size_t i = 0; i < ig.skillRoots.size(); ++i)
+        if (const engine::GameObject* root = ig.skillRoots[i])
+            out["parts"][std::string(enumName(static_cast<AutoSkillData::Name>(i)))] = activeCount(root->children());
     if (ig.pc) {
         out["rushes"] = ig.pc->rushes;
         out["stealths"] = ig.pc->stealths;

@@ -193,6 +193,8 @@ InGameManager& build(engine::World& w, DB& db, const Layout& layout) {
     for (const auto& kind : MonsterKinds::instance().entries())
         if (kind.behaviour.build) kind.behaviour.build(w, hero, art);
     wire(ig, pools, hud, panels, cards, hero, map, sounds, art);
+    build_::skills(roots, art, sounds, hero, ig);
+    build_::elites(roots, art, sounds, ig);
     build_::skillFx(roots, hud, hero, ig, art);   // after the run manager: its late hook follows the camera's
     build_::runSounds(roots, sounds, ig);
     roots.activate();
