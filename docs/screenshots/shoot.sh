@@ -144,7 +144,7 @@ done
 # sign-in and the board's answers come in before the shot.
 backend="$(dirname "$game")/backend/hordeline-backend"
 port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
-"$backend" --port "$port" --db "$tmp/board.sqlite" 2>/dev/null &
+"$backend" --port "$port" --db "$tmp/board.sqlite" --signups-per-address 100 2>/dev/null &
 board=$!
 python3 - "http://127.0.0.1:$port" <<'PY'
 import json, sys, time, urllib.request
@@ -164,11 +164,15 @@ names = ["WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW", "The Very Long Named Horde Slayer",
          "とても長い名前のプレイヤーとても長い名前のプレイヤーとても長い名", "아주 긴 이름을 가진 플레이어 아주 긴 이름을 가진 플레이",
          "Ada", "Necromancer of the Endless Night", "mmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmm", "Short", "名前", "용사",
          "A name with spaces in the middle", "0123456789012345678901234567890X"]
+tokens = []
 for i, name in enumerate(names):
     email, password = "player%d@example.com" % i, "password-%d" % i
     call("/v1/register", {"email": email, "password": password, "userName": "player%d" % i, "displayName": name})
-    token = call("/v1/login", {"email": email, "password": password})["token"]
-    call("/v1/statistics/update", {"statistics": [{"name": "score", "value": 900 - 37 * i}]}, token)
+    tokens.append(call("/v1/login", {"email": email, "password": password})["token"])
+# The board believes no run longer than the account is old.
+time.sleep(len(names) + 1)
+for i, token in enumerate(tokens):
+    call("/v1/statistics/update", {"statistics": [{"name": "score", "value": len(names) - i}]}, token)
 PY
 rm -rf "$tmp/data" "$tmp/dataUserDatatxt"
 printf '{"heroSavers":[{"heroName":0,"proficiency":500.0}],"gold":1250.0,"TutoNum":4,"bestScore":125}' | base64 -w0 > "$tmp/dataUserDatatxt"
