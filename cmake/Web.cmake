@@ -37,18 +37,23 @@ list(APPEND ENGINE_SOURCES ${web_sources})
 function(hordeline_web_targets)
   # SHELL: keeps each pair whole; CMake would fold the repeated flag into one.
   set(page_files "")
+  set(packed_files "")
   foreach(pack ${HORDELINE_WEB_PACK})
     list(APPEND page_files "SHELL:--preload-file ${pack}")
+    # A changed table or picture packs the .data again: the link depends on every packed file.
+    string(REGEX REPLACE "@.*$" "" packed "${pack}")
+    file(GLOB_RECURSE pack_files CONFIGURE_DEPENDS "${packed}/*")
+    list(APPEND packed_files ${pack_files})
   endforeach()
   set_target_properties(hordeline PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY "${HORDELINE_WEB_SITE}")
   target_link_options(hordeline PRIVATE
     -sENVIRONMENT=web -sFORCE_FILESYSTEM=1 -lidbfs.js
-    "-sEXPORTED_FUNCTIONS=_main,_engine_dump,_engine_hidden,_engine_back,_engine_playing,_SDL_IsTextInputActive,_free"
+    "-sEXPORTED_FUNCTIONS=_main,_engine_dump,_engine_hidden,_engine_back,_engine_playing,_engine_leaves_full_screen,_SDL_IsTextInputActive,_free"
     "-sEXPORTED_RUNTIME_METHODS=UTF8ToString"
     "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/pre.js"
     ${page_files})
   set_property(TARGET hordeline APPEND PROPERTY LINK_DEPENDS "${CMAKE_SOURCE_DIR}/web/pre.js"
-                                                            "${CMAKE_SOURCE_DIR}/web/library.js")
+                                                            "${CMAKE_SOURCE_DIR}/web/library.js" ${packed_files})
 
   add_executable(hordeline_node app/main.cpp)
   target_link_libraries(hordeline_node PRIVATE hordeline_game hordeline_warnings)

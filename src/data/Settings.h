@@ -1,5 +1,6 @@
 #pragma once
-// The player's desktop settings: the keys of one's own, three volumes and calmer effects. Kept in
+// The player's settings: the keys of one's own, three volumes, calmer effects, the buzz at a hit and
+// whether the page leaves full screen in the menu. Kept in
 // a JSON file of their own beside the save ("<folder>Settings.json"), so the save stays as it is.
 // Written whole and atomically at every change; a file that is not a settings file is moved
 // aside ("<file>.corrupt-<time>") with one line and the defaults are used; one that cannot be
@@ -29,6 +30,8 @@ struct Settings {
     int effectsVolume = 100;
     bool calmEffects = false;   // no screen shake, a softer full-screen flash
     int damageFlashes = 100;    // one of kDamageFlashSteps
+    bool vibration = true;      // a short buzz of the phone or the pad at a hit
+    bool leaveFullScreenInMenu = false;   // the page: full screen ends when the menu comes back
     std::string others = "{}";  // members of a later version, kept: a JSON object's text
 
     engine::Key key(Action a) const { return keys[static_cast<int>(a)]; }

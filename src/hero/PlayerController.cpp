@@ -60,8 +60,8 @@ void PlayerController::getDamage(const UnitData& ud) {
     curHd.hp -= m * ud.ad;
     if (hpBar) hpBar->setFillAmount(curHd.hp / maxHd.hp);
     dTime = 0;
-    // A phone buzzes at the hit too, unless the player asked for calm effects.
-    if (!currentSettings().calmEffects) engine::Haptics::pulse(kHitBuzzMs);
+    // A phone (or a pad) buzzes at the hit too, unless the player turned that off.
+    if (currentSettings().vibration) engine::Haptics::pulse(kHitBuzzMs);
     if (curHd.hp <= 0 && ig && !ig->revive()) ig->gameOver();
     if (turningRed) stopRoutine(turningRed);
     turningRed = startRoutine(turnRed());

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <utility>
 
 #include "data/DB.h"
 #include "engine/audio/Mixer.h"
@@ -36,6 +37,8 @@ SettingsControls::SettingsControls() {
     publish("rebind", [this](const engine::OpArg& a) { rebind(a.value); });
     publish("toggleCalm", [this] { toggleCalm(); });
     publish("cycleDamageFlashes", [this] { cycleDamageFlashes(); });
+    publish("toggleVibration", [this] { toggleVibration(); });
+    publish("toggleLeaveFullScreen", [this] { toggleLeaveFullScreen(); });
 }
 
 Settings* SettingsControls::settings() { return DB::ins ? &DB::ins->settings : nullptr; }
@@ -59,12 +62,16 @@ void SettingsControls::rebind(int action) {
     show();
 }
 
-void SettingsControls::toggleCalm() {
+void SettingsControls::toggle(bool Settings::*flag) {
     if (Settings* s = settings()) {
-        s->calmEffects = !s->calmEffects;
+        s->*flag = !(s->*flag);
         changed();
     }
 }
+
+void SettingsControls::toggleCalm() { toggle(&Settings::calmEffects); }
+void SettingsControls::toggleVibration() { toggle(&Settings::vibration); }
+void SettingsControls::toggleLeaveFullScreen() { toggle(&Settings::leaveFullScreenInMenu); }
 
 void SettingsControls::cycleDamageFlashes() {
     if (Settings* s = settings()) {
@@ -118,8 +125,11 @@ void SettingsControls::show() {
         if (keyTexts[a]) keyTexts[a]->text = waitingFor_ == a ? "" : shownName(s->keys[a]);
         showOnly(waitMarks[a], waitingFor_ == a);
     }
-    showOnly(calmMarks[0], !s->calmEffects);
-    showOnly(calmMarks[1], s->calmEffects);
+    for (const auto& [marks, on] : {std::pair{calmMarks, s->calmEffects}, std::pair{vibrationMarks, s->vibration},
+                                    std::pair{leaveFullScreenMarks, s->leaveFullScreenInMenu}}) {
+        showOnly(marks[0], !on);
+        showOnly(marks[1], on);
+    }
     for (std::size_t i = 0; i < flashMarks.size(); ++i)
         showOnly(flashMarks[i], Settings::kDamageFlashSteps[i] == s->damageFlashes);
 }

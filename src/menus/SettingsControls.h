@@ -1,6 +1,7 @@
 #pragma once
 // The settings panel's desktop rows: three volumes with a step down and up, a key per action that
-// a press makes wait for the next key, and the calmer effects. Every change is applied at once
+// a press makes wait for the next key, the calmer effects, the buzz at a hit and (in the page)
+// whether full screen ends in the menu. Every change is applied at once
 // (the mixer's volumes) and written to the settings file; the user data's save is not touched.
 //
 /// While a row waits for its key, Escape or the pad's east button gives up the wait, and the
@@ -28,6 +29,8 @@ public:
     std::array<engine::GameObject*, Settings::kActions> waitMarks{};   // "press a key", shown while waiting
     std::array<engine::GameObject*, 2> calmMarks{};               // the calm switch's "Off", "On"
     std::array<engine::GameObject*, Settings::kDamageFlashSteps.size()> flashMarks{};   // by step
+    std::array<engine::GameObject*, 2> vibrationMarks{};          // "Off", "On"
+    std::array<engine::GameObject*, 2> leaveFullScreenMarks{};    // "Off", "On" (the page's row)
 
     SettingsControls();
     void start() override;                 // shows the stored settings
@@ -38,6 +41,8 @@ public:
     void rebind(int action);               // by Settings::Action: the next key press binds it
     void toggleCalm();
     void cycleDamageFlashes();
+    void toggleVibration();
+    void toggleLeaveFullScreen();
     /// A row waits for its key, or gave up or took one in this frame: that press is spent.
     bool waiting() const;
     void show();                           // every row's label from the settings
@@ -46,6 +51,7 @@ public:
 
 private:
     void changed();                        // applies, saves and shows
+    void toggle(bool Settings::*flag);
     void stepVolume(int volume, int by);
     void endWait();
     int waitingFor_ = -1;

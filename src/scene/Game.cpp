@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "data/EnumNames.h"
+#include "data/Settings.h"
 #include "engine/app/FrameDriver.h"
 #include "engine/app/MainLoop.h"
 #include "engine/app/Options.h"
@@ -191,6 +192,7 @@ engine::MainLoop::Loop loopOf(const std::shared_ptr<Session>& session) {
     loop.hidden = [session](bool hidden) { pauseWhenHidden(session->world, hidden); };
     loop.back = [session] { return goBack(session->world); };
     loop.playing = [session] { return playing(session->world); };
+    loop.leavesFullScreen = [] { return currentSettings().leaveFullScreenInMenu; };
     return loop;
 }
 

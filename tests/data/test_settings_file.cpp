@@ -39,6 +39,8 @@ TEST_F(SettingsFileTest, WhatIsSavedIsReadBackAndTheSaveStaysByteForByte) {
     s.effectsVolume = 70;
     s.calmEffects = true;
     s.damageFlashes = 50;
+    s.vibration = false;              // both away from their defaults
+    s.leaveFullScreenInMenu = true;
     SettingsFile::save(s);
     EXPECT_EQ(SettingsFile::path(), file());
     const Settings back = SettingsFile::load();
@@ -48,6 +50,8 @@ TEST_F(SettingsFileTest, WhatIsSavedIsReadBackAndTheSaveStaysByteForByte) {
     EXPECT_EQ(back.effectsVolume, 70);
     EXPECT_TRUE(back.calmEffects);
     EXPECT_EQ(back.damageFlashes, 50);
+    EXPECT_FALSE(back.vibration);
+    EXPECT_TRUE(back.leaveFullScreenInMenu);
     EXPECT_EQ(*engine::Files::readText(saveFile()), save);
     EXPECT_TRUE(engine::Log::lines().empty());
 }
@@ -85,7 +89,8 @@ TEST_F(SettingsFileTest, AWrongFieldTakesItsDefaultAndUnknownMembersAreKept) {
     fs::create_directories(folder);
     std::ofstream(file()) << R"({"keys": {"moveUp": "nosuchkey", "skill": "k", "pause": "up"},
                                "volumes": {"master": 150, "music": 30, "effects": "loud"},
-                               "damageFlashes": 42, "calmEffects": true, "displayName": "Ann"})";
+                               "damageFlashes": 42, "calmEffects": true, "displayName": "Ann",
+                               "vibration": "no", "leaveFullScreenInMenu": 1})";
     const Settings s = SettingsFile::load();
     EXPECT_EQ(s.key(Settings::Action::MoveUp), Key::W);
     EXPECT_EQ(s.key(Settings::Action::Skill), Key::K);
@@ -95,9 +100,12 @@ TEST_F(SettingsFileTest, AWrongFieldTakesItsDefaultAndUnknownMembersAreKept) {
     EXPECT_EQ(s.effectsVolume, 100);
     EXPECT_EQ(s.damageFlashes, 100);
     EXPECT_TRUE(s.calmEffects);
+    EXPECT_TRUE(s.vibration);
+    EXPECT_FALSE(s.leaveFullScreenInMenu);
     EXPECT_EQ(corruptCopies(), 0) << "a settings file with a bad field is still the player's";
     ASSERT_EQ(engine::Log::lines().size(), 1u);
-    for (const char* named : {"keys.moveUp", "keys.pause", "volumes.master", "volumes.effects", "damageFlashes"})
+    for (const char* named : {"keys.moveUp", "keys.pause", "volumes.master", "volumes.effects", "damageFlashes",
+                              "vibration", "leaveFullScreenInMenu"})
         EXPECT_NE(engine::Log::lines()[0].find(named), std::string::npos) << named;
     SettingsFile::save(s);
     EXPECT_NE(engine::Files::readText(file())->find("\"displayName\": \"Ann\""), std::string::npos);

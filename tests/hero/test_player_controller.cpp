@@ -93,21 +93,23 @@ TEST_F(HeroDamage, ZeroDamageHitStillResetsBarAndFlashes) {
     EXPECT_FLOAT_EQ(redWindow->color.a, 0.02f);
 }
 
-TEST_F(HeroDamage, AHitBuzzesThePhoneUnlessEffectsAreCalmOrTheRunIsPaused) {
+TEST_F(HeroDamage, AHitBuzzesThePhoneUnlessVibrationIsOffOrTheRunIsPaused) {
     struct Case {
         const char* name;
-        bool calm, paused;
+        bool vibration, calm, paused;
         std::vector<int> buzzes;
     } cases[] = {
-        {"a hit", false, false, {PlayerController::kHitBuzzMs}},
-        {"calm effects", true, false, {}},
-        {"paused", false, true, {}},
+        {"a hit", true, false, false, {PlayerController::kHitBuzzMs}},
+        {"calm effects still buzz", true, true, false, {PlayerController::kHitBuzzMs}},
+        {"vibration off", false, false, false, {}},
+        {"paused", true, false, true, {}},
     };
     for (const Case& c : cases) {
         std::vector<int> buzzes;
         engine::Haptics::setSink([&buzzes](int ms) { buzzes.push_back(ms); });
         DB settingsOnly;   // currentSettings() reads the database's
         settingsOnly.settings.calmEffects = c.calm;
+        settingsOnly.settings.vibration = c.vibration;
         DB::ins = &settingsOnly;
         InGameManager::isStop = c.paused;
         pc->dTime = 1;

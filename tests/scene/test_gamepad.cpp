@@ -346,11 +346,16 @@ TEST(SettingsRows, ARowWaitsForItsKeyAndTheVolumeStepsAreKept) {
     EXPECT_EQ(rows->calmMarks[1]->getComponent<engine::Text>()->text, "オン");
     EXPECT_EQ(rows->waitMarks[1]->getComponent<engine::Text>()->text, "キーを押す");
     g.og->changeLanguage(0);
+    click("Vibration/Switch");   // on by default
+    EXPECT_TRUE(rows->vibrationMarks[0]->activeSelf());
+    EXPECT_FALSE(rows->vibrationMarks[1]->activeSelf());
+    EXPECT_EQ(g.run.world.find("MenuCanvas/SettingPanel/Box/LeaveFullScreen"), nullptr) << "a page's row only";
 
     const Settings kept = SettingsFile::load();
     EXPECT_EQ(kept.masterVolume, 80);
     EXPECT_EQ(kept.key(Settings::Action::MoveUp), engine::Key::I);
     EXPECT_TRUE(kept.calmEffects);
+    EXPECT_FALSE(kept.vibration);
     EXPECT_EQ(*engine::Files::readText(g.run.dataDir.string() + "/dataUserDatatxt"), save);
 
     // In a run: I walks up, W no longer does.

@@ -327,6 +327,15 @@ TEST(AuthoredUi, EveryMenuAndResultsTextFitsItsBoxInAllThreeLanguages) {
                                           {4, TransString::Country::korea, "한국어"}})
         fit::expectFits(db, fit::boxOf(box.getChild(static_cast<std::size_t>(child)).getChild(0).getComponent<engine::Text>()),
                         c, label);
+    // The page's full-screen row is built only there; its label takes the box every switch row's has.
+    const auto ui = nlohmann::json::parse(*engine::Files::readText(Content::defaultAssetsDir() + "/scene/ui.json"));
+    const auto& words = ui.at("settings").at("texts").at("leaveFullScreen");
+    engine::GameObject* vibration = box.findChild("Vibration");
+    ASSERT_NE(vibration, nullptr);
+    const fit::Box label = fit::boxOf(vibration->getChild(0).getComponent<engine::Text>());
+    for (const auto& [c, key] : {std::pair{TransString::Country::usa, "usa"}, {TransString::Country::japan, "japan"},
+                                 {TransString::Country::korea, "korea"}})
+        fit::expectFits(db, label, c, words.at(key).get<std::string>());
 }
 
 }  // namespace

@@ -42,7 +42,10 @@ const kCard1 = toPage(1018.8, 500.9);        // the middle card of an offer
 const kTutorialTap = toPage(960, 700);
 const kRankingCard = toPage(1180, 420);      // the menu's third card
 const kStartCard = toPage(1620, 420);        // the menu's fourth card
-const kSettingsClose = toPage(960, 105);     // Close on the settings the first start shows
+const kSettingsClose = toPage(960, 56);      // Close on the settings the first start shows
+const kVibrationSwitch = toPage(790, 270);    // the settings' "Vibrate on hits"
+const kLeaveFullScreenSwitch = toPage(790, 192);   // and the page's "Exit full screen in menu"
+const kLanguageButtons = [toPage(235, 820), toPage(510, 820), toPage(785, 820)];   // English, 日本語, 한국어
 
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
@@ -97,6 +100,46 @@ function notePhoneCalls() {
   if (navigator.wakeLock) {
     const request = navigator.wakeLock.request.bind(navigator.wakeLock);
     navigator.wakeLock.request = (type) => { note(`wake lock ${type}`); return request(type); };
+  }
+}
+
+/// Full screen as the page sees it, with no window manager to grant it: requestFullscreen enters
+/// it, exitFullscreen leaves it, and each is noted in window.phoneCalls.
+function fakeFullScreen() {
+  let full = null;
+  Object.defineProperty(Document.prototype, 'fullscreenElement', { get: () => full, configurable: true });
+  Element.prototype.requestFullscreen = function () { full = this; window.phoneCalls.push('fullscreen'); return Promise.resolve(); };
+  Document.prototype.exitFullscreen = function () { full = null; window.phoneCalls.push('exit fullscreen'); return Promise.resolve(); };
+}
+
+/// A fresh player's page whose first-start settings get `taps`, then a run in (faked) full screen
+/// that goes on until the hero is hit, then the menu as the page sees it: the game's word that a
+/// run is under way turned to "no" (a real game over takes minutes). What the page asked of the phone.
+async function runToMenu(browser, url, taps) {
+  const context = await browser.createBrowserContext();
+  try {
+    const { page } = await openPage(context);
+    await page.evaluateOnNewDocument(fakeFullScreen);
+    const fingers = new Fingers(await page.target().createCDPSession());
+    await page.goto(url, { waitUntil: 'load' });
+    await waitFor(page, 'the settings', (d) => d.menu.settings && d.time > 2.2 && !d.menu.loading);
+    for (const at of taps) { await fingers.tap(1, at); await sleep(200); }
+    const settings = (await dump(page)).settings;
+    await startRun(page, fingers);
+    for (const end = Date.now() + 30000; Date.now() < end; await sleep(300)) {
+      const d = await runOn(page, fingers);
+      if (d.run.hero.hp < d.run.hero.maxHp) break;
+    }
+    const hit = await dump(page);
+    assert.ok(hit.run.hero.hp < hit.run.hero.maxHp, 'the hero was hit');
+    assert.ok(await page.evaluate(() => !!document.fullscreenElement), 'the run went full screen');
+    await page.evaluate(() => { Module._engine_playing = () => 0; });
+    for (const end = Date.now() + 5000; await page.evaluate(() => phone.playing) && Date.now() < end;) await sleep(100);
+    assert.ok(!(await page.evaluate(() => phone.playing)), 'the page saw the menu come back');
+    return { settings, asked: await page.evaluate(() => window.phoneCalls),
+             full: await page.evaluate(() => !!document.fullscreenElement) };
+  } finally {
+    await context.close();
   }
 }
 
@@ -786,6 +829,38 @@ async function main() {
         for (const end = Date.now() + 5000; menu.url() !== 'about:blank' && Date.now() < end;) await sleep(50);
         assert.strictEqual(menu.url(), 'about:blank', 'the bare menu\'s back leaves the page');
         assert.deepStrictEqual(asked.seen, [], 'and asks nothing');
+      } finally {
+        await context.close();
+      }
+    });
+
+    await check('by default full screen stays on in the menu and a hit buzzes', async () => {
+      const { settings, asked, full } = await runToMenu(browser, url, []);
+      assert.deepStrictEqual([settings.vibration, settings.leaveFullScreenInMenu], [true, false], 'the defaults');
+      assert.ok(!asked.includes('exit fullscreen') && full, `still full screen: ${asked}`);
+      assert.ok(asked.includes('vibrate 40'), `a buzz: ${asked}`);
+    });
+
+    await check('set so, the page leaves full screen in the menu, and vibration off buzzes no hit', async () => {
+      const { settings, asked, full } = await runToMenu(browser, url, [kVibrationSwitch, kLeaveFullScreenSwitch]);
+      assert.deepStrictEqual([settings.vibration, settings.leaveFullScreenInMenu], [false, true], 'both switched');
+      assert.ok(asked.includes('exit fullscreen') && !full, `full screen left: ${asked}`);
+      assert.ok(!asked.some((a) => a.startsWith('vibrate')), `no buzz: ${asked}`);
+    });
+
+    await check('the page\'s settings in Japanese and Korean', async () => {
+      const context = await browser.createBrowserContext();
+      try {
+        const { page: shown } = await openPage(context);
+        const shownFingers = new Fingers(await shown.target().createCDPSession());
+        await shown.goto(url, { waitUntil: 'load' });
+        await waitFor(shown, 'the settings', (d) => d.menu.settings && d.time > 2.2 && !d.menu.loading);
+        for (const [language, name] of [[1, 'ja'], [2, 'ko']]) {
+          await shownFingers.tap(1, kLanguageButtons[language]);
+          await waitFor(shown, 'the language', (d) => d.userData.curCountry === language, 5000);
+          await sleep(300);
+          await shown.screenshot({ path: path.join(kShots, `web-settings-${name}.png`) });
+        }
       } finally {
         await context.close();
       }

@@ -19,6 +19,7 @@ struct Loop {
     std::function<void(bool)> hidden;         // the page was hidden (true) or shown again
     std::function<bool()> back;               // the page's back button: false when the game had no use for it
     std::function<bool()> playing;            // leaving now would lose the game under way
+    std::function<bool()> leavesFullScreen;   // the page ends full screen when the menu comes back
 };
 
 /// True when the browser paces the frames: a frame source must not sleep.

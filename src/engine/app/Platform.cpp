@@ -3,6 +3,7 @@
 #include <chrono>
 #include <thread>
 
+#include "engine/app/Haptics.h"
 #include "engine/app/MainLoop.h"
 #include "engine/automation/Script.h"
 #include "engine/core/Log.h"
@@ -131,7 +132,10 @@ Platform::Platform(World& world, const Options& options, const std::string& titl
     dump_.addSection("ui", [this] { return uiDump_.build(world_); });
 }
 
-Platform::~Platform() { mixer_.close(); }
+Platform::~Platform() {
+    if (gamepad_) Haptics::setSink({});
+    mixer_.close();
+}
 
 void Platform::addGamepad() {
     auto pad = std::make_unique<Gamepad>(input_);
@@ -142,6 +146,8 @@ void Platform::addGamepad() {
     }
     gamepad_ = std::move(pad);
     world_.addSystem(*gamepad_);
+    // The desktop's buzz at a hit is the pad's (a page hands it to the phone's vibration instead).
+    Haptics::setSink([pad = gamepad_.get()](int ms) { pad->rumble(ms); });
 }
 
 void Platform::startScript(std::optional<Script> script) {

@@ -57,6 +57,11 @@ void Gamepad::setOn(bool on) {
     on_ = on;
 }
 
+void Gamepad::rumble(int ms) {
+    // Both motors, the heavy one softer: a knock rather than a drone. A pad without them says no.
+    if (pad_ && on_ && ms > 0) SDL_GameControllerRumble(pad_, 0x6000, 0xC000, static_cast<Uint32>(ms));
+}
+
 void Gamepad::poll() {
     if (!started_ || !on_) return;
     SDL_GameControllerUpdate();   // also finds pads plugged in or out since the last frame

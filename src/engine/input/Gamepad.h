@@ -31,6 +31,7 @@ public:
     bool connected() const { return pad_ != nullptr; }
     const std::string& name() const { return name_; }     // the pad in use, or empty
     void setOn(bool on);                                  // off: the pad is not read (a replay)
+    void rumble(int ms);                                  // a short buzz, where the pad has motors
 
     void beginFrame() override { poll(); }
     void poll();                                          // hot-plug, then buttons and stick

@@ -3,8 +3,9 @@
 /// The page reaches the game through the loop's address, which it is handed at start as
 /// Module.engineLoop (no global on this side): Module._engine_dump(loop) gives the state as
 /// JSON text, Module._engine_hidden(loop, 1 or 0) pauses and resumes with the tab,
-/// Module._engine_back(loop) hands it the back button (1: used) and Module._engine_playing(loop)
-/// says whether leaving would lose the game under way.
+/// Module._engine_back(loop) hands it the back button (1: used), Module._engine_playing(loop)
+/// says whether leaving would lose the game under way and Module._engine_leaves_full_screen(loop)
+/// whether the player wants full screen left when a run is over.
 #include "engine/app/MainLoop.h"
 
 #include "engine/app/Haptics.h"
@@ -69,6 +70,10 @@ EMSCRIPTEN_KEEPALIVE int engine_back(engine::MainLoop::Loop* loop) {
 
 EMSCRIPTEN_KEEPALIVE int engine_playing(engine::MainLoop::Loop* loop) {
     return loop && loop->playing && loop->playing() ? 1 : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE int engine_leaves_full_screen(engine::MainLoop::Loop* loop) {
+    return loop && loop->leavesFullScreen && loop->leavesFullScreen() ? 1 : 0;
 }
 
 }

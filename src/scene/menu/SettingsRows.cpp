@@ -1,5 +1,6 @@
-// The settings panel's desktop rows: the volumes, the calmer effects and the keys of one's own,
-// each a small builder of its own; SettingsControls answers their buttons.
+// The settings panel's own rows: the volumes, the calmer effects, the buzz at a hit, (in the page)
+// full screen in the menu and the keys of one's own, each a small builder of its own;
+// SettingsControls answers their buttons.
 #include "engine/ui/Text.h"
 #include "menus/SettingsControls.h"
 #include "scene/menu/MenuBuild.h"
@@ -29,6 +30,23 @@ GameObject& stateLabel(kit::SceneKit& k, GameObject& button, std::string_view wo
     return o;
 }
 
+/// A row with an on/off switch: its label, and the switch's "Off" and "On".
+std::array<GameObject*, 2> switchRow(kit::SceneKit& k, GameObject& box, const char* name, const char* element,
+                                     std::string_view words, SettingsControls& c, const char* operation) {
+    GameObject& row = k.placed(name, box, element);
+    rowLabel(k, row, words);
+    GameObject& b = k.button(row, "Switch", "rowSwitch", "button", k.colour("menuButton"), c, operation);
+    return {&stateLabel(k, b, "off"), &stateLabel(k, b, "on")};
+}
+
+/// Only the page asks for full screen by itself (at a run's first touch), so only it can leave it.
+constexpr bool kPageFullScreen =
+#ifdef __EMSCRIPTEN__
+    true;
+#else
+    false;
+#endif
+
 }  // namespace
 
 void volumeRows(kit::SceneKit& k, GameObject& box, SettingsControls& c) {
@@ -42,10 +60,7 @@ void volumeRows(kit::SceneKit& k, GameObject& box, SettingsControls& c) {
 }
 
 void calmRows(kit::SceneKit& k, GameObject& box, SettingsControls& c) {
-    GameObject& calm = k.placed("Calm", box, "calmRow");
-    rowLabel(k, calm, "calmEffects");
-    GameObject& calmSwitch = k.button(calm, "Switch", "rowSwitch", "button", k.colour("menuButton"), c, "toggleCalm");
-    c.calmMarks = {&stateLabel(k, calmSwitch, "off"), &stateLabel(k, calmSwitch, "on")};
+    c.calmMarks = switchRow(k, box, "Calm", "calmRow", "calmEffects", c, "toggleCalm");
 
     GameObject& flashes = k.placed("DamageFlashes", box, "flashRow");
     rowLabel(k, flashes, "damageFlashes");
@@ -53,6 +68,10 @@ void calmRows(kit::SceneKit& k, GameObject& box, SettingsControls& c) {
         k.button(flashes, "Switch", "rowSwitch", "button", k.colour("menuButton"), c, "cycleDamageFlashes");
     c.flashMarks = {&stateLabel(k, flashSwitch, "full"), &stateLabel(k, flashSwitch, "low"),
                     &stateLabel(k, flashSwitch, "off")};
+    c.vibrationMarks = switchRow(k, box, "Vibration", "vibrationRow", "vibration", c, "toggleVibration");
+    if (kPageFullScreen)
+        c.leaveFullScreenMarks =
+            switchRow(k, box, "LeaveFullScreen", "leaveFullScreenRow", "leaveFullScreen", c, "toggleLeaveFullScreen");
 }
 
 void keyRows(kit::SceneKit& k, GameObject& box, SettingsControls& c) {
