@@ -473,9 +473,35 @@ GOLD = [
     ".kYYYYk.",
     "..kkkk..",
 ]
+# A horseshoe magnet: red arms, silver poles, a spark between them on its second frame.
+MAGNET = [
+    "..kkkkkk..",
+    ".krrrrrRk.",
+    "krrkkkkrRk",
+    "krRk..krRk",
+    "krRk..krRk",
+    "krRk..krRk",
+    "kwgk..kwgk",
+    "kggk..kggk",
+    ".kk....kk.",
+    "..........",
+]
+MAGNET_SPARK = [
+    "..kkkkkk..",
+    ".kwrrrrRk.",
+    "krrkkkkrRk",
+    "krRk..krRk",
+    "krRk..krRk",
+    "krRk.ykrRk",
+    "kwgky.kwgk",
+    "kggk.ykggk",
+    ".kk..y.kk.",
+    "..........",
+]
 pickups = [
     {"name": "item_Emerald", "states": [{"name": "idle", "fps": 3, "frames": [EMERALD, EMERALD, EMERALD_SHINE]}]},
     {"name": "item_Heart", "states": [{"name": "idle", "fps": 4, "frames": [HEART, HEART_BEAT]}]},
+    {"name": "item_Magnet", "states": [{"name": "idle", "fps": 4, "frames": [MAGNET, MAGNET, MAGNET_SPARK]}]},
     {"name": "ui_gold", "rows": GOLD},
 ]
 

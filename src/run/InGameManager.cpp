@@ -282,6 +282,11 @@ void InGameManager::play(const engine::AudioClip* clip, float volume) {
     if (auto* ac = player->getComponent<AudioController>()) ac->setting(clip, volume);
 }
 
+const engine::AudioClip* InGameManager::pickupClip(ItemData::Type type) const {
+    const auto i = static_cast<std::size_t>(static_cast<int>(type));
+    return i < pickupClips.size() ? pickupClips[i] : nullptr;
+}
+
 engine::GameObject* InGameManager::skillRoot(AutoSkillData::Name name) const {
     const auto i = static_cast<std::size_t>(static_cast<int>(name));
     return i < skillRoots.size() ? skillRoots[i] : nullptr;

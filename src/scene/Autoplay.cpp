@@ -23,6 +23,7 @@
 #include "menus/ScreenManager.h"
 #include "monsters/HeartController.h"
 #include "monsters/JewelryController.h"
+#include "monsters/MagnetController.h"
 #include "run/Elites.h"
 #include "run/InGameManager.h"
 
@@ -139,6 +140,7 @@ Autoplay::Pickup Autoplay::pickupKind(std::size_t index, const engine::GameObjec
     if (!seen.known || seen.stamp != item.shapeStamp()) {
         seen.kind = item.getComponent<HeartController>()     ? Pickup::Heart
                     : item.getComponent<JewelryController>() ? Pickup::Jewel
+                    : item.getComponent<MagnetController>()  ? Pickup::Magnet
                                                              : Pickup::Other;
         seen.stamp = item.shapeStamp();
         seen.known = true;
@@ -211,6 +213,8 @@ engine::Vector2 Autoplay::chooseDirection() const {
             if (hurt) goals.push_back({p, 6.0f});
         } else if (kind == Pickup::Jewel) {
             goals.push_back({p, 1.0f});
+        } else if (kind == Pickup::Magnet) {
+            goals.push_back({p, 3.0f});   // every jewel out there at once
         }
     });
     // A chest an elite left is worth a detour: it raises a skill.

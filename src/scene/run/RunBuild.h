@@ -79,5 +79,7 @@ void runSounds(Roots& roots, const Sounds& bank, InGameManager& ig);
 void elites(Roots& roots, const RunArt& art, const Sounds& bank, InGameManager& ig);
 /// Every registered automatic skill's parts on roots of the field and its sound, found by the run manager by number.
 void skills(Roots& roots, const RunArt& art, const Sounds& bank, GameObject& hero, InGameManager& ig);
+/// Every registered pickup kind's own sound, found by the run manager by type number.
+void pickupSounds(const Sounds& bank, InGameManager& ig);
 
 }  // namespace RunScene::build_

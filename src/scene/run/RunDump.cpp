@@ -11,6 +11,7 @@
 #include "hero/skills/StingController.h"
 #include "monsters/ArcherController.h"
 #include "monsters/FollowerController.h"
+#include "monsters/JewelryController.h"
 #include "monsters/MonsterController.h"
 #include "monsters/UndeadController.h"
 #include "run/Elites.h"
@@ -22,6 +23,16 @@ namespace RunDump {
 namespace {
 
 json vec(engine::Vector3 v) { return json::array({v.x, v.y, v.z}); }
+
+/// Jewels a magnet sent flying to the hero and not yet collected.
+int jewelsFlying(const InGameManager& ig) {
+    int n = 0;
+    ig.itemObs.forEachActive([&](std::size_t, const engine::GameObject& item) {
+        const auto* j = item.getComponent<JewelryController>();
+        n += j && j->pulled() ? 1 : 0;
+    });
+    return n;
+}
 
 int activeCount(const std::vector<engine::GameObject*>& objects) {
     int n = 0;
@@ -162,6 +173,7 @@ json build(const InGameManager& ig) {
         {"active",
          {{"monsters", monsters(ig)},
           {"items", activeCount(ig.itemObs)},
+          {"jewelsFlying", jewelsFlying(ig)},
           {"bullets", activeCount(ig.bulObs)},
           {"spears", activeCount(ig.spearObs)},
           {"allies", activeCount(ig.undeadObs)}}},
