@@ -993,6 +993,20 @@ SKULL_ICON = [
     "................",
     "................",
 ]
+# Damage numbers: ten digits of three by five, white with a dark edge, tinted when shown.
+DIGIT_GLYPHS = [
+    ["###", "#.#", "#.#", "#.#", "###"], [".#.", "##.", ".#.", ".#.", "###"], ["###", "..#", "###", "#..", "###"],
+    ["###", "..#", ".##", "..#", "###"], ["#.#", "#.#", "###", "..#", "..#"], ["###", "#..", "###", "..#", "###"],
+    ["###", "#..", "###", "#.#", "###"], ["###", "..#", "..#", ".#.", ".#."], ["###", "#.#", "###", "#.#", "###"],
+    ["###", "#.#", "###", "..#", "###"],
+]
+
+def outlined(glyph):
+    h, w = len(glyph) + 2, len(glyph[0]) + 2
+    on = lambda x, y: 0 <= y - 1 < len(glyph) and 0 <= x - 1 < len(glyph[0]) and glyph[y - 1][x - 1] == "#"
+    return ["".join("w" if on(x, y) else "k" if any(on(x + dx, y + dy) for dx in (-1, 0, 1) for dy in (-1, 0, 1))
+                    else "." for x in range(w)) for y in range(h)]
+
 ui = [
     {"name": "ui_disc", "rows": disc_rows(64, "g", "w", None, 0, 3.0)},
     {"name": "ui_ring", "rows": disc_rows(64, "w", ".", None, 0, 5.0)},
@@ -1005,7 +1019,7 @@ ui = [
     {"name": "ui_kills", "rows": SKULL_ICON},
     {"name": "ui_heart", "rows": HEART},
     {"name": "ui_emerald", "rows": EMERALD},
-]
+] + [{"name": "ui_digit%d" % d, "rows": outlined(g)} for d, g in enumerate(DIGIT_GLYPHS)]
 
 # Map: one 64 pixel tile of grass; the field repeats it --------------------------------------------
 def grass_tile():

@@ -25,6 +25,7 @@
 #include "hero/skills/BladeController.h"
 #include "monsters/ItemController.h"
 #include "monsters/MonsterController.h"
+#include "run/DamageNumbers.h"
 #include "run/Elites.h"
 #include "run/Kinds.h"
 #include "run/StatChanges.h"
@@ -226,6 +227,7 @@ void InGameManager::clearScene() {
     Pool::setFalseAll(itemObs);
     Pool::setFalseAll(undeadObs);
     if (elites) elites->reset();
+    if (damageNumbers) damageNumbers->clear();
 }
 
 void InGameManager::gameOver() {

@@ -31,6 +31,7 @@ struct Sprite;
 class AnimatorController;
 }  // namespace engine
 
+class DamageNumbers;
 class Elites;
 class GameOverController;
 class PlayerController;
@@ -97,6 +98,7 @@ public:
     std::vector<const engine::AudioClip*> skillClips;
     std::vector<const engine::AudioClip*> pickupClips;   // by pickup type: its kind's sound; set by the scene
     Elites* elites = nullptr;                         // the elites and their chests; set by the scene
+    DamageNumbers* damageNumbers = nullptr;           // numbers where hits land; set by the scene
     engine::GameObject* tutorialPanel = nullptr;      // shown at run start while the tutorial is not done
     bool canFind = true;                              // monsters can find the hero (stealth clears it)
     engine::GameObject* gameOverPanel = nullptr;      // results panel

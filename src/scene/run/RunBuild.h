@@ -75,6 +75,8 @@ GameObject& cards(kit::SceneKit& k, GameObject& canvas, InGameManager& ig);
 Panels panels(kit::SceneKit& k, GameObject& canvas, InGameManager& ig, RunHud& hud);
 void skillFx(Roots& roots, const Hud& hud, GameObject& hero, InGameManager& ig, const RunArt& art);
 void runSounds(Roots& roots, const Sounds& bank, InGameManager& ig);
+/// The damage numbers' fixed set (run/DamageNumbers).
+void damageNumbers(Roots& roots, const RunArt& art, InGameManager& ig);
 /// The elites' crowns and their chests (run/Elites).
 void elites(Roots& roots, const RunArt& art, const Sounds& bank, InGameManager& ig);
 /// Every registered automatic skill's parts on roots of the field and its sound, found by the run manager by number.

@@ -14,6 +14,7 @@
 #include "monsters/JewelryController.h"
 #include "monsters/MonsterController.h"
 #include "monsters/UndeadController.h"
+#include "run/DamageNumbers.h"
 #include "run/Elites.h"
 #include "run/InGameManager.h"
 
@@ -183,6 +184,7 @@ json build(const InGameManager& ig) {
         {"uqd", {{"name", enumName(ig.uqd.name)}, {"time", ig.uqd.time}, {"cool", ig.uqd.cool}}},
         {"map", ig.mapOb ? vec(ig.mapOb->transform().position()) : json()},
     };
+    if (const DamageNumbers* dn = ig.damageNumbers) out["damageNumbers"] = {{"shown", dn->shown()}, {"dropped", dn->dropped()}};
     if (const engine::Camera* cam = ig.world().mainCamera()) out["camera"] = vec(cam->transform().position());
     return out;
 }

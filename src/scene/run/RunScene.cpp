@@ -198,6 +198,7 @@ InGameManager& build(engine::World& w, DB& db, const Layout& layout) {
     build_::elites(roots, art, sounds, ig);
     build_::skillFx(roots, hud, hero, ig, art);   // after the run manager: its late hook follows the camera's
     build_::runSounds(roots, sounds, ig);
+    build_::damageNumbers(roots, art, ig);
     roots.activate();
     w.reserveAhead();   // the whole field may be in play at once without allocating
 
