@@ -214,7 +214,7 @@ engine::Vector2 Autoplay::chooseDirection() const {
         } else if (kind == Pickup::Jewel) {
             goals.push_back({p, 1.0f});
         } else if (kind == Pickup::Magnet) {
-            goals.push_back({p, 3.0f});   // every jewel out there at once
+            goals.push_back({p, 8.0f});   // every jewel out there at once, nearly a chest's worth
         }
     });
     // A chest an elite left is worth a detour: it raises a skill.

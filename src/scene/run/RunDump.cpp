@@ -12,6 +12,7 @@
 #include "monsters/ArcherController.h"
 #include "monsters/FollowerController.h"
 #include "monsters/JewelryController.h"
+#include "monsters/MagnetController.h"
 #include "monsters/MonsterController.h"
 #include "monsters/UndeadController.h"
 #include "run/DamageNumbers.h"
@@ -33,6 +34,15 @@ int jewelsFlying(const InGameManager& ig) {
         n += j && j->pulled() ? 1 : 0;
     });
     return n;
+}
+
+/// Where the magnets lying on the field are.
+json magnets(const InGameManager& ig) {
+    json out = json::array();
+    ig.itemObs.forEachActive([&](std::size_t, const engine::GameObject& item) {
+        if (item.getComponent<MagnetController>()) out.push_back(vec(item.transform().position()));
+    });
+    return out;
 }
 
 int activeCount(const std::vector<engine::GameObject*>& objects) {
@@ -175,6 +185,7 @@ json build(const InGameManager& ig) {
          {{"monsters", monsters(ig)},
           {"items", activeCount(ig.itemObs)},
           {"jewelsFlying", jewelsFlying(ig)},
+          {"magnets", magnets(ig)},
           {"bullets", activeCount(ig.bulObs)},
           {"spears", activeCount(ig.spearObs)},
           {"allies", activeCount(ig.undeadObs)}}},
