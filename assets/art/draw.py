@@ -905,6 +905,65 @@ skills = [
         "................", "................", "................", "................"]},
 ]
 
+# Bosses: a stone golem twice a monster's drawing, the second in crimson; the rings of their slam -
+GOLEM = [
+    "................................",
+    "...........kkkkkkkkkk...........",
+    ".........kkggggggggggkk.........",
+    "........kggwgggggggGGGgk........",
+    ".......kgwggggggggggGGGgk.......",
+    ".......kggggGGggggGGgGGGk.......",
+    "......kgggkkkkggggkkkkGGGk......",
+    "......kggkyyyykggkyyyykGGk......",
+    "......kggkyrrykggkyrrykGGk......",
+    "......kgggkkkkggggkkkkgGGk......",
+    ".......kgggggGGkkGGgggGGk.......",
+    "....kkkkkgggkrrrrrrkgggkkkkk....",
+    "...kggggGkgggkkkkkkgggkGggggk...",
+    "..kgwgggGGkkggggggggkkGGgggGGk..",
+    "..kggggGGkggGGggggGGggkGGggGGk..",
+    ".kgggggGkgggGGGggGGGgggkGgggGGk.",
+    ".kggGGGkggggggGGGGggggggkGGGgGk.",
+    ".kgggGkgggyggggGGggggyggGkGggGk.",
+    ".kggGGkggggGGggggggGGgggGkGGgGk.",
+    ".kGGGkkgggggGGGGGGGGggggGkkGGGk.",
+    "..kkkk.kgggggggGGgggggggGk.kkk..",
+    "..kYYk.kGGgggggggggggggGGk.kYYk.",
+    "..kYyYk.kGGGggggggggggGGk.kYyYk.",
+    "...kkk..kkGGGGGGGGGGGGGkk..kkk..",
+]
+GOLEM_STAND = [
+    "........kggggGGk..kggggGGk......",
+    "........kgggGGGk..kgggGGGk......",
+    ".......kggggGGGk..kggggGGGk.....",
+    ".......kkkkkkkkk..kkkkkkkkk.....",
+]
+GOLEM_A = [
+    ".......kggggGGk....kggggGGk.....",
+    "......kgggGGGk.....kgggGGGk.....",
+    ".....kggggGGGk......kggggGGGk...",
+    ".....kkkkkkkkk......kkkkkkkkk...",
+]
+GOLEM_B = [
+    ".........kggggGGk.kggggGGk......",
+    ".........kgggGGGkkgggGGGk.......",
+    "........kggggGGGkggggGGGk.......",
+    "........kkkkkkkkkkkkkkkkk.......",
+]
+
+def crimson(rows):
+    return [r.replace("g", "r").replace("G", "R").replace("w", "o").replace("y", "c") for r in rows]
+
+monsters += [
+    {"name": "monster_Golem", "states": walker(GOLEM + GOLEM_STAND, GOLEM_STAND, GOLEM_A, GOLEM_B, 10)},
+    {"name": "monster_CrimsonGolem", "states": walker(crimson(GOLEM + GOLEM_STAND), crimson(GOLEM_STAND), crimson(GOLEM_A),
+                                                      crimson(GOLEM_B), 10)},
+]
+skills += [
+    {"name": "field_bossRing", "rows": disc_rows(32, "r", ".", edge=2.0)},
+    {"name": "field_bossDisc", "rows": disc_rows(32, "r", "r")},
+]
+
 # Particles --------------------------------------------------------------------------------------
 SPARK = ["...w...", "..www..", ".wwwww.", "wwwwwww", ".wwwww.", "..www..", "...w..."]
 SMOKE = disc_rows(10, "w", "w")

@@ -12,6 +12,7 @@
 #include "hero/Animation.h"
 #include "hero/PlayerController.h"
 #include "monsters/SpearController.h"
+#include "run/Bosses.h"
 #include "run/Elites.h"
 #include "run/InGameManager.h"
 
@@ -78,6 +79,7 @@ void MonsterController::damaged(const UnitData& /*ud*/) {
     }
     // Death: pay, count, leave the object clean for its next use.
     if (ig && ig->elites) ig->elites->died(gameObject());
+    if (ig && ig->bosses) ig->bosses->died(gameObject());
     if (ig) {
         ig->getExp(md.giveExp);
         ig->score.upKill();

@@ -25,6 +25,7 @@
 #include "hero/skills/BladeController.h"
 #include "monsters/ItemController.h"
 #include "monsters/MonsterController.h"
+#include "run/Bosses.h"
 #include "run/Elites.h"
 #include "run/Kinds.h"
 #include "run/StatChanges.h"
@@ -123,6 +124,7 @@ void InGameManager::awake() {
     monsterObs.insert(monsterObs.end(), smMonsterObs.begin(), smMonsterObs.end());
     monsterObs.insert(monsterObs.end(), mdMonsterObs.begin(), mdMonsterObs.end());
     monsterObs.insert(monsterObs.end(), bigMonsterObs.begin(), bigMonsterObs.end());
+    for (GameObject* boss : childrenOf(bossPool)) monsterObs.push_back(boss);   // the weapons aim at them too
     spearObs = childrenOf(spearPool);
     bulObs = childrenOf(bulPool);
     itemObs = childrenOf(itemPool);
@@ -226,6 +228,7 @@ void InGameManager::clearScene() {
     Pool::setFalseAll(itemObs);
     Pool::setFalseAll(undeadObs);
     if (elites) elites->reset();
+    if (bosses) bosses->reset();
 }
 
 void InGameManager::gameOver() {

@@ -31,6 +31,7 @@ struct Sprite;
 class AnimatorController;
 }  // namespace engine
 
+class Bosses;
 class Elites;
 class GameOverController;
 class PlayerController;
@@ -56,7 +57,7 @@ public:
     engine::GameObject* playerOb = nullptr;           // the hero; children by the hero object layout
 
     // Lists built on creation, fixed for the whole game
-    std::vector<engine::GameObject*> monsterObs;      // small, then middle, then big
+    std::vector<engine::GameObject*> monsterObs;      // small, then middle, then big, then the bosses
     PoolList bulObs, itemObs;
     PoolList smMonsterObs, mdMonsterObs, bigMonsterObs;
     PoolList spearObs, undeadObs;
@@ -96,6 +97,8 @@ public:
     std::vector<engine::GameObject*> skillRoots;
     std::vector<const engine::AudioClip*> skillClips;
     Elites* elites = nullptr;                         // the elites and their chests; set by the scene
+    Bosses* bosses = nullptr;                         // the bosses of the run clock; set by the scene
+    engine::GameObject* bossPool = nullptr;           // the bosses' bodies, one a row (run/Bosses)
     engine::GameObject* tutorialPanel = nullptr;      // shown at run start while the tutorial is not done
     bool canFind = true;                              // monsters can find the hero (stealth clears it)
     engine::GameObject* gameOverPanel = nullptr;      // results panel

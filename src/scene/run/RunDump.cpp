@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/Image.h"
 #include "hero/HeroParts.h"
 #include "hero/PlayerController.h"
 #include "hero/skills/StingController.h"
@@ -13,6 +14,9 @@
 #include "monsters/FollowerController.h"
 #include "monsters/MonsterController.h"
 #include "monsters/UndeadController.h"
+#include "data/TransText.h"
+#include "monsters/BossController.h"
+#include "run/Bosses.h"
 #include "run/Elites.h"
 #include "run/InGameManager.h"
 
@@ -173,6 +177,68 @@ json build(const InGameManager& ig) {
     };
     if (const engine::Camera* cam = ig.world().mainCamera()) out["camera"] = vec(cam->transform().position());
     return out;
+}
+
+namespace {
+
+const char* phaseName(Bosses::Phase p) {
+    switch (p) {
+        case Bosses::Phase::Coming: return "coming";
+        case Bosses::Phase::Warned: return "warned";
+        case Bosses::Phase::Alive: return "alive";
+        case Bosses::Phase::Gone: return "gone";
+    }
+    return "";
+}
+
+const char* strikeName(BossController::Phase p) {
+    switch (p) {
+        case BossController::Phase::Walking: return "walking";
+        case BossController::Phase::Marking: return "marking";
+        case BossController::Phase::Struck: return "struck";
+    }
+    return "";
+}
+
+json boss(const Bosses& all, const Bosses::Boss& b, float now) {
+    json out = {{"name", enumName(b.row->monster.name)},
+                {"attackType", enumName(b.row->monster.attackType)},
+                {"at", b.row->at},
+                {"phase", phaseName(b.phase)},
+                {"defeated", b.defeated},
+                {"comingIn", b.phase == Bosses::Phase::Coming || b.phase == Bosses::Phase::Warned
+                                 ? json(b.row->at - now)
+                                 : json()}};
+    if (const BossController* c = all.controller(b)) {
+        json marks = json::array();
+        for (const engine::GameObject* m : b.marks)
+            if (m->activeSelf()) marks.push_back(vec(m->transform().position()));
+        out["hp"] = c->md.hp;
+        out["maxHp"] = all.maxHp(b);
+        out["position"] = vec(b.body->transform().position());
+        out["strike"] = {{"phase", strikeName(c->phase())}, {"filled", c->filled()},
+                         {"radius", b.row->radius}, {"marks", marks}};
+    }
+    return out;
+}
+
+}  // namespace
+
+json bosses(const InGameManager& ig) {
+    if (!ig.bosses) return json();
+    const Bosses& all = *ig.bosses;
+    json list = json::array();
+    for (const Bosses::Boss& b : all.bosses) list.push_back(boss(all, b, ig.score.time));
+    const auto shownText = [](const engine::GameObject* o, const TransText* t) {
+        return o && o->activeInHierarchy() && t && t->text ? json(t->text->text) : json();
+    };
+    const Bosses::Boss* onBar = all.onBar();
+    return {{"bosses", list},
+            {"banner", shownText(all.banner, all.bannerText)},
+            {"bar", onBar && all.bar && all.bar->activeInHierarchy()
+                        ? json{{"name", shownText(all.bar, all.barName)},
+                               {"fill", all.barFill ? all.barFill->fillAmount() : 0.0f}}
+                        : json()}};
 }
 
 }  // namespace RunDump
