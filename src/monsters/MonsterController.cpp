@@ -99,7 +99,7 @@ void MonsterController::damaged(const UnitData& /*ud*/) {
 engine::Routine MonsterController::turnRed() {
     engine::Color c = tint;
     // Damage flashes turned down in the settings scale the dip; the timing stays.
-    const float scale = currentSettings().damageFlashScale();
+    const float scale = currentSettings().damageFlashScale() * flashDepth;
     for (int i = 0; i < 10; ++i) {
         const float d = (i < 5 ? -0.15f : 0.15f) * scale;
         c.g += d;

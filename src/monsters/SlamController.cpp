@@ -13,6 +13,7 @@
 
 namespace {
 constexpr float kFillAlpha = 0.35f, kStruckAlpha = 0.8f;
+constexpr float kFlashDepth = 0.25f;
 
 engine::SpriteRenderer* disc(engine::GameObject& mark) {
     return mark.childCount() > 1 ? mark.getChild(1).getComponent<engine::SpriteRenderer>() : nullptr;
@@ -20,6 +21,7 @@ engine::SpriteRenderer* disc(engine::GameObject& mark) {
 }  // namespace
 
 void SlamController::addictiveSetting() {
+    flashDepth = kFlashDepth;   // struck by every weapon at once, it would stay red
     phase_ = Phase::Walking;
     clock_ = 0;
     strikes_ = 0;
@@ -65,10 +67,10 @@ void SlamController::fixedUpdate() {
 void SlamController::walk(engine::Vector3 hero, engine::Vector3 self) {
     faceTowards(hero.x, self.x);
     const engine::Vector3 to = hero - self;
-    if (std::fabs(to.x) > kLeash || std::fabs(to.y) > kLeash * 0.7f) {
-        // Left behind: it comes back in at the edge of the view, on the side it was.
-        const engine::Vector3 back = hero - to.normalized() * kLeapTo;
-        transform().setPosition({back.x, back.y, self.z});
+    if (std::fabs(to.x) > kLeashX || std::fabs(to.y) > kLeashY) {
+        // Left behind: it comes back in near the edge of the view, on the side it was.
+        const float k = std::min(kBackX / std::max(std::fabs(to.x), 1e-3f), kBackY / std::max(std::fabs(to.y), 1e-3f));
+        transform().setPosition({hero.x - to.x * k, hero.y - to.y * k, self.z});
         return;
     }
     transform().setPosition(self + to.normalized() * (md.speed * 0.01f));

@@ -9,8 +9,10 @@ class SlamController : public BossController {
 public:
     const char* typeName() const override { return "SlamController"; }
 
-    static constexpr float kLeash = 9;          // farther from the hero than this, it leaps closer
-    static constexpr float kLeapTo = 7;         // ... to this far
+    // Farther from the hero than this across or up (just out of view), it leaps back in...
+    static constexpr float kLeashX = 9, kLeashY = 5.5f;
+    // ... to a point this far across or up at most, inside the view, on the side it was.
+    static constexpr float kBackX = 6.5f, kBackY = 3.8f;
     static constexpr float kAfterglow = 0.3f;   // seconds the struck rings stay lit
     static constexpr float kAround = 1.7f;      // the other marks lie this many radii from the hero
 

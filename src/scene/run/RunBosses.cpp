@@ -32,7 +32,8 @@ BossHud bossHud(kit::SceneKit& k, GameObject& canvas, RunHud& hud) {
     hud.hidden.push_back(&group);
     // Both made on, so their texts wake with the screen; the bosses hide them when they wake.
     h.banner = &k.placed("BossBanner", group, "bossBanner");
-    engine::Text& warning = k.words(*h.banner, "bossBanner", TransString{});
+    k.image(*h.banner, k.colour("hudPlate"), "panel");   // reads over a crowd
+    engine::Text& warning = k.words(k.placed("Text", *h.banner, "plateText"), "bossBanner", TransString{});
     warning.color = k.colour("bossWarning");
     h.bannerText = &roomy(warning);
     h.bar = &k.placed("BossBar", group, "fullScreen");
@@ -68,7 +69,8 @@ void bosses(Roots& roots, const RunArt& art, const Sounds& bank, const DB& db, I
         boss.body = &body;
         for (int i = 0; i < row.marks; ++i) {
             GameObject& mark = roots.w.createObject("Mark", &holder, false);
-            addSprite(roots.w.createObject("Ring", &mark), art.sprite("field_bossRing"), 4);
+            // The ring over the crowd (under the hero), so it shows through it; its disc on the ground.
+            addSprite(roots.w.createObject("Ring", &mark), art.sprite("field_bossRing"), 9);
             addSprite(roots.w.createObject("Disc", &mark), art.sprite("field_bossDisc"), 3);
             boss.marks.push_back(&mark);
         }

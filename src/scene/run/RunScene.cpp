@@ -49,7 +49,7 @@ const kit::Needs& runNeeds() {
         {"panel", "card", "button", "barBack"},
         {"expBar", "barFill", "score", "uniqueBar", "heroHpBar", "stick", "knob", "fullScreen", "title", "cards",
          "card0", "card1", "card2", "cardTitle", "cardExplain", "cardLevel", "cardFrame", "cardPicture", "missions",
-         "timeMission", "killMission", "tutorialBox", "tutorialText", "pausedText", "resume", "pauseButton", "bossBanner", "bossName", "bossBar"},
+         "timeMission", "killMission", "tutorialBox", "tutorialText", "pausedText", "resume", "pauseButton", "bossBanner", "bossName", "bossBar", "plateText"},
         {"survive", "slay", "tutorial", "paused", "resume"}};
     return n;
 }
