@@ -7,6 +7,7 @@
 
 #include "data/AniData.h"
 #include "data/BossData.h"
+#include "data/EvolutionData.h"
 #include "data/ItemData.h"
 #include "data/Settings.h"
 #include "data/SkillData.h"
@@ -35,6 +36,7 @@ public:
     std::vector<UniqueSKillData> uniqueSkillDatas;
     std::vector<UpgradeSkillData> upgradeSkillDatas;
     std::vector<AutoSkillData> autoSkillDatas;
+    std::vector<EvolutionData> evolutionDatas;          // what each weapon grows into, and with which card
     std::vector<AutoSkillAniData> autoAniSkillDatas;
     std::vector<UpgradeSkillAniData> upgradeAniSkillDatas;
     std::vector<MonsterAniData> monsterAniDatas;

@@ -438,6 +438,7 @@ void InGameManager::showCards() {
     candidates.reserve(DB::ins->autoSkillDatas.size() + DB::ins->upgradeSkillDatas.size());
     rests.reserve(DB::ins->upgradeSkillDatas.size());
     for (AutoSkillData& a : DB::ins->autoSkillDatas) {
+        if (a.evolved) continue;   // a chest grants it, never a card
         const AutoSkillData* c = owned(asd, a.name);
         if (!c || c->level < c->maxLevel) candidates.push_back(&a);
     }
@@ -580,7 +581,7 @@ void InGameManager::raiseSkill(AutoSkillData& c) {
 const AutoSkillData* InGameManager::raiseLowestSkill() {
     AutoSkillData* lowest = nullptr;
     for (AutoSkillData& c : asd)
-        if (c.level < c.maxLevel && (!lowest || c.level < lowest->level)) lowest = &c;
+        if (!c.evolved && c.level < c.maxLevel && (!lowest || c.level < lowest->level)) lowest = &c;
     if (lowest) raiseSkill(*lowest);
     return lowest;
 }

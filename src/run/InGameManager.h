@@ -147,7 +147,7 @@ public:
     void sellectCard(int n);
     engine::Routine cardSpin(int n);                  // turns the picked card, then hides the panel
     /// A chest's reward: the skill of the lowest level below its top goes up one, as a card of it
-    /// would raise it. Null when no skill can rise.
+    /// would raise it; an evolved form has no level to rise. Null when no skill can rise.
     const AutoSkillData* raiseLowestSkill();
     const std::vector<SkillData*>& offeredSkills() const { return cardSkills; }
     bool isOfferOpen() const { return offerOpen_; }   // cards shown and not yet picked
