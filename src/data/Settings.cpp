@@ -99,6 +99,7 @@ std::string Settings::toJson() const {
     j["calmEffects"] = calmEffects;
     j["damageFlashes"] = damageFlashes;
     j["vibration"] = vibration;
+    j["damageNumbers"] = damageNumbers;
     j["leaveFullScreenInMenu"] = leaveFullScreenInMenu;
     return j.dump(2) + "\n";
 }
@@ -108,7 +109,8 @@ std::optional<Settings> Settings::fromJson(std::string_view text, std::string* f
     if (j.is_discarded() || !j.is_object()) return std::nullopt;
     Settings s;
     json others = j;
-    for (const char* known : {"keys", "volumes", "calmEffects", "damageFlashes", "vibration", "leaveFullScreenInMenu"}) others.erase(known);
+    for (const char* known : {"keys", "volumes", "calmEffects", "damageFlashes", "vibration", "damageNumbers",
+                             "leaveFullScreenInMenu"}) others.erase(known);
     s.others = others.dump();
     if (const auto keys = j.find("keys"); keys != j.end() && keys->is_object()) {
         std::array<Key, kActions> read = s.keys;
@@ -132,6 +134,7 @@ std::optional<Settings> Settings::fromJson(std::string_view text, std::string* f
     take(j, "", "calmEffects", s.calmEffects, flag, faults);
     take(j, "", "damageFlashes", s.damageFlashes, flashStep, faults);
     take(j, "", "vibration", s.vibration, flag, faults);
+    take(j, "", "damageNumbers", s.damageNumbers, flag, faults);
     take(j, "", "leaveFullScreenInMenu", s.leaveFullScreenInMenu, flag, faults);
     return s;
 }

@@ -1,6 +1,6 @@
 #pragma once
-// The player's settings: the keys of one's own, three volumes, calmer effects, the buzz at a hit and
-// whether the page leaves full screen in the menu. Kept in
+// The player's settings: the keys of one's own, three volumes, calmer effects, the buzz at a hit,
+// damage numbers and whether the page leaves full screen in the menu. Kept in
 // a JSON file of their own beside the save ("<folder>Settings.json"), so the save stays as it is.
 // Written whole and atomically at every change; a file that is not a settings file is moved
 // aside ("<file>.corrupt-<time>") with one line and the defaults are used; one that cannot be
@@ -31,6 +31,7 @@ struct Settings {
     bool calmEffects = false;   // no screen shake, a softer full-screen flash
     int damageFlashes = 100;    // one of kDamageFlashSteps
     bool vibration = true;      // a short buzz of the phone or the pad at a hit
+    bool damageNumbers = true;  // numbers rise where hits land (run/DamageNumbers)
     bool leaveFullScreenInMenu = false;   // the page: full screen ends when the menu comes back
     std::string others = "{}";  // members of a later version, kept: a JSON object's text
 

@@ -26,6 +26,7 @@
 #include "monsters/ItemController.h"
 #include "monsters/MonsterController.h"
 #include "run/Bosses.h"
+#include "run/DamageNumbers.h"
 #include "run/Elites.h"
 #include "run/Kinds.h"
 #include "run/StatChanges.h"
@@ -229,6 +230,7 @@ void InGameManager::clearScene() {
     Pool::setFalseAll(undeadObs);
     if (elites) elites->reset();
     if (bosses) bosses->reset();
+    if (damageNumbers) damageNumbers->clear();
 }
 
 void InGameManager::gameOver() {
@@ -283,6 +285,11 @@ void InGameManager::play(const engine::AudioClip* clip, float volume) {
     if (!player) return;
     player->setActive(true);
     if (auto* ac = player->getComponent<AudioController>()) ac->setting(clip, volume);
+}
+
+const engine::AudioClip* InGameManager::pickupClip(ItemData::Type type) const {
+    const auto i = static_cast<std::size_t>(static_cast<int>(type));
+    return i < pickupClips.size() ? pickupClips[i] : nullptr;
 }
 
 engine::GameObject* InGameManager::skillRoot(AutoSkillData::Name name) const {

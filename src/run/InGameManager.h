@@ -32,6 +32,7 @@ class AnimatorController;
 }  // namespace engine
 
 class Bosses;
+class DamageNumbers;
 class Elites;
 class GameOverController;
 class PlayerController;
@@ -96,9 +97,11 @@ public:
     /// plays at each use (null: the shared skill sound). Set by the scene.
     std::vector<engine::GameObject*> skillRoots;
     std::vector<const engine::AudioClip*> skillClips;
+    std::vector<const engine::AudioClip*> pickupClips;   // by pickup type: its kind's sound; set by the scene
     Elites* elites = nullptr;                         // the elites and their chests; set by the scene
     Bosses* bosses = nullptr;                         // the bosses of the run clock; set by the scene
     engine::GameObject* bossPool = nullptr;           // the bosses' bodies, one a row (run/Bosses)
+    DamageNumbers* damageNumbers = nullptr;           // numbers where hits land; set by the scene
     engine::GameObject* tutorialPanel = nullptr;      // shown at run start while the tutorial is not done
     bool canFind = true;                              // monsters can find the hero (stealth clears it)
     engine::GameObject* gameOverPanel = nullptr;      // results panel
@@ -125,6 +128,7 @@ public:
     void play(const engine::AudioClip* clip, float volume);   // any clip, from the same players
     engine::GameObject* skillRoot(AutoSkillData::Name name) const;        // null when the skill has none
     const engine::AudioClip* skillClip(AutoSkillData::Name name) const;   // null: the shared skill sound
+    const engine::AudioClip* pickupClip(ItemData::Type type) const;       // null when the kind has none
     void stopNShow(engine::GameObject* panel);        // pause, show panel
     void stopNFade(engine::GameObject* panel);        // resume, hide panel
     void dontstop();                                  // resume

@@ -25,6 +25,7 @@
 #include "monsters/JewelryController.h"
 #include "monsters/BossController.h"
 #include "run/Bosses.h"
+#include "monsters/MagnetController.h"
 #include "run/Elites.h"
 #include "run/InGameManager.h"
 
@@ -167,6 +168,7 @@ Autoplay::Pickup Autoplay::pickupKind(std::size_t index, const engine::GameObjec
     if (!seen.known || seen.stamp != item.shapeStamp()) {
         seen.kind = item.getComponent<HeartController>()     ? Pickup::Heart
                     : item.getComponent<JewelryController>() ? Pickup::Jewel
+                    : item.getComponent<MagnetController>()  ? Pickup::Magnet
                                                              : Pickup::Other;
         seen.stamp = item.shapeStamp();
         seen.known = true;
@@ -242,6 +244,8 @@ engine::Vector2 Autoplay::chooseDirection() const {
             if (hurt) goals.push_back({p, 6.0f});
         } else if (kind == Pickup::Jewel) {
             goals.push_back({p, 1.0f});
+        } else if (kind == Pickup::Magnet) {
+            goals.push_back({p, 8.0f});   // every jewel out there at once, nearly a chest's worth
         }
     });
     // A chest an elite left is worth a detour: it raises a skill.

@@ -70,7 +70,7 @@ private:
     mutable std::vector<engine::GameObject*> active_;   // scratch: the pooled objects in play
     /// What each of the run's items is, looked up again only once its object changed shape
     /// (an item takes a heart's or a jewel's behaviour each time it is spawned).
-    enum class Pickup : std::uint8_t { Other, Heart, Jewel };
+    enum class Pickup : std::uint8_t { Other, Heart, Jewel, Magnet };
     struct PickupSeen {
         std::uint32_t stamp = 0;
         bool known = false;

@@ -40,6 +40,7 @@ TEST_F(SettingsFileTest, WhatIsSavedIsReadBackAndTheSaveStaysByteForByte) {
     s.calmEffects = true;
     s.damageFlashes = 50;
     s.vibration = false;              // both away from their defaults
+    s.damageNumbers = false;
     s.leaveFullScreenInMenu = true;
     SettingsFile::save(s);
     EXPECT_EQ(SettingsFile::path(), file());
@@ -51,6 +52,7 @@ TEST_F(SettingsFileTest, WhatIsSavedIsReadBackAndTheSaveStaysByteForByte) {
     EXPECT_TRUE(back.calmEffects);
     EXPECT_EQ(back.damageFlashes, 50);
     EXPECT_FALSE(back.vibration);
+    EXPECT_FALSE(back.damageNumbers);
     EXPECT_TRUE(back.leaveFullScreenInMenu);
     EXPECT_EQ(*engine::Files::readText(saveFile()), save);
     EXPECT_TRUE(engine::Log::lines().empty());
@@ -90,7 +92,7 @@ TEST_F(SettingsFileTest, AWrongFieldTakesItsDefaultAndUnknownMembersAreKept) {
     std::ofstream(file()) << R"({"keys": {"moveUp": "nosuchkey", "skill": "k", "pause": "up"},
                                "volumes": {"master": 150, "music": 30, "effects": "loud"},
                                "damageFlashes": 42, "calmEffects": true, "displayName": "Ann",
-                               "vibration": "no", "leaveFullScreenInMenu": 1})";
+                               "vibration": "no", "damageNumbers": 0, "leaveFullScreenInMenu": 1})";
     const Settings s = SettingsFile::load();
     EXPECT_EQ(s.key(Settings::Action::MoveUp), Key::W);
     EXPECT_EQ(s.key(Settings::Action::Skill), Key::K);
@@ -101,11 +103,12 @@ TEST_F(SettingsFileTest, AWrongFieldTakesItsDefaultAndUnknownMembersAreKept) {
     EXPECT_EQ(s.damageFlashes, 100);
     EXPECT_TRUE(s.calmEffects);
     EXPECT_TRUE(s.vibration);
+    EXPECT_TRUE(s.damageNumbers);
     EXPECT_FALSE(s.leaveFullScreenInMenu);
     EXPECT_EQ(corruptCopies(), 0) << "a settings file with a bad field is still the player's";
     ASSERT_EQ(engine::Log::lines().size(), 1u);
     for (const char* named : {"keys.moveUp", "keys.pause", "volumes.master", "volumes.effects", "damageFlashes",
-                              "vibration", "leaveFullScreenInMenu"})
+                              "vibration", "damageNumbers", "leaveFullScreenInMenu"})
         EXPECT_NE(engine::Log::lines()[0].find(named), std::string::npos) << named;
     SettingsFile::save(s);
     EXPECT_NE(engine::Files::readText(file())->find("\"displayName\": \"Ann\""), std::string::npos);

@@ -349,6 +349,10 @@ TEST(SettingsRows, ARowWaitsForItsKeyAndTheVolumeStepsAreKept) {
     click("Vibration/Switch");   // on by default
     EXPECT_TRUE(rows->vibrationMarks[0]->activeSelf());
     EXPECT_FALSE(rows->vibrationMarks[1]->activeSelf());
+    EXPECT_TRUE(rows->damageNumberMarks[1]->activeSelf()) << "damage numbers show by default";
+    click("DamageNumbers/Switch");
+    EXPECT_TRUE(rows->damageNumberMarks[0]->activeSelf());
+    EXPECT_FALSE(rows->damageNumberMarks[1]->activeSelf());
     EXPECT_EQ(g.run.world.find("MenuCanvas/SettingPanel/Box/LeaveFullScreen"), nullptr) << "a page's row only";
 
     const Settings kept = SettingsFile::load();
@@ -356,6 +360,7 @@ TEST(SettingsRows, ARowWaitsForItsKeyAndTheVolumeStepsAreKept) {
     EXPECT_EQ(kept.key(Settings::Action::MoveUp), engine::Key::I);
     EXPECT_TRUE(kept.calmEffects);
     EXPECT_FALSE(kept.vibration);
+    EXPECT_FALSE(kept.damageNumbers);
     EXPECT_EQ(*engine::Files::readText(g.run.dataDir.string() + "/dataUserDatatxt"), save);
 
     // In a run: I walks up, W no longer does.

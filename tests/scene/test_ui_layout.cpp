@@ -336,6 +336,14 @@ TEST(AuthoredUi, EveryMenuAndResultsTextFitsItsBoxInAllThreeLanguages) {
     for (const auto& [c, key] : {std::pair{TransString::Country::usa, "usa"}, {TransString::Country::japan, "japan"},
                                  {TransString::Country::korea, "korea"}})
         fit::expectFits(db, label, c, words.at(key).get<std::string>());
+    // The damage numbers' row, in the keys' column, in every language.
+    engine::GameObject* numbers = box.findChild("DamageNumbers");
+    ASSERT_NE(numbers, nullptr);
+    const auto& numberWords = ui.at("settings").at("texts").at("damageNumbers");
+    const fit::Box numbersLabel = fit::boxOf(numbers->getChild(0).getComponent<engine::Text>());
+    for (const auto& [c, key] : {std::pair{TransString::Country::usa, "usa"}, {TransString::Country::japan, "japan"},
+                                 {TransString::Country::korea, "korea"}})
+        fit::expectFits(db, numbersLabel, c, numberWords.at(key).get<std::string>());
 }
 
 }  // namespace

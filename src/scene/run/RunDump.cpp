@@ -12,11 +12,14 @@
 #include "hero/skills/StingController.h"
 #include "monsters/ArcherController.h"
 #include "monsters/FollowerController.h"
+#include "monsters/JewelryController.h"
+#include "monsters/MagnetController.h"
 #include "monsters/MonsterController.h"
 #include "monsters/UndeadController.h"
 #include "data/TransText.h"
 #include "monsters/BossController.h"
 #include "run/Bosses.h"
+#include "run/DamageNumbers.h"
 #include "run/Elites.h"
 #include "run/InGameManager.h"
 
@@ -26,6 +29,25 @@ namespace RunDump {
 namespace {
 
 json vec(engine::Vector3 v) { return json::array({v.x, v.y, v.z}); }
+
+/// Jewels a magnet sent flying to the hero and not yet collected.
+int jewelsFlying(const InGameManager& ig) {
+    int n = 0;
+    ig.itemObs.forEachActive([&](std::size_t, const engine::GameObject& item) {
+        const auto* j = item.getComponent<JewelryController>();
+        n += j && j->pulled() ? 1 : 0;
+    });
+    return n;
+}
+
+/// Where the magnets lying on the field are.
+json magnets(const InGameManager& ig) {
+    json out = json::array();
+    ig.itemObs.forEachActive([&](std::size_t, const engine::GameObject& item) {
+        if (item.getComponent<MagnetController>()) out.push_back(vec(item.transform().position()));
+    });
+    return out;
+}
 
 int activeCount(const std::vector<engine::GameObject*>& objects) {
     int n = 0;
@@ -166,6 +188,8 @@ json build(const InGameManager& ig) {
         {"active",
          {{"monsters", monsters(ig)},
           {"items", activeCount(ig.itemObs)},
+          {"jewelsFlying", jewelsFlying(ig)},
+          {"magnets", magnets(ig)},
           {"bullets", activeCount(ig.bulObs)},
           {"spears", activeCount(ig.spearObs)},
           {"allies", activeCount(ig.undeadObs)}}},
@@ -175,6 +199,7 @@ json build(const InGameManager& ig) {
         {"uqd", {{"name", enumName(ig.uqd.name)}, {"time", ig.uqd.time}, {"cool", ig.uqd.cool}}},
         {"map", ig.mapOb ? vec(ig.mapOb->transform().position()) : json()},
     };
+    if (const DamageNumbers* dn = ig.damageNumbers) out["damageNumbers"] = {{"shown", dn->shown()}, {"dropped", dn->dropped()}};
     if (const engine::Camera* cam = ig.world().mainCamera()) out["camera"] = vec(cam->transform().position());
     return out;
 }
