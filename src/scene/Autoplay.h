@@ -51,7 +51,9 @@ public:
     enum class OfferMove { Pick, Reroll, Skip };
     static OfferMove judgeOffer(const std::vector<SkillData*>& offer, const std::vector<SkillData*>& undrawn,
                                 const std::vector<AutoSkillData>& owned, int rerollsLeft, int skipsLeft);
-    static constexpr int kWorthTaking = 60;   // the least card rank the bot takes without a reroll
+    /// The least card rank the bot takes without a reroll: a level of a weapon it carries, a new one
+    /// while it carries few, more targets, the blades or attack.
+    static constexpr int kWorthTaking = 80;
     /// Where to steer now: the safest of sixteen headings (or standing), judged by how close
     /// the monsters and spears would be along it; length 0 or 1.
     engine::Vector2 chooseDirection() const;

@@ -10,6 +10,7 @@
 #include "engine/ui/Text.h"
 #include "RunTestScene.h"
 #include "scene/run/OfferButtons.h"
+#include "scene/run/RunDump.h"
 
 using runtest::RunTestScene;
 
@@ -250,4 +251,25 @@ TEST(OfferButtons, TheBoundKeysRerollAndSkip) {
     EXPECT_EQ(s.ig->boosts.skips, 0);
     EXPECT_FALSE(s.ig->isOfferOpen());
     EXPECT_EQ(s.ig->level, 1);
+}
+
+TEST(OfferDump, HoldsTheCountsAndWhatEachPressDid) {
+    RunTestScene s(bought(0, 1));
+    openOffer(s);
+    ASSERT_TRUE(s.ig->reroll());
+    const nlohmann::json drawn = RunDump::build(*s.ig)["cards"];   // the offer the reroll drew
+    ASSERT_EQ(drawn.size(), 3u);
+    EXPECT_FALSE(s.ig->reroll());
+    ASSERT_TRUE(s.ig->skip());
+    const nlohmann::json offer = RunDump::build(*s.ig)["offer"];
+    EXPECT_EQ(offer["rerolls"], 0);
+    EXPECT_EQ(offer["skips"], 0);
+    EXPECT_EQ(offer["skipGold"], 2 * InGameManager::kSkipGoldPerLevel) << "what the next skip would pay";
+    EXPECT_EQ(offer["refused"], 1);
+    ASSERT_EQ(offer["presses"].size(), 2u);
+    EXPECT_EQ(offer["presses"][0]["press"], "reroll");
+    EXPECT_EQ(offer["presses"][0]["level"], 0);
+    EXPECT_EQ(offer["presses"][0]["cards"], drawn);
+    EXPECT_EQ(offer["presses"][1]["press"], "skip");
+    EXPECT_EQ(offer["presses"][1]["gold"], InGameManager::kSkipGoldPerLevel);
 }
