@@ -1066,6 +1066,44 @@ def outlined(glyph):
     return ["".join("w" if on(x, y) else "k" if any(on(x + dx, y + dy) for dx in (-1, 0, 1) for dy in (-1, 0, 1))
                     else "." for x in range(w)) for y in range(h)]
 
+# The level-up offer's new draw (two arrows round) and its pass (a double chevron), on the
+# shop's rows that buy them.
+REROLL_ICON = [
+    "................",
+    "....kkkkkk.k....",
+    "...kcccccckck...",
+    "..kcckkkkkccck..",
+    ".kcck....kcccck.",
+    ".kck....kkkkkkk.",
+    ".kck............",
+    ".kck............",
+    "............kck.",
+    "............kck.",
+    ".kkkkkkk....kck.",
+    ".kcccck....kcck.",
+    "..kccckkkkkcck..",
+    "...kckcccccck...",
+    "....k.kkkkkk....",
+    "................",
+]
+SKIP_ICON = [
+    "................",
+    "................",
+    ".kk.....kk......",
+    ".kyk....kyk.....",
+    ".kyyk...kyyk....",
+    "..kyyk...kyyk...",
+    "...kyyk...kyyk..",
+    "....kyyk...kyyk.",
+    "....kyyk...kyyk.",
+    "...kyyk...kyyk..",
+    "..kyyk...kyyk...",
+    ".kyyk...kyyk....",
+    ".kyk....kyk.....",
+    ".kk.....kk......",
+    "................",
+    "................",
+]
 ui = [
     {"name": "ui_disc", "rows": disc_rows(64, "g", "w", None, 0, 3.0)},
     {"name": "ui_ring", "rows": disc_rows(64, "w", ".", None, 0, 5.0)},
@@ -1078,6 +1116,8 @@ ui = [
     {"name": "ui_kills", "rows": SKULL_ICON},
     {"name": "ui_heart", "rows": HEART},
     {"name": "ui_emerald", "rows": EMERALD},
+    {"name": "ui_reroll", "rows": REROLL_ICON},
+    {"name": "ui_skip", "rows": SKIP_ICON},
 ] + [{"name": "ui_digit%d" % d, "rows": outlined(g)} for d, g in enumerate(DIGIT_GLYPHS)]
 
 # Map: one 64 pixel tile of grass; the field repeats it --------------------------------------------

@@ -217,6 +217,24 @@ int Autoplay::pickCard(const std::vector<SkillData*>& offer, const std::vector<A
     return best;
 }
 
+namespace {
+int bestRank(const std::vector<SkillData*>& cards, const std::vector<AutoSkillData>& owned) {
+    int best = -1;
+    for (const SkillData* s : cards)
+        if (s) best = std::max(best, cardRank(*s, owned));
+    return best;
+}
+}  // namespace
+
+Autoplay::OfferMove Autoplay::judgeOffer(const std::vector<SkillData*>& offer, const std::vector<SkillData*>& undrawn,
+                                         const std::vector<AutoSkillData>& owned, int rerollsLeft, int skipsLeft) {
+    constexpr int kRest = 1;   // a rest card's rank: it teaches nothing
+    const int shown = bestRank(offer, owned);
+    if (shown <= kRest) return skipsLeft > 0 ? OfferMove::Skip : OfferMove::Pick;
+    if (shown < kWorthTaking && rerollsLeft > 0 && bestRank(undrawn, owned) >= kWorthTaking) return OfferMove::Reroll;
+    return OfferMove::Pick;
+}
+
 engine::Vector2 Autoplay::chooseDirection() const {
     if (!ig || !ig->pc || !ig->playerOb) return {};
     const PlayerController& pc = *ig->pc;
@@ -302,7 +320,11 @@ void Autoplay::update() {
         offerSeen_ += world().time().deltaTime;
         if (offerSeen_ >= kOfferPause) {
             offerSeen_ = 0;
-            ig->sellectCard(pickCard(ig->offeredSkills(), ig->asd));
+            switch (judgeOffer(ig->offeredSkills(), ig->undrawnSkills(), ig->asd, ig->boosts.rerolls, ig->boosts.skips)) {
+                case OfferMove::Reroll: ig->reroll(); break;   // the new draw stays up as long again
+                case OfferMove::Skip: ig->skip(); break;
+                case OfferMove::Pick: ig->sellectCard(pickCard(ig->offeredSkills(), ig->asd)); break;
+            }
         }
         return;
     }

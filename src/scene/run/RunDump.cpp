@@ -145,18 +145,37 @@ json skills(const InGameManager& ig) {
     return out;
 }
 
+std::string_view cardName(const SkillData& s) {
+    if (s.type == SkillData::Type::AutoSkill) return enumName(static_cast<const AutoSkillData&>(s).name);
+    if (s.type == SkillData::Type::UpgradeSkill) return enumName(static_cast<const UpgradeSkillData&>(s).name);
+    return enumName(static_cast<const UniqueSKillData&>(s).name);
+}
+
+/// The offer's rerolls and skips: what is left, what a skip pays now, and every press that did
+/// something (a reroll's new cards, a skip's gold), with the presses refused counted.
+json offer(const InGameManager& ig) {
+    json presses = json::array();
+    for (const InGameManager::OfferPress& p : ig.offerPresses()) {
+        json press = {{"press", p.skip ? "skip" : "reroll"}, {"level", p.level}};
+        if (p.skip) {
+            press["gold"] = p.gold;
+        } else {
+            json drawn = json::array();
+            for (const SkillData* s : p.drawn)
+                if (s) drawn.push_back(cardName(*s));
+            press["cards"] = drawn;
+        }
+        presses.push_back(press);
+    }
+    return {{"rerolls", ig.boosts.rerolls}, {"skips", ig.boosts.skips}, {"skipGold", ig.skipGold()},
+            {"presses", presses}, {"refused", ig.refusedPresses()}};
+}
+
 }  // namespace
 
 json build(const InGameManager& ig) {
     json cards = json::array();
-    for (const SkillData* s : ig.offeredSkills()) {
-        if (s->type == SkillData::Type::AutoSkill)
-            cards.push_back(enumName(static_cast<const AutoSkillData*>(s)->name));
-        else if (s->type == SkillData::Type::UpgradeSkill)
-            cards.push_back(enumName(static_cast<const UpgradeSkillData*>(s)->name));
-        else
-            cards.push_back(enumName(static_cast<const UniqueSKillData*>(s)->name));
-    }
+    for (const SkillData* s : ig.offeredSkills()) cards.push_back(cardName(*s));
     json kinds = json::array(), items = json::array(), spawners = json::array();
     for (const MonsterData& k : ig.monsterDatas)
         kinds.push_back({{"name", enumName(k.name)}, {"attackType", enumName(k.attackType)}, {"time", k.time},
@@ -180,6 +199,7 @@ json build(const InGameManager& ig) {
         {"canFind", ig.canFind},
         {"offerOpen", ig.isOfferOpen()},
         {"cards", cards},
+        {"offer", offer(ig)},
         {"score", {{"time", ig.score.time}, {"killS", ig.score.killS}, {"type", ig.score.type == Score::Type::Kill ? "Kill" : "Time"}}},
         {"hero", hero(ig)},
         {"monsterKinds", kinds},
