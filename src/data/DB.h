@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "data/AniData.h"
+#include "data/BossData.h"
+#include "data/EvolutionData.h"
 #include "data/ItemData.h"
 #include "data/Settings.h"
 #include "data/SkillData.h"
@@ -29,10 +31,12 @@ public:
 
     std::vector<HeroData> heroDatas;                    // roster order
     std::vector<MonsterData> monsterDatas;
+    std::vector<BossData> bossDatas;                    // by the time each enters
     std::vector<ItemData> itemDatas;                    // a run changes only their spawn clocks
     std::vector<UniqueSKillData> uniqueSkillDatas;
     std::vector<UpgradeSkillData> upgradeSkillDatas;
     std::vector<AutoSkillData> autoSkillDatas;
+    std::vector<EvolutionData> evolutionDatas;          // what each weapon grows into, and with which card
     std::vector<AutoSkillAniData> autoAniSkillDatas;
     std::vector<UpgradeSkillAniData> upgradeAniSkillDatas;
     std::vector<MonsterAniData> monsterAniDatas;

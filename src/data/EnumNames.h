@@ -35,7 +35,8 @@ HORDELINE_ENUM_NAMES(MonsterData::AttackType, "Follower", "Archer", "Jumper");
 HORDELINE_ENUM_NAMES(ItemData::Name, "Emerald", "Heart");
 HORDELINE_ENUM_NAMES(ItemData::Type, "Jewelry", "Heart");
 HORDELINE_ENUM_NAMES(SkillData::Type, "UpgradeSkill", "AutoSkill", "UniqueSKill");
-HORDELINE_ENUM_NAMES(AutoSkillData::Name, "FireExplosion", "Slash", "Sting", "Chain", "Boomerang", "Aura", "Meteor");
+HORDELINE_ENUM_NAMES(AutoSkillData::Name, "FireExplosion", "Slash", "Sting", "Chain", "Boomerang", "Aura", "Meteor",
+                     "Inferno", "Tempest", "Impaler", "BladeStorm");
 HORDELINE_ENUM_NAMES(UpgradeSkillData::Name, "SpeedUp", "ExpUp", "AdUp", "HpUp", "ArmorUp", "CriticalUp", "BulNumUp",
                      "PenetrateUp", "ExpOptainUp", "BladeCircle", "Empty");
 HORDELINE_ENUM_NAMES(UniqueSKillData::Name, "Rush", "Stealth", "BigBang", "Resurrection");
@@ -49,7 +50,7 @@ HORDELINE_ENUM_NAMES(Fonts::Name, "BMJUA_ttf", "Arial");
 HORDELINE_ENUM_NAMES(Aud::Name, "coin", "hit", "skill", "hurt");
 HORDELINE_ENUM_NAMES(Data::What, "UserData", "test");
 HORDELINE_ENUM_NAMES(Boost::Kind, "maxHp", "attack", "moveSpeed", "attackSpeed", "expGain", "goldGain", "revival",
-                     "skillCharge", "healing");
+                     "skillCharge", "healing", "rerolls", "skips");
 
 #undef HORDELINE_ENUM_NAMES
 

@@ -18,13 +18,14 @@ class Mixer;
 }
 
 struct Settings {
-    enum class Action { MoveUp, MoveDown, MoveLeft, MoveRight, Skill, Pause, Count };
+    enum class Action { MoveUp, MoveDown, MoveLeft, MoveRight, Skill, Pause, Reroll, Skip, Count };
     static constexpr int kActions = static_cast<int>(Action::Count);
     /// The damage flash steps, in percent of the authored flash, in the order a press cycles them.
     static constexpr std::array<int, 3> kDamageFlashSteps{100, 50, 0};
 
-    std::array<engine::Key, kActions> keys{engine::Key::W, engine::Key::S, engine::Key::A,
-                                           engine::Key::D, engine::Key::Space, engine::Key::P};
+    std::array<engine::Key, kActions> keys{engine::Key::W, engine::Key::S,     engine::Key::A,
+                                           engine::Key::D, engine::Key::Space, engine::Key::P,
+                                           engine::Key::R, engine::Key::X};
     int masterVolume = 100;   // percent, 0..100
     int musicVolume = 100;
     int effectsVolume = 100;

@@ -23,12 +23,14 @@ struct SkillData {
 };
 
 struct AutoSkillData : SkillData, Icloneable<AutoSkillData> {
-    enum class Name : int { FireExplosion = 0, Slash = 1, Sting = 2, Chain = 3, Boomerang = 4, Aura = 5, Meteor = 6 };
+    enum class Name : int { FireExplosion = 0, Slash = 1, Sting = 2, Chain = 3, Boomerang = 4, Aura = 5, Meteor = 6,
+                            Inferno = 7, Tempest = 8, Impaler = 9, BladeStorm = 10 };
 
     float time = 0;       // the skill's clock; a newly gained copy starts at `cool`
     Name name{};
     float cool = 0;       // seconds between two uses
     float duration = 0;
+    bool evolved = false; // a weapon's evolved form: a chest grants it, no card offers it
 
     AutoSkillData clone() const override;
 };

@@ -71,6 +71,11 @@ void PlayerController::getDamage(const UnitData& ud) {
     turningRed = startRoutine(turnRed());
 }
 
+void PlayerController::getStruck(const UnitData& ud) {
+    dTime = std::max(dTime, std::nextafter(dCool, dCool + 1));
+    getDamage(ud);
+}
+
 void PlayerController::getHp(float hp) {
     curHd.hp += hp;
     if (curHd.hp >= maxHd.hp) curHd.hp = maxHd.hp;

@@ -12,6 +12,7 @@
 #include "hero/Animation.h"
 #include "hero/PlayerController.h"
 #include "monsters/SpearController.h"
+#include "run/Bosses.h"
 #include "run/DamageNumbers.h"
 #include "run/Elites.h"
 #include "run/InGameManager.h"
@@ -88,6 +89,7 @@ void MonsterController::damaged(const UnitData& /*ud*/) {
     }
     // Death: pay, count, leave the object clean for its next use.
     if (ig && ig->elites) ig->elites->died(gameObject());
+    if (ig && ig->bosses) ig->bosses->died(gameObject());
     if (ig) {
         ig->getExp(md.giveExp);
         ig->score.upKill();
@@ -107,7 +109,7 @@ void MonsterController::damaged(const UnitData& /*ud*/) {
 engine::Routine MonsterController::turnRed() {
     engine::Color c = tint;
     // Damage flashes turned down in the settings scale the dip; the timing stays.
-    const float scale = currentSettings().damageFlashScale();
+    const float scale = currentSettings().damageFlashScale() * flashDepth;
     for (int i = 0; i < 10; ++i) {
         const float d = (i < 5 ? -0.15f : 0.15f) * scale;
         c.g += d;

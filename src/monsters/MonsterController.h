@@ -33,6 +33,7 @@ public:
     engine::Animator* ani = nullptr;          // taken on creation
     engine::RoutineHandle turnRedE;           // the red flash running now
     engine::Color tint = engine::Color::white();   // the colour between flashes (an elite's gold)
+    float flashDepth = 1;                     // how far a hit's flash dips (a boss, hit all the time, less)
 
     /// Takes the record and the look (rc: animation controller) and starts unflipped and untinted.
     void setting(InGameManager* ig, const MonsterData& md, const engine::AnimatorController* rc);

@@ -45,6 +45,15 @@ public:
     /// upgrades that raise damage, then the rest; a card that teaches nothing last). `owned` are
     /// the run's automatic skills: levels of those, and new ones only while it carries few.
     static int pickCard(const std::vector<SkillData*>& offer, const std::vector<AutoSkillData>& owned = {});
+    /// What the bot does with an open offer: take a card; reroll when nothing on it is worth
+    /// taking and a card the draw left out is (`undrawn`); skip for the gold when it holds only
+    /// rest cards, which means nothing else is left to draw.
+    enum class OfferMove { Pick, Reroll, Skip };
+    static OfferMove judgeOffer(const std::vector<SkillData*>& offer, const std::vector<SkillData*>& undrawn,
+                                const std::vector<AutoSkillData>& owned, int rerollsLeft, int skipsLeft);
+    /// The least card rank the bot takes without a reroll: a level of a weapon it carries, a new one
+    /// while it carries few, more targets, the blades or attack.
+    static constexpr int kWorthTaking = 80;
     /// Where to steer now: the safest of sixteen headings (or standing), judged by how close
     /// the monsters and spears would be along it; length 0 or 1.
     engine::Vector2 chooseDirection() const;

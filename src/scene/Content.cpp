@@ -165,6 +165,25 @@ void heroRow(Row& r, HeroData& h) {
     r.req("uniqueSkillName", h.uniqueSkillName);
 }
 
+/// A boss: its monster's numbers, when it enters, its strike and its two texts.
+void bossRow(Row& r, BossData& b) {
+    MonsterData& m = b.monster;
+    unit(r, m);
+    r.req("cool", m.cool, kLeast, kMaxSeconds);
+    r.req("giveExp", m.giveExp, 0.0f, kMaxAmount);
+    r.req("giveGold", m.giveGold, 0.0f, kMaxAmount);
+    definedName(r, m.name);
+    r.req("attackType", m.attackType);
+    r.req("at", b.at, 0.0f, kMaxSeconds);
+    r.req("scale", b.scale, 0.1f, 20.0f);
+    r.req("radius", b.radius, 0.1f, 20.0f);
+    r.req("fill", b.fill, 0.1f, kMaxSeconds);
+    r.req("strike", b.strike, 0.0f, kMaxAmount);
+    r.req("marks", b.marks, 1, 16);
+    r.req("displayName", b.displayName);
+    r.req("warning", b.warning);
+}
+
 void units(DB& db, const std::string& dir) {
     table(dir, "heroDatas", db.heroDatas, heroRow);
     table(dir, "monsterDatas", db.monsterDatas, [](Row& r, MonsterData& m) {
@@ -178,6 +197,7 @@ void units(DB& db, const std::string& dir) {
         definedName(r, m.name);
         r.req("attackType", m.attackType);
     });
+    table(dir, "bossDatas", db.bossDatas, bossRow);
     table(dir, "itemDatas", db.itemDatas, [](Row& r, ItemData& i) {
         definedName(r, i.name);
         r.req("type", i.type);
@@ -205,13 +225,43 @@ void skills(DB& db, const std::string& dir) {
         r.req("name", s.name);
         r.req("cool", s.cool, kLeast, kMaxSeconds);
         r.opt("duration", s.duration, 0.0f, kMaxSeconds);
+        r.opt("evolved", s.evolved);
     });
     // A level-up pauses the run until a card is picked: with nothing to offer it would never end.
-    const std::size_t cards = db.autoSkillDatas.size() + db.upgradeSkillDatas.size();
+    // Evolved forms are never on a card.
+    const auto evolved = std::count_if(db.autoSkillDatas.begin(), db.autoSkillDatas.end(),
+                                       [](const AutoSkillData& a) { return a.evolved; });
+    const std::size_t cards =
+        db.autoSkillDatas.size() - static_cast<std::size_t>(evolved) + db.upgradeSkillDatas.size();
     if (cards < kOfferedCards)
         throw ContentError(dir + "/tables/autoSkillDatas.json", "",
                            "autoSkillDatas and upgradeSkillDatas hold " + std::to_string(cards) +
                                " cards together; a level-up offers " + std::to_string(kOfferedCards));
+}
+
+/// A weapon the evolution grows from, by name: an automatic skill's, else an upgrade card's (the
+/// blade circle). Which of them is a weapon is a link between the tables (ContentLinks).
+void evolutionFrom(Row& r, EvolutionData& e) {
+    const engine::JsonValue v = r.field("from");
+    if (!v.j.is_string()) v.fail("expected a weapon's name");
+    const std::string name = v.j.get<std::string>();
+    if (const auto skill = enumFromName<AutoSkillData::Name>(name)) {
+        e.fromType = SkillData::Type::AutoSkill;
+        e.fromSkill = *skill;
+    } else if (const auto card = enumFromName<UpgradeSkillData::Name>(name)) {
+        e.fromType = SkillData::Type::UpgradeSkill;
+        e.fromUpgrade = *card;
+    } else {
+        v.fail("unknown name \"" + name + "\"");
+    }
+}
+
+void evolutions(DB& db, const std::string& dir) {
+    table(dir, "evolutionDatas", db.evolutionDatas, [](Row& r, EvolutionData& e) {
+        r.req("name", e.name);
+        evolutionFrom(r, e);
+        r.req("partner", e.partner);
+    });
 }
 
 void looks(DB& db, const std::string& dir) {
@@ -283,6 +333,7 @@ void load(DB& db, const std::string& dir) {
     forgetAddedNames<UpgradeSkillData::Name>();
     units(db, dir);
     skills(db, dir);
+    evolutions(db, dir);
     looks(db, dir);
     textsAndFonts(db, dir);
     progress(db, dir);

@@ -1,5 +1,6 @@
 // The links between the tables, checked once they are all read: content that loads plays.
 #include <set>
+#include <utility>
 #include <string>
 
 #include "data/DB.h"
@@ -99,6 +100,20 @@ void monsters(const DB& db, const std::string& dir) {
                    std::to_string(db.monsterDatas[lowest].spawnStage));
 }
 
+/// Each boss has a registered attack and a look, and enters after the one before it.
+void bosses(const DB& db, const std::string& dir) {
+    const Table t{dir, "bossDatas"}, looks{dir, "monsterAniDatas"};
+    for (std::size_t i = 0; i < db.bossDatas.size(); ++i) {
+        const MonsterData& m = db.bossDatas[i].monster;
+        if (!MonsterKinds::instance().find(m.attackType))
+            t.fail(i, "attackType", "no behaviour is registered for " + quoted(m.attackType));
+        if (!findByName(db.monsterAniDatas, m.name))
+            t.fail(i, "name", "no row for " + quoted(m.name) + " in " + looks.name + ".json");
+        if (i > 0 && !(db.bossDatas[i].at > db.bossDatas[i - 1].at))
+            t.fail(i, "at", "a boss enters after the one before it");
+    }
+}
+
 void pickups(const DB& db, const std::string& dir) {
     const Table t{dir, "itemDatas"}, looks{dir, "itemAniDatas"};
     namedOnce(t, db.itemDatas);
@@ -124,13 +139,65 @@ void cards(const DB& db, const std::string& dir) {
     namedOnce(Table{dir, "statDatas"}, db.statDatas);
 }
 
+/// The cards that only change the hero's values: what an evolution may take as its partner.
+bool isPassive(const UpgradeSkillData& u) {
+    return u.name != UpgradeSkillData::Name::BladeCircle && u.name != UpgradeSkillData::Name::Empty;
+}
+
+std::string fromName(const EvolutionData& e) {
+    return e.fromType == SkillData::Type::AutoSkill ? quoted(e.fromSkill) : quoted(e.fromUpgrade);
+}
+
+bool isWeapon(const DB& db, const EvolutionData& e) {
+    if (e.fromType == SkillData::Type::UpgradeSkill)
+        return e.fromUpgrade == UpgradeSkillData::Name::BladeCircle && findByName(db.upgradeSkillDatas, e.fromUpgrade);
+    const AutoSkillData* base = findByName(db.autoSkillDatas, e.fromSkill);
+    return base && !base->evolved;
+}
+
+/// Each evolution grows a weapon (an automatic skill that is not evolved itself, or the blade
+/// circle) with a passive card into an evolved row; each weapon and form has one, and every
+/// evolved row is reached by one.
+void evolutions(const DB& db, const std::string& dir) {
+    const Table t{dir, "evolutionDatas"}, autos{dir, "autoSkillDatas"};
+    std::set<int> forms;
+    std::set<std::pair<int, int>> weapons;   // by type and name
+    for (std::size_t i = 0; i < db.evolutionDatas.size(); ++i) {
+        const EvolutionData& e = db.evolutionDatas[i];
+        const AutoSkillData* form = findByName(db.autoSkillDatas, e.name);
+        if (!form || !form->evolved)
+            t.fail(i, "name", quoted(e.name) + " is not an evolved row of autoSkillDatas.json");
+        if (!forms.insert(static_cast<int>(e.name)).second) t.fail(i, "name", quoted(e.name) + " has a row already");
+        if (!isWeapon(db, e))
+            t.fail(i, "from",
+                   fromName(e) + " is not a weapon (a row of autoSkillDatas.json that is not evolved, or BladeCircle)");
+        if (!weapons.insert({static_cast<int>(e.fromType), e.fromType == SkillData::Type::AutoSkill
+                                                               ? static_cast<int>(e.fromSkill)
+                                                               : static_cast<int>(e.fromUpgrade)})
+                 .second)
+            t.fail(i, "from", fromName(e) + " evolves in another row already");
+        const UpgradeSkillData* partner = findByName(db.upgradeSkillDatas, e.partner);
+        if (!partner || !isPassive(*partner))
+            t.fail(i, "partner", quoted(e.partner) + " is not a passive card of upgradeSkillDatas.json");
+    }
+    for (std::size_t i = 0; i < db.autoSkillDatas.size(); ++i) {
+        const AutoSkillData& a = db.autoSkillDatas[i];
+        if (!a.evolved) continue;
+        if (a.maxLevel != 1) autos.fail(i, "maxLevel", "an evolved form has one level: expected 1");
+        if (!forms.count(static_cast<int>(a.name)))
+            autos.fail(i, "evolved", "no row of evolutionDatas.json grows into " + quoted(a.name));
+    }
+}
+
 }  // namespace
 
 void checkLinks(const DB& db, const std::string& dir) {
     heroes(db, dir);
     monsters(db, dir);
+    bosses(db, dir);
     pickups(db, dir);
     cards(db, dir);
+    evolutions(db, dir);
 }
 
 }  // namespace Content

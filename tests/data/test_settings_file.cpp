@@ -128,6 +128,28 @@ TEST_F(SettingsFileTest, TwoActionsOnOneKeyInAnEditedFileKeepTheirDefaults) {
     EXPECT_EQ(t.keys, Settings{}.keys);
 }
 
+TEST_F(SettingsFileTest, AFileFromBeforeTheRerollAndSkipKeysKeepsItsOwnKeys) {
+    fs::create_directories(folder);
+    const struct {
+        const char* keys;
+        Key skill, pause, reroll, skip;
+    } cases[] = {
+        {R"("skill": "k", "pause": "p")", Key::K, Key::P, Key::R, Key::X},   // the new defaults are free
+        {R"("skill": "r", "pause": "x")", Key::R, Key::X, Key::Space, Key::Tab},   // taken: the first free keys
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.keys);
+        std::ofstream(file()) << R"({"keys": {"moveUp": "w", "moveDown": "s", "moveLeft": "a", "moveRight": "d", )"
+                              << c.keys << "}}";
+        const Settings s = SettingsFile::load();
+        EXPECT_EQ(s.key(Settings::Action::Skill), c.skill);
+        EXPECT_EQ(s.key(Settings::Action::Pause), c.pause);
+        EXPECT_EQ(s.key(Settings::Action::Reroll), c.reroll);
+        EXPECT_EQ(s.key(Settings::Action::Skip), c.skip);
+        EXPECT_EQ(s.key(Settings::Action::MoveUp), Key::W);
+    }
+}
+
 TEST_F(SettingsFileTest, LeftoversOfAnInterruptedWriteAreRemovedAndAnUnreadableFileIsNeverWrittenOver) {
     fs::create_directories(folder);
     std::ofstream(file() + engine::Files::kTemporaryInfix.data() + "abc123") << "{\"vol";

@@ -106,6 +106,18 @@ TEST_F(ElitesRun, AChestWithNoSkillToRaisePaysGold) {
     EXPECT_EQ(firstChest().getChild(1).getComponent<engine::SpriteRenderer>()->sprite, ig->findSprite("ui_gold"));
 }
 
+TEST_F(ElitesRun, AChestNeverRaisesAnEvolvedFormEvenBelowItsTop) {
+    AutoSkillData form = autoSkill(Name::Inferno, 1e6f, 1);
+    form.evolved = true;
+    start({form});
+    ig->asd.push_back(form.clone());   // owned, at level 1 of 5
+    firstChest().setActive(true);
+    const float gold = ig->obtainGold;
+    firstChest().getComponent<Chest>()->open();
+    EXPECT_EQ(ig->asd[0].level, 1);
+    EXPECT_FLOAT_EQ(ig->obtainGold, gold + Elites::kChestGold);
+}
+
 TEST_F(ElitesRun, AnElitesObjectSetUpAgainIsAPlainMonsterOfItsPoolsSizeAndLeavesNoChest) {
     start({autoSkill(Name::Chain, 1e6f, 1)});
     MonsterController& m = place({2, 0, 0});

@@ -191,6 +191,22 @@ TEST(Cards, RestCardsOnlyFillAnOfferTheOtherCandidatesCannot) {
     }
 }
 
+/// An evolved form is a chest's to grant: its row is never a card, whether the hero owns its
+/// weapon or not, and with nothing else to offer the rest cards fill the offer instead.
+TEST(Cards, EvolvedFormsAreNeverOffered) {
+    RunTestScene s([](DB& db) {
+        for (AutoSkillData& a : db.autoSkillDatas) a.evolved = true;   // both automatic skills
+        db.upgradeSkillDatas.erase(db.upgradeSkillDatas.begin() + 1, db.upgradeSkillDatas.begin() + 3);
+    });
+    s.startRun();
+    for (int i = 0; i < 30; ++i) {
+        s.ig->showCards();
+        const auto& offered = s.ig->offeredSkills();
+        ASSERT_EQ(offered.size(), 3u);
+        for (const SkillData* k : offered) EXPECT_EQ(k->type, SkillData::Type::UpgradeSkill);
+    }
+}
+
 TEST(Cards, NotOwnedShowsLv1AndItsDescription) {
     // Authored at level 4, whatever that level: a skill not owned is "lv1".
     RunTestScene s([](DB& db) { onlyUpgrades(db, runtest::stats({stat(StatData::Name::ad, 0.1f)}), 4); });

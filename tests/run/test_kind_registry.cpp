@@ -84,6 +84,7 @@ std::string fixtureTables() {
         j.push_back(look);
     });
     edit("upgradeSkillDatas", [](json& j) { j = json::array({j[0], j[1]}); });
+    edit("evolutionDatas", [](json& j) { j = json::array(); });   // their weapons are gone
     edit("monsterDatas", [](json& j) {
         json drifter = j[0];
         drifter["attackType"] = "TestDrifter";

@@ -108,6 +108,7 @@ TEST_F(ContentFixture, SkillTablesThatCannotFillALevelUpOfferAreRefused) {
     fs::copy(Content::defaultAssetsDir(), dir, fs::copy_options::recursive);
     edit("autoSkillDatas", [](json& j) { j = json::array(); });
     edit("upgradeSkillDatas", [](json& j) { j = json::array({j[0], j[1], j[2]}); });
+    edit("evolutionDatas", [](json& j) { j = json::array(); });   // their weapons are gone
     EXPECT_EQ(error(), "") << "three cards are enough";
 }
 
@@ -247,6 +248,15 @@ TEST_F(ContentFixture, EveryLinkBetweenTheTablesIsCheckedAtLoad) {
          "autoSkillDatas[0].stats[0].rate: expected a number from 0.0 to 10.0"},
         {"uniqueSkillDatas", [](json& j) { j[2]["cool"] = 0; }, "uniqueSkillDatas",
          "uniqueSkillDatas[2].cool: expected a number from 0.01 to 86400.0"},
+        {"bossDatas", [](json& j) { j[0]["attackType"] = "Follower2"; }, "bossDatas",
+         "bossDatas[0].attackType: unknown name \"Follower2\""},
+        {"bossDatas", [](json& j) { j[1]["attackType"] = "Jumper"; }, "bossDatas",
+         "bossDatas[1].attackType: no behaviour is registered for \"Jumper\""},
+        {"monsterAniDatas", [](json& j) { j.erase(j.size() - 1); }, "bossDatas",
+         "bossDatas[1].name: no row for \"CrimsonGolem\" in monsterAniDatas.json"},
+        {"bossDatas", [](json& j) { j[1]["at"] = j[0]["at"]; }, "bossDatas", "bossDatas[1].at: a boss enters after the one before it"},
+        {"bossDatas", [](json& j) { j[0]["marks"] = 0; }, "bossDatas", "bossDatas[0].marks: expected a whole number from 1 to 16"},
+        {"bossDatas", [](json& j) { j[0]["warning"].erase("japan"); }, "bossDatas", "bossDatas[0].warning.japan: missing"},
     };
     for (const auto& c : cases) {
         fs::remove_all(dir);
@@ -262,6 +272,87 @@ TEST_F(ContentFixture, EveryLinkBetweenTheTablesIsCheckedAtLoad) {
     });
     edit("monsterAniDatas", [](json& j) { j.erase(3); });
     EXPECT_EQ(error(), dir + "/tables/monsterAniDatas.json: monsterAniDatas: no row for \"Undead\", the look of the risen ally");
+}
+
+/// Each of the four Part weapons grows with its own passive card into an evolved row of one level.
+TEST_F(ContentFixture, EveryEvolutionGrowsAWeaponWithAPassiveCardIntoAnEvolvedForm) {
+    Content::load(db, Content::defaultAssetsDir());
+    using A = AutoSkillData::Name;
+    using U = UpgradeSkillData::Name;
+    const struct {
+        A form;
+        SkillData::Type type;
+        int from;
+        U partner;
+    } expected[] = {
+        {A::Inferno, SkillData::Type::AutoSkill, static_cast<int>(A::FireExplosion), U::AdUp},
+        {A::Tempest, SkillData::Type::AutoSkill, static_cast<int>(A::Slash), U::SpeedUp},
+        {A::Impaler, SkillData::Type::AutoSkill, static_cast<int>(A::Sting), U::PenetrateUp},
+        {A::BladeStorm, SkillData::Type::UpgradeSkill, static_cast<int>(U::BladeCircle), U::HpUp},
+    };
+    for (const auto& e : expected) {
+        const EvolutionData* row = findByName(db.evolutionDatas, e.form);
+        ASSERT_TRUE(row) << enumName(e.form);
+        EXPECT_EQ(row->fromType, e.type);
+        EXPECT_EQ(e.type == SkillData::Type::AutoSkill ? static_cast<int>(row->fromSkill) : static_cast<int>(row->fromUpgrade),
+                  e.from);
+        EXPECT_EQ(row->partner, e.partner);
+        const AutoSkillData* form = findByName(db.autoSkillDatas, e.form);
+        ASSERT_TRUE(form);
+        EXPECT_TRUE(form->evolved);
+        EXPECT_EQ(form->maxLevel, 1);
+        EXPECT_FALSE(form->displayName->korea.empty());
+    }
+    for (const AutoSkillData& a : db.autoSkillDatas) {
+        const bool part = a.name == A::FireExplosion || a.name == A::Slash || a.name == A::Sting;
+        EXPECT_TRUE(!part || !a.evolved) << enumName(a.name);
+    }
+}
+
+TEST_F(ContentFixture, EveryLinkOfAnEvolutionIsCheckedAtLoad) {
+    const struct {
+        const char* table;
+        std::function<void(json&)> change;
+        const char* file;
+        const char* expected;
+    } cases[] = {
+        {"evolutionDatas", [](json& j) { j[0]["name"] = "Slash"; }, "evolutionDatas",
+         "evolutionDatas[0].name: \"Slash\" is not an evolved row of autoSkillDatas.json"},
+        {"evolutionDatas", [](json& j) { j[0]["name"] = "Whip"; }, "evolutionDatas",
+         "evolutionDatas[0].name: unknown name \"Whip\""},
+        {"evolutionDatas", [](json& j) { j[1]["name"] = "Inferno"; }, "evolutionDatas",
+         "evolutionDatas[1].name: \"Inferno\" has a row already"},
+        {"evolutionDatas", [](json& j) { j[0]["from"] = "AdUp"; }, "evolutionDatas",
+         "evolutionDatas[0].from: \"AdUp\" is not a weapon (a row of autoSkillDatas.json that is not evolved, or "
+         "BladeCircle)"},
+        {"evolutionDatas", [](json& j) { j[2]["from"] = "Tempest"; }, "evolutionDatas",
+         "evolutionDatas[2].from: \"Tempest\" is not a weapon (a row of autoSkillDatas.json that is not evolved, or "
+         "BladeCircle)"},
+        {"evolutionDatas", [](json& j) { j[0]["from"] = "Whip"; }, "evolutionDatas",
+         "evolutionDatas[0].from: unknown name \"Whip\""},
+        {"evolutionDatas", [](json& j) { j[1]["from"] = "FireExplosion"; }, "evolutionDatas",
+         "evolutionDatas[1].from: \"FireExplosion\" evolves in another row already"},
+        {"evolutionDatas", [](json& j) { j[1]["partner"] = "BladeCircle"; }, "evolutionDatas",
+         "evolutionDatas[1].partner: \"BladeCircle\" is not a passive card of upgradeSkillDatas.json"},
+        {"evolutionDatas", [](json& j) { j[3]["partner"] = "Empty"; }, "evolutionDatas",
+         "evolutionDatas[3].partner: \"Empty\" is not a passive card of upgradeSkillDatas.json"},
+        {"evolutionDatas", [](json& j) { j[0]["partner"] = "ArmorUp"; }, "evolutionDatas",
+         "evolutionDatas[0].partner: \"ArmorUp\" is not a passive card of upgradeSkillDatas.json"},
+        {"evolutionDatas", [](json& j) { j[0]["what"] = 1; }, "evolutionDatas", "evolutionDatas[0].what: unknown field"},
+        {"evolutionDatas", [](json& j) { j.erase(0); }, "autoSkillDatas",
+         "autoSkillDatas[7].evolved: no row of evolutionDatas.json grows into \"Inferno\""},
+        {"autoSkillDatas", [](json& j) { j[8]["maxLevel"] = 3; }, "autoSkillDatas",
+         "autoSkillDatas[8].maxLevel: an evolved form has one level: expected 1"},
+        {"autoSkillDatas", [](json& j) { j[1]["evolved"] = true; }, "evolutionDatas",
+         "evolutionDatas[1].from: \"Slash\" is not a weapon (a row of autoSkillDatas.json that is not evolved, or "
+         "BladeCircle)"},
+    };
+    for (const auto& c : cases) {
+        fs::remove_all(dir);
+        fs::copy(Content::defaultAssetsDir(), dir, fs::copy_options::recursive);
+        edit(c.table, c.change);
+        EXPECT_EQ(error(), dir + "/tables/" + c.file + ".json: " + c.expected) << c.table;
+    }
 }
 
 /// A hero, a monster kind or an upgrade the tables add is a kind of its own, numbered after the

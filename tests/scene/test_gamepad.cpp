@@ -24,6 +24,7 @@
 #include "scene/Content.h"
 #include "scene/menu/MenuScene.h"
 #include "scene/menu/PadFocus.h"
+#include "scene/run/OfferButtons.h"
 
 namespace {
 
@@ -195,6 +196,39 @@ TEST(Gamepad, ARunPlayedWithThePadFromTheMenuToTheResultsAndBack) {
     g.run.advance(4);
     EXPECT_TRUE(shown(g.og->MenuPanel));
     EXPECT_FALSE(shown(g.og->inGamePanel));
+}
+
+TEST(Gamepad, TheFocusReachesTheOffersRerollAndSkipAndPassesOverOneAtZero) {
+    PadGame g;
+    ASSERT_TRUE(g.opened);
+    VirtualPad pad;
+    ASSERT_TRUE(pad.plugged()) << SDL_GetError();
+    g.run.advance(2.5);
+    if (shown(g.og->settingPanel)) g.press(pad, SDL_CONTROLLER_BUTTON_B);
+    ASSERT_TRUE(MenuScene::startRun(*g.og, "Warrior"));
+    g.run.advance(3.5);
+    ASSERT_TRUE(shown(g.og->inGamePanel));
+    InGameManager& ig = *g.run.ig;
+    ig.boosts.skips = 1;
+    ig.showCards();
+    g.run.advance(0.5);
+    ASSERT_TRUE(ig.isOfferOpen());
+    const OfferButtons& offer = *ig.cardPool->getComponent<OfferButtons>();
+
+    g.press(pad, SDL_CONTROLLER_BUTTON_A);   // shows the focus, on the middle card
+    g.press(pad, SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+    ASSERT_TRUE(g.focusOn(pad, SDL_CONTROLLER_BUTTON_DPAD_LEFT, offer.reroll.button->gameObject()));
+    EXPECT_TRUE(g.focus->frame->gameObject().activeInHierarchy()) << "the frame is drawn round it";
+    g.press(pad, SDL_CONTROLLER_BUTTON_A);
+    EXPECT_EQ(ig.boosts.rerolls, 0);
+    EXPECT_TRUE(ig.isOfferOpen());
+    const auto& reachable = g.focus->reachable();
+    EXPECT_EQ(std::count(reachable.begin(), reachable.end(), offer.reroll.button), 0) << "greyed at 0";
+    ASSERT_TRUE(g.focusOn(pad, SDL_CONTROLLER_BUTTON_DPAD_DOWN, offer.skip.button->gameObject()));
+    g.press(pad, SDL_CONTROLLER_BUTTON_A);
+    EXPECT_FALSE(ig.isOfferOpen());
+    EXPECT_EQ(ig.boosts.skips, 0);
+    EXPECT_EQ(ig.level, 1);
 }
 
 TEST(Gamepad, PluggingAndUnpluggingMidRunPausesNothingAndLosesNothing) {
