@@ -280,6 +280,25 @@ TEST(OfferButtons, TheBoundKeysRerollAndSkip) {
     EXPECT_EQ(s.ig->level, 1);
 }
 
+TEST(OfferButtons, TheNumberKeysPickTheCardInTheirPlace) {
+    for (int card = 0; card < 3; ++card) {
+        RunTestScene byKey(bought(0, 0)), byTouch(bought(0, 0));
+        openOffer(byKey);
+        openOffer(byTouch);
+        ASSERT_EQ(byKey.ig->offeredSkills(), byTouch.ig->offeredSkills());
+        const engine::Key key = static_cast<engine::Key>(static_cast<int>(engine::Key::Num1) + card);
+        byKey.input.keyDown(key);
+        byKey.advance(1.0 / 60);
+        byKey.input.keyUp(key);
+        byKey.advance(1.0 / 60);
+        byTouch.ig->sellectCard(card);
+        byTouch.advance(2.0 / 60);
+        EXPECT_FALSE(byKey.ig->isOfferOpen()) << "key " << card + 1;
+        EXPECT_EQ(byKey.ig->level, 1);
+        EXPECT_EQ(RunDump::build(*byKey.ig)["skills"], RunDump::build(*byTouch.ig)["skills"]) << "key " << card + 1;
+    }
+}
+
 TEST(OfferDump, HoldsTheCountsAndWhatEachPressDid) {
     RunTestScene s(bought(0, 1));
     openOffer(s);
