@@ -473,9 +473,35 @@ GOLD = [
     ".kYYYYk.",
     "..kkkk..",
 ]
+# A horseshoe magnet: red arms, silver poles, a spark between them on its second frame.
+MAGNET = [
+    "..kkkkkk..",
+    ".krrrrrRk.",
+    "krrkkkkrRk",
+    "krRk..krRk",
+    "krRk..krRk",
+    "krRk..krRk",
+    "kwgk..kwgk",
+    "kggk..kggk",
+    ".kk....kk.",
+    "..........",
+]
+MAGNET_SPARK = [
+    "..kkkkkk..",
+    ".kwrrrrRk.",
+    "krrkkkkrRk",
+    "krRk..krRk",
+    "krRk..krRk",
+    "krRk.ykrRk",
+    "kwgky.kwgk",
+    "kggk.ykggk",
+    ".kk..y.kk.",
+    "..........",
+]
 pickups = [
     {"name": "item_Emerald", "states": [{"name": "idle", "fps": 3, "frames": [EMERALD, EMERALD, EMERALD_SHINE]}]},
     {"name": "item_Heart", "states": [{"name": "idle", "fps": 4, "frames": [HEART, HEART_BEAT]}]},
+    {"name": "item_Magnet", "states": [{"name": "idle", "fps": 4, "frames": [MAGNET, MAGNET, MAGNET_SPARK]}]},
     {"name": "ui_gold", "rows": GOLD},
 ]
 
@@ -1026,6 +1052,58 @@ SKULL_ICON = [
     "................",
     "................",
 ]
+# Damage numbers: ten digits of three by five, white with a dark edge, tinted when shown.
+DIGIT_GLYPHS = [
+    ["###", "#.#", "#.#", "#.#", "###"], [".#.", "##.", ".#.", ".#.", "###"], ["###", "..#", "###", "#..", "###"],
+    ["###", "..#", ".##", "..#", "###"], ["#.#", "#.#", "###", "..#", "..#"], ["###", "#..", "###", "..#", "###"],
+    ["###", "#..", "###", "#.#", "###"], ["###", "..#", "..#", ".#.", ".#."], ["###", "#.#", "###", "#.#", "###"],
+    ["###", "#.#", "###", "..#", "###"],
+]
+
+def outlined(glyph):
+    h, w = len(glyph) + 2, len(glyph[0]) + 2
+    on = lambda x, y: 0 <= y - 1 < len(glyph) and 0 <= x - 1 < len(glyph[0]) and glyph[y - 1][x - 1] == "#"
+    return ["".join("w" if on(x, y) else "k" if any(on(x + dx, y + dy) for dx in (-1, 0, 1) for dy in (-1, 0, 1))
+                    else "." for x in range(w)) for y in range(h)]
+
+# The level-up offer's new draw (two arrows round) and its pass (a double chevron), on the
+# shop's rows that buy them.
+REROLL_ICON = [
+    "................",
+    "....kkkkkk.k....",
+    "...kcccccckck...",
+    "..kcckkkkkccck..",
+    ".kcck....kcccck.",
+    ".kck....kkkkkkk.",
+    ".kck............",
+    ".kck............",
+    "............kck.",
+    "............kck.",
+    ".kkkkkkk....kck.",
+    ".kcccck....kcck.",
+    "..kccckkkkkcck..",
+    "...kckcccccck...",
+    "....k.kkkkkk....",
+    "................",
+]
+SKIP_ICON = [
+    "................",
+    "................",
+    ".kk.....kk......",
+    ".kyk....kyk.....",
+    ".kyyk...kyyk....",
+    "..kyyk...kyyk...",
+    "...kyyk...kyyk..",
+    "....kyyk...kyyk.",
+    "....kyyk...kyyk.",
+    "...kyyk...kyyk..",
+    "..kyyk...kyyk...",
+    ".kyyk...kyyk....",
+    ".kyk....kyk.....",
+    ".kk.....kk......",
+    "................",
+    "................",
+]
 ui = [
     {"name": "ui_disc", "rows": disc_rows(64, "g", "w", None, 0, 3.0)},
     {"name": "ui_ring", "rows": disc_rows(64, "w", ".", None, 0, 5.0)},
@@ -1038,7 +1116,9 @@ ui = [
     {"name": "ui_kills", "rows": SKULL_ICON},
     {"name": "ui_heart", "rows": HEART},
     {"name": "ui_emerald", "rows": EMERALD},
-]
+    {"name": "ui_reroll", "rows": REROLL_ICON},
+    {"name": "ui_skip", "rows": SKIP_ICON},
+] + [{"name": "ui_digit%d" % d, "rows": outlined(g)} for d, g in enumerate(DIGIT_GLYPHS)]
 
 # Map: one 64 pixel tile of grass; the field repeats it --------------------------------------------
 def grass_tile():

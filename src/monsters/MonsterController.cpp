@@ -13,6 +13,7 @@
 #include "hero/PlayerController.h"
 #include "monsters/SpearController.h"
 #include "run/Bosses.h"
+#include "run/DamageNumbers.h"
 #include "run/Elites.h"
 #include "run/InGameManager.h"
 
@@ -61,13 +62,22 @@ void MonsterController::putAwaySpears() {
 void MonsterController::getDamage(const UnitData& ud) {
     if (InGameManager::isStop) return;
     md.hp -= ud.ad;
+    showHit(ud.ad);
     damaged(ud);
 }
 
 void MonsterController::getSkillDamage(const UnitData& ud, const SkillData& sd) {
     if (InGameManager::isStop) return;
     md.hp -= ud.ad * sd.adRate;
+    showHit(ud.ad * sd.adRate);
     damaged(ud);
+}
+
+void MonsterController::showHit(float amount) {
+    if (!ig || !ig->damageNumbers) return;
+    // Over the head: half the pool's size above the middle.
+    const engine::Vector3 at = transform().position() + engine::Vector3{0, 0.5f * transform().localScale().y, 0};
+    ig->damageNumbers->hit(this, at, amount, false);
 }
 
 void MonsterController::damaged(const UnitData& /*ud*/) {

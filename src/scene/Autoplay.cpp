@@ -25,6 +25,7 @@
 #include "monsters/JewelryController.h"
 #include "monsters/BossController.h"
 #include "run/Bosses.h"
+#include "monsters/MagnetController.h"
 #include "run/Elites.h"
 #include "run/InGameManager.h"
 
@@ -167,6 +168,7 @@ Autoplay::Pickup Autoplay::pickupKind(std::size_t index, const engine::GameObjec
     if (!seen.known || seen.stamp != item.shapeStamp()) {
         seen.kind = item.getComponent<HeartController>()     ? Pickup::Heart
                     : item.getComponent<JewelryController>() ? Pickup::Jewel
+                    : item.getComponent<MagnetController>()  ? Pickup::Magnet
                                                              : Pickup::Other;
         seen.stamp = item.shapeStamp();
         seen.known = true;
@@ -215,6 +217,24 @@ int Autoplay::pickCard(const std::vector<SkillData*>& offer, const std::vector<A
     return best;
 }
 
+namespace {
+int bestRank(const std::vector<SkillData*>& cards, const std::vector<AutoSkillData>& owned) {
+    int best = -1;
+    for (const SkillData* s : cards)
+        if (s) best = std::max(best, cardRank(*s, owned));
+    return best;
+}
+}  // namespace
+
+Autoplay::OfferMove Autoplay::judgeOffer(const std::vector<SkillData*>& offer, const std::vector<SkillData*>& undrawn,
+                                         const std::vector<AutoSkillData>& owned, int rerollsLeft, int skipsLeft) {
+    constexpr int kRest = 1;   // a rest card's rank: it teaches nothing
+    const int shown = bestRank(offer, owned);
+    if (shown <= kRest) return skipsLeft > 0 ? OfferMove::Skip : OfferMove::Pick;
+    if (shown < kWorthTaking && rerollsLeft > 0 && bestRank(undrawn, owned) >= kWorthTaking) return OfferMove::Reroll;
+    return OfferMove::Pick;
+}
+
 engine::Vector2 Autoplay::chooseDirection() const {
     if (!ig || !ig->pc || !ig->playerOb) return {};
     const PlayerController& pc = *ig->pc;
@@ -242,6 +262,8 @@ engine::Vector2 Autoplay::chooseDirection() const {
             if (hurt) goals.push_back({p, 6.0f});
         } else if (kind == Pickup::Jewel) {
             goals.push_back({p, 1.0f});
+        } else if (kind == Pickup::Magnet) {
+            goals.push_back({p, 8.0f});   // every jewel out there at once, nearly a chest's worth
         }
     });
     // A chest an elite left is worth a detour: it raises a skill.
@@ -298,7 +320,11 @@ void Autoplay::update() {
         offerSeen_ += world().time().deltaTime;
         if (offerSeen_ >= kOfferPause) {
             offerSeen_ = 0;
-            ig->sellectCard(pickCard(ig->offeredSkills(), ig->asd));
+            switch (judgeOffer(ig->offeredSkills(), ig->undrawnSkills(), ig->asd, ig->boosts.rerolls, ig->boosts.skips)) {
+                case OfferMove::Reroll: ig->reroll(); break;   // the new draw stays up as long again
+                case OfferMove::Skip: ig->skip(); break;
+                case OfferMove::Pick: ig->sellectCard(pickCard(ig->offeredSkills(), ig->asd)); break;
+            }
         }
         return;
     }

@@ -85,6 +85,8 @@ GameObject& cards(kit::SceneKit& k, GameObject& canvas, InGameManager& ig);
 Panels panels(kit::SceneKit& k, GameObject& canvas, InGameManager& ig, RunHud& hud);
 void skillFx(Roots& roots, const Hud& hud, GameObject& hero, InGameManager& ig, const RunArt& art);
 void runSounds(Roots& roots, const Sounds& bank, InGameManager& ig);
+/// The damage numbers' fixed set (run/DamageNumbers).
+void damageNumbers(Roots& roots, const RunArt& art, InGameManager& ig);
 /// The elites' crowns and their chests (run/Elites).
 void elites(Roots& roots, const RunArt& art, const Sounds& bank, InGameManager& ig);
 /// Built after the screen, so the cards and the panels draw over it.
@@ -93,5 +95,7 @@ BossHud bossHud(kit::SceneKit& k, GameObject& canvas, RunHud& hud);
 void bosses(Roots& roots, const RunArt& art, const Sounds& bank, const DB& db, InGameManager& ig, const BossHud& hud);
 /// Every registered automatic skill's parts on roots of the field and its sound, found by the run manager by number.
 void skills(Roots& roots, const RunArt& art, const Sounds& bank, GameObject& hero, InGameManager& ig);
+/// Every registered pickup kind's own sound, found by the run manager by type number.
+void pickupSounds(const Sounds& bank, InGameManager& ig);
 
 }  // namespace RunScene::build_

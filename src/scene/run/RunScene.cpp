@@ -196,10 +196,12 @@ InGameManager& build(engine::World& w, DB& db, const Layout& layout) {
         if (kind.behaviour.build) kind.behaviour.build(w, hero, art);
     wire(ig, pools, hud, panels, cards, hero, map, sounds, art);
     build_::skills(roots, art, sounds, hero, ig);
+    build_::pickupSounds(sounds, ig);
     build_::elites(roots, art, sounds, ig);
     build_::bosses(roots, art, sounds, db, ig, bossHud);
     build_::skillFx(roots, hud, hero, ig, art);   // after the run manager: its late hook follows the camera's
     build_::runSounds(roots, sounds, ig);
+    build_::damageNumbers(roots, art, ig);
     roots.activate();
     w.reserveAhead();   // the whole field may be in play at once without allocating
 
