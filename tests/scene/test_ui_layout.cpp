@@ -15,6 +15,7 @@
 #include "data/SkillData.h"
 #include "data/TransText.h"
 #include "engine/io/Files.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/FontFace.h"
 #include "engine/ui/Text.h"
@@ -406,6 +407,45 @@ TEST(AuthoredUi, NoTwoPartsOfTheSettingsPanelOverlap) {
             const bool apart = a.right <= b.left + 0.5f || b.right <= a.left + 0.5f || a.top <= b.bottom + 0.5f ||
                                b.top <= a.bottom + 0.5f;
             EXPECT_TRUE(apart) << a.name << " overlaps " << b.name;
+        }
+}
+
+}  // namespace
+
+namespace {
+
+/// Rows added to the settings by different changes must each find a place of their own: no two
+/// buttons of the panel (keys, switches, steps, the name, Close) overlap.
+TEST(AuthoredUi, NoTwoSettingsButtonsOverlap) {
+    runtest::RunTestScene s([](DB& db) { Content::load(db, Content::defaultAssetsDir()); });
+    auto online = online::OnlineServices::offline(s.world.time());
+    OutGameManager& og = MenuScene::build(s.world, *s.db, *s.ig, *online, Content::defaultAssetsDir());
+    og.enterSetting();
+    s.world.runFrame(1.0f / 60.0f);
+    struct Placed {
+        std::string name;
+        float x0, y0, x1, y1;
+    };
+    std::vector<Placed> placed;
+    for (engine::Component* c : s.world.components()) {
+        auto* b = dynamic_cast<engine::Button*>(c);
+        const auto* r = b ? b->gameObject().getComponent<engine::UIRect>() : nullptr;
+        if (!r || !b->gameObject().activeInHierarchy()) continue;
+        bool inSettings = false;
+        for (const engine::GameObject* o = &b->gameObject(); o; o = o->parent()) inSettings |= o == og.settingPanel;
+        if (!inSettings || &b->gameObject() == og.settingPanel) continue;
+        engine::Vector2 corner[4];
+        r->worldCorners(corner);
+        placed.push_back({b->gameObject().parent()->name() + "/" + b->gameObject().name(), std::min(corner[0].x, corner[2].x),
+                          std::min(corner[0].y, corner[2].y), std::max(corner[0].x, corner[2].x),
+                          std::max(corner[0].y, corner[2].y)});
+    }
+    ASSERT_GT(placed.size(), 10u);
+    for (std::size_t i = 0; i < placed.size(); ++i)
+        for (std::size_t j = i + 1; j < placed.size(); ++j) {
+            const Placed &a = placed[i], &b = placed[j];
+            const bool apart = a.x1 <= b.x0 || b.x1 <= a.x0 || a.y1 <= b.y0 || b.y1 <= a.y0;
+            EXPECT_TRUE(apart) << a.name << " and " << b.name;
         }
 }
 
