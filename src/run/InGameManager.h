@@ -19,6 +19,7 @@
 #include "engine/core/Component.h"
 #include "engine/sequence/Routine.h"
 #include "run/Boosts.h"
+#include "run/Evolutions.h"
 #include "run/Score.h"
 
 namespace engine {
@@ -96,6 +97,13 @@ public:
     std::vector<engine::GameObject*> skillRoots;
     std::vector<const engine::AudioClip*> skillClips;
     Elites* elites = nullptr;                         // the elites and their chests; set by the scene
+    /// The evolutions a chest granted in this run, in order, with the run clock at each.
+    struct EvolutionGrant {
+        AutoSkillData::Name form;
+        float at;
+    };
+    std::vector<EvolutionGrant> evolved;
+    Evolutions::Wording evolutionWords;               // the cards' evolution lines; set by the scene
     engine::GameObject* tutorialPanel = nullptr;      // shown at run start while the tutorial is not done
     bool canFind = true;                              // monsters can find the hero (stealth clears it)
     engine::GameObject* gameOverPanel = nullptr;      // results panel
@@ -146,6 +154,9 @@ public:
     /// A chest's reward: the skill of the lowest level below its top goes up one, as a card of it
     /// would raise it; an evolved form has no level to rise. Null when no skill can rise.
     const AutoSkillData* raiseLowestSkill();
+    /// A skill newly gained from its authored row: its run copy (in `place`, a copy it replaces,
+    /// else appended), handed to its kind, ready on the first running step.
+    AutoSkillData& gainSkill(const AutoSkillData& row, AutoSkillData* place = nullptr);
     const std::vector<SkillData*>& offeredSkills() const { return cardSkills; }
     bool isOfferOpen() const { return offerOpen_; }   // cards shown and not yet picked
 

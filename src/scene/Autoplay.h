@@ -43,8 +43,10 @@ public:
     std::string summary() const;
     /// The card the bot takes: 0, 1 or 2 of the open offer (automatic skills first, then the
     /// upgrades that raise damage, then the rest; a card that teaches nothing last). `owned` are
-    /// the run's automatic skills: levels of those, and new ones only while it carries few.
-    static int pickCard(const std::vector<SkillData*>& offer, const std::vector<AutoSkillData>& owned = {});
+    /// the run's automatic skills: levels of those, and new ones only while it carries few;
+    /// `ownedCards` its upgrades. A partner card of a weapon it carries comes before the stats.
+    static int pickCard(const std::vector<SkillData*>& offer, const std::vector<AutoSkillData>& owned = {},
+                        const std::vector<UpgradeSkillData>& ownedCards = {});
     /// Where to steer now: the safest of sixteen headings (or standing), judged by how close
     /// the monsters and spears would be along it; length 0 or 1.
     engine::Vector2 chooseDirection() const;

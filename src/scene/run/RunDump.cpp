@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "data/DB.h"
 #include "data/EnumNames.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
@@ -14,6 +15,7 @@
 #include "monsters/MonsterController.h"
 #include "monsters/UndeadController.h"
 #include "run/Elites.h"
+#include "run/Evolutions.h"
 #include "run/InGameManager.h"
 
 using nlohmann::json;
@@ -119,6 +121,16 @@ json skills(const InGameManager& ig) {
     return out;
 }
 
+/// What is ready to evolve at the next chest, and what the chests granted, with the run clock.
+json evolutions(const InGameManager& ig) {
+    json ready = json::array(), granted = json::array();
+    if (DB::ins)
+        for (const EvolutionData& e : DB::ins->evolutionDatas)
+            if (Evolutions::ready(ig, e)) ready.push_back(enumName(e.name));
+    for (const InGameManager::EvolutionGrant& g : ig.evolved) granted.push_back({{"name", enumName(g.form)}, {"at", g.at}});
+    return {{"ready", ready}, {"granted", granted}};
+}
+
 }  // namespace
 
 json build(const InGameManager& ig) {
@@ -168,6 +180,7 @@ json build(const InGameManager& ig) {
         {"asd", asd},
         {"usd", usd},
         {"skills", skills(ig)},
+        {"evolutions", evolutions(ig)},
         {"uqd", {{"name", enumName(ig.uqd.name)}, {"time", ig.uqd.time}, {"cool", ig.uqd.cool}}},
         {"map", ig.mapOb ? vec(ig.mapOb->transform().position()) : json()},
     };
