@@ -18,6 +18,7 @@ protected:
         form.evolved = true;
         form.maxLevel = 1;
         form.duration = duration;
+        s.reset();   // a test trying several forms: the last field goes before the next is built
         start({form});
     }
     /// Once the monsters placed are in the physics' view: gained as a chest grants it, so it is
