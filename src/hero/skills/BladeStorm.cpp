@@ -5,7 +5,6 @@
 #include <cmath>
 
 #include "engine/core/Time.h"
-#include "engine/physics/CircleCollider2D.h"
 #include "hero/PlayerController.h"
 #include "hero/skills/SkillParts.h"
 #include "run/InGameManager.h"
@@ -86,14 +85,8 @@ AutoSkillKind stormKind() {
     k.putAway = [](PlayerController& hero) { SkillParts::allAway(blades(hero)); };
     k.parts = [](const SkillStage& stage) -> engine::GameObject* {
         engine::GameObject& root = stage.root("BladeStorm");
-        for (int i = 0; i < kBlades; ++i) {
-            engine::GameObject& o = stage.world.createObject("StormBlade", &root, false);
-            auto& blade = o.addComponent<StormBlade>();
-            blade.sr = &SkillParts::drawn(stage, o, "field_stormBlade", 12);
-            auto& edge = o.addComponent<engine::CircleCollider2D>();
-            edge.setRadius(0.4f);
-            edge.setTrigger(true);
-        }
+        SkillParts::fill<StormBlade>(stage, root, kBlades, "StormBlade", "field_stormBlade", 12, engine::Color::white(),
+                                     [](StormBlade&, engine::GameObject& o) { SkillParts::circleTrigger(o, 0.4f); });
         return &root;
     };
     k.sound = "bladeStorm";

@@ -96,16 +96,14 @@ AutoSkillKind impalerKind() {
     k.putAway = [](PlayerController& hero) { SkillParts::allAway(lances(hero)); };
     k.parts = [](const SkillStage& stage) -> engine::GameObject* {
         engine::GameObject& root = stage.root("Impaler");
-        for (int i = 0; i < kLances; ++i) {
-            engine::GameObject& o = stage.world.createObject("Lance", &root, false);
-            auto& lance = o.addComponent<ImpalerLance>();
-            lance.pool = &root;
-            lance.sr = &SkillParts::drawn(stage, o, "field_lance", 12);
-            auto& shaft = o.addComponent<engine::BoxCollider2D>();   // along the lance, from its butt
-            shaft.setSize({2.1f, 0.35f});
-            shaft.setOffset({1.05f, 0});
-            shaft.setTrigger(true);
-        }
+        SkillParts::fill<ImpalerLance>(stage, root, kLances, "Lance", "field_lance", 12, engine::Color::white(),
+                                       [&root](ImpalerLance& lance, engine::GameObject& o) {
+                                           lance.pool = &root;
+                                           auto& shaft = o.addComponent<engine::BoxCollider2D>();   // from its butt
+                                           shaft.setSize({2.1f, 0.35f});
+                                           shaft.setOffset({1.05f, 0});
+                                           shaft.setTrigger(true);
+                                       });
         return &root;
     };
     k.sound = "impaler";

@@ -122,16 +122,11 @@ AutoSkillKind infernoKind() {
     k.putAway = [](PlayerController& hero) { SkillParts::allAway(parts(hero)); };
     k.parts = [](const SkillStage& stage) -> engine::GameObject* {
         engine::GameObject& root = stage.root("Inferno");
-        for (int i = 0; i < kRings; ++i) {
-            engine::GameObject& o = stage.world.createObject("Ring", &root, false);
-            auto& ring = o.addComponent<InfernoRing>();
-            ring.sr = &SkillParts::drawn(stage, o, "field_infernoRing", 13, {1, 0.85f, 0.6f, 1});
-        }
-        for (int i = 0; i < kGrounds; ++i) {
-            engine::GameObject& o = stage.world.createObject("BurningGround", &root, false);
-            auto& ground = o.addComponent<BurningGround>();
-            ground.sr = &SkillParts::drawn(stage, o, "field_burn", 2, {1, 1, 1, 0.85f});
-        }
+        const auto nothingMore = [](auto&, engine::GameObject&) {};   // they hurt by area, with no trigger
+        SkillParts::fill<InfernoRing>(stage, root, kRings, "Ring", "field_infernoRing", 13, {1, 0.85f, 0.6f, 1},
+                                      nothingMore);
+        SkillParts::fill<BurningGround>(stage, root, kGrounds, "BurningGround", "field_burn", 2, {1, 1, 1, 0.85f},
+                                        nothingMore);
         return &root;
     };
     k.sound = "inferno";

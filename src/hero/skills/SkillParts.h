@@ -4,6 +4,7 @@
 #include "data/SkillData.h"
 #include "data/UnitData.h"
 #include "engine/core/GameObject.h"
+#include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/Contact.h"
 #include "engine/render/SpriteRenderer.h"
 #include "monsters/MonsterController.h"
@@ -40,6 +41,25 @@ inline engine::SpriteRenderer& drawn(const SkillStage& stage, engine::GameObject
     sr.sortingOrder = order;
     sr.color = tint;
     return sr;
+}
+
+/// `count` parts out of play under `root`, each drawn with `art` and carrying a `C` whose `sr`
+/// is that drawing; `finish(part, object)` adds what else a part needs (its trigger).
+template <class C, class Finish>
+void fill(const SkillStage& stage, engine::GameObject& root, int count, const char* name, const char* art, int order,
+          engine::Color tint, Finish finish) {
+    for (int i = 0; i < count; ++i) {
+        engine::GameObject& o = stage.world.createObject(name, &root, false);
+        C& part = o.addComponent<C>();
+        part.sr = &drawn(stage, o, art, order, tint);
+        finish(part, o);
+    }
+}
+
+inline void circleTrigger(engine::GameObject& o, float radius) {
+    auto& edge = o.addComponent<engine::CircleCollider2D>();
+    edge.setRadius(radius);
+    edge.setTrigger(true);
 }
 
 /// A trigger's hit: a monster it begins to touch takes the skill's damage once.

@@ -5,7 +5,6 @@
 #include <cmath>
 
 #include "engine/core/Time.h"
-#include "engine/physics/CircleCollider2D.h"
 #include "hero/Handler.h"
 #include "hero/JoyStick.h"
 #include "hero/PlayerController.h"
@@ -79,14 +78,8 @@ AutoSkillKind tempestKind() {
     k.putAway = [](PlayerController& hero) { SkillParts::allAway(slashes(hero)); };
     k.parts = [](const SkillStage& stage) -> engine::GameObject* {
         engine::GameObject& root = stage.root("Tempest");
-        for (int i = 0; i < kSlashes; ++i) {
-            engine::GameObject& o = stage.world.createObject("TempestSlash", &root, false);
-            auto& slash = o.addComponent<TempestSlash>();
-            slash.sr = &SkillParts::drawn(stage, o, "field_tempest", 12);
-            auto& edge = o.addComponent<engine::CircleCollider2D>();
-            edge.setRadius(0.55f);
-            edge.setTrigger(true);
-        }
+        SkillParts::fill<TempestSlash>(stage, root, kSlashes, "TempestSlash", "field_tempest", 12, engine::Color::white(),
+                                       [](TempestSlash&, engine::GameObject& o) { SkillParts::circleTrigger(o, 0.55f); });
         return &root;
     };
     k.sound = "tempest";
