@@ -15,11 +15,14 @@
 #include "data/SkillData.h"
 #include "data/TransText.h"
 #include "engine/io/Files.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/FontFace.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextLayout.h"
 #include "scene/Content.h"
+#include "menus/UpgradeShop.h"
+#include "scene/run/OfferButtons.h"
 #include "scene/run/RunHud.h"
 #include "scene/run/RunScene.h"
 #include "scene/menu/MenuScene.h"
@@ -253,6 +256,18 @@ TEST(AuthoredUi, EveryTextFitsItsBoxInAllThreeLanguages) {
     for (const SkillData& sd : db.autoSkillDatas) skill(sd);
     for (const SkillData& sd : db.upgradeSkillDatas) skill(sd);
     for (const SkillData& sd : db.uniqueSkillDatas) skill(sd);
+    // The reroll's and skip's labels with more than a run reaches: 99 left, a skip of 99,999 gold.
+    const OfferButtons* offer = s.ig->cardPool->getComponent<OfferButtons>();
+    ASSERT_NE(offer, nullptr);
+    for (TransString::Country c : fit::kCountries) {
+        const auto words = [&](const TransString& ts, std::initializer_list<std::string> values) {
+            TransString one;
+            one.usa = one.japan = one.korea = fit::pick(ts, c);
+            return withValues(&one, values);
+        };
+        fit::expectFits(db, fit::boxOf(offer->reroll.label), c, words(*offer->reroll.words, {"99"}));
+        fit::expectFits(db, fit::boxOf(offer->skip.label), c, words(*offer->skip.words, {"99999", "99"}));
+    }
 }
 
 TEST(AuthoredUi, TheCountersAndTheUniqueSkillsNameFitInAllThreeLanguages) {
@@ -320,6 +335,25 @@ TEST(AuthoredUi, EveryMenuAndResultsTextFitsItsBoxInAllThreeLanguages) {
         fit::expectFits(db, fit::boxOf(og.gold->getChild(1).getComponent<engine::Text>()), c, "9999999");
         for (const char* stat : {"9999", "0.05"}) fit::expectFits(db, fit::boxOf(og.statTexts[0]), c, stat);
     }
+    // The upgrades' cards: every row's name, level and effects at its top, and its dearest price.
+    const UpgradeShop* shop = s.world.findComponent<UpgradeShop>();
+    ASSERT_NE(shop, nullptr);
+    ASSERT_EQ(shop->cards.size(), db.upgradeDatas.size());
+    for (std::size_t i = 0; i < db.upgradeDatas.size(); ++i) {
+        const UpgradeData& row = db.upgradeDatas[i];
+        const UpgradeShop::Card& card = shop->cards[i];
+        const float top = row.step * static_cast<float>(row.maxLevel());
+        for (TransString::Country c : fit::kCountries) {
+            TransString effect, next;
+            effect.usa = effect.japan = effect.korea = fit::pick(*row.effect, c);
+            next.usa = next.japan = next.korea = fit::pick(*shop->nextWords, c);
+            fit::expectFits(db, fit::boxOf(card.name), c, fit::pick(*row.displayName, c));
+            fit::expectFits(db, fit::boxOf(card.level), c, "Lv 5/5");
+            fit::expectFits(db, fit::boxOf(card.now), c, boostText(&effect, row.name, top));
+            fit::expectFits(db, fit::boxOf(card.next), c, withValues(&next, {boostText(&effect, row.name, top)}));
+            fit::expectFits(db, fit::boxOf(card.price), c, std::to_string(row.prices.back()));
+        }
+    }
     // The language buttons, in the face each is drawn in.
     engine::GameObject& box = og.settingPanel->getChild(0);
     for (const auto& [child, c, label] : {std::tuple{2, TransString::Country::usa, "English"},
@@ -336,6 +370,53 @@ TEST(AuthoredUi, EveryMenuAndResultsTextFitsItsBoxInAllThreeLanguages) {
     for (const auto& [c, key] : {std::pair{TransString::Country::usa, "usa"}, {TransString::Country::japan, "japan"},
                                  {TransString::Country::korea, "korea"}})
         fit::expectFits(db, label, c, words.at(key).get<std::string>());
+    // The damage numbers' row, in the keys' column, in every language.
+    engine::GameObject* numbers = box.findChild("DamageNumbers");
+    ASSERT_NE(numbers, nullptr);
+    const auto& numberWords = ui.at("settings").at("texts").at("damageNumbers");
+    const fit::Box numbersLabel = fit::boxOf(numbers->getChild(0).getComponent<engine::Text>());
+    for (const auto& [c, key] : {std::pair{TransString::Country::usa, "usa"}, {TransString::Country::japan, "japan"},
+                                 {TransString::Country::korea, "korea"}})
+        fit::expectFits(db, numbersLabel, c, numberWords.at(key).get<std::string>());
+}
+
+}  // namespace
+
+namespace {
+
+/// Rows added to the settings by different changes must each find a place of their own: no two
+/// buttons of the panel (keys, switches, steps, the name, Close) overlap.
+TEST(AuthoredUi, NoTwoSettingsButtonsOverlap) {
+    runtest::RunTestScene s([](DB& db) { Content::load(db, Content::defaultAssetsDir()); });
+    auto online = online::OnlineServices::offline(s.world.time());
+    OutGameManager& og = MenuScene::build(s.world, *s.db, *s.ig, *online, Content::defaultAssetsDir());
+    og.enterSetting();
+    s.world.runFrame(1.0f / 60.0f);
+    struct Placed {
+        std::string name;
+        float x0, y0, x1, y1;
+    };
+    std::vector<Placed> placed;
+    for (engine::Component* c : s.world.components()) {
+        auto* b = dynamic_cast<engine::Button*>(c);
+        const auto* r = b ? b->gameObject().getComponent<engine::UIRect>() : nullptr;
+        if (!r || !b->gameObject().activeInHierarchy()) continue;
+        bool inSettings = false;
+        for (const engine::GameObject* o = &b->gameObject(); o; o = o->parent()) inSettings |= o == og.settingPanel;
+        if (!inSettings || &b->gameObject() == og.settingPanel) continue;
+        engine::Vector2 corner[4];
+        r->worldCorners(corner);
+        placed.push_back({b->gameObject().parent()->name() + "/" + b->gameObject().name(), std::min(corner[0].x, corner[2].x),
+                          std::min(corner[0].y, corner[2].y), std::max(corner[0].x, corner[2].x),
+                          std::max(corner[0].y, corner[2].y)});
+    }
+    ASSERT_GT(placed.size(), 10u);
+    for (std::size_t i = 0; i < placed.size(); ++i)
+        for (std::size_t j = i + 1; j < placed.size(); ++j) {
+            const Placed &a = placed[i], &b = placed[j];
+            const bool apart = a.x1 <= b.x0 || b.x1 <= a.x0 || a.y1 <= b.y0 || b.y1 <= a.y0;
+            EXPECT_TRUE(apart) << a.name << " and " << b.name;
+        }
 }
 
 }  // namespace
