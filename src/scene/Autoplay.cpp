@@ -154,7 +154,7 @@ int cardRank(const SkillData& s, const std::vector<AutoSkillData>& owned,
     const auto* up = dynamic_cast<const UpgradeSkillData*>(&s);
     if (!up) return 0;
     using N = UpgradeSkillData::Name;
-    if (partnerWanted(up->name, owned, ownedCards)) return 95;
+    if (partnerWanted(up->name, owned, ownedCards)) return 91;   // after its weapons' levels, before the stats
     switch (up->name) {
         case N::BulNumUp: return 90;
         case N::BladeCircle: return 85;
