@@ -1,34 +1,33 @@
 #!/usr/bin/env bash
 # The evolutions' shots: bash docs/screenshots/evolutions.sh [build/release/hordeline]
-# Each from a copy of the content whose only cards are the weapon, its partner and a card that
-# does little, whose only evolution is that weapon's, and whose horde is lighter (a third of the
-# hit points, spawning 2.5 times slower, for the fire explosion's short reach 0.6 as fast), so
-# that one weapon holds it and the bot levels the
-# weapon, takes the partner and reaches a chest. A first pass dumps the run every second and
-# finds when a chest granted the form (trying heroes and seeds in turn until one does); a second
-# dumps every 0.05 s from just before that and finds the chest's reveal and the frame with the
-# most of the form's parts in play; a third shoots them. Then the cards that name partners and
-# the roster's list, in three languages.
+# Each from a copy of the content whose only cards are the weapon, its partner, the chain (which
+# reaches the elites) and a card that does little, whose only evolution is that weapon's, and
+# whose horde is lighter (a third of the hit points, spawning 2.5 times slower), so that the bot
+# levels the weapon, takes the partner and reaches a chest. A first pass dumps the run every
+# second and finds when a chest granted the form (trying heroes and seeds in turn until one
+# does); a second dumps every 0.05 s from just before that and finds the chest's reveal and the
+# frame with the most of the form's parts in play; a third shoots them. Then the cards that name
+# partners and the roster's list, in three languages.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 game="${1:-$here/../../build/release/hordeline}"
 tmp="$(mktemp -d)"
 trap 'rm -rf "$tmp"' EXIT
 
-content() {   # form weapon partner pace -> a copy of the content in $tmp/assets-<form>
+content() {   # form weapon partner -> a copy of the content in $tmp/assets-<form>
     local assets="$tmp/assets-$1"
     rm -rf "$assets" && cp -r "$here/../../assets" "$assets"
-    python3 - "$1" "$2" "$3" "$4" "$assets/tables" <<'PY'
+    python3 - "$1" "$2" "$3" "$assets/tables" <<'PY'
 import json, sys
-form, weapon, partner, pace, d = sys.argv[1:6]
+form, weapon, partner, d = sys.argv[1:5]
 def keep(table, names):
     rows = json.load(open(f"{d}/{table}.json"))
     json.dump([r for r in rows if r["name"] in names], open(f"{d}/{table}.json", "w"), ensure_ascii=False)
-keep("autoSkillDatas", (weapon, form))
+keep("autoSkillDatas", (weapon, form, "Chain"))
 keep("upgradeSkillDatas", (weapon, partner, "ExpUp", "Empty"))
 keep("evolutionDatas", (form,))
 monsters = json.load(open(f"{d}/monsterDatas.json"))
-for m in monsters: m["hp"] *= 0.3; m["cool"] *= 2.5; m["speed"] *= float(pace)
+for m in monsters: m["hp"] *= 0.3; m["cool"] *= 2.5
 json.dump(monsters, open(f"{d}/monsterDatas.json", "w"), ensure_ascii=False)
 PY
 }
@@ -54,8 +53,8 @@ shoot() {   # form hero seed name game-time
         --seconds "$(echo "$5 + 0.5" | bc)" --screenshot "$here/$4.png" --screenshot-at "$5" >/dev/null 2>&1
 }
 
-evolution_shots() {   # form weapon partner pace
-    content "$1" "$2" "$3" "$4"
+evolution_shots() {   # form weapon partner
+    content "$1" "$2" "$3"
     local coarse fine granted times hero seed
     for run in "Wizard 3" "Wizard 4" "Wizard 6" "Thief 4" "Thief 2" "Thief 5" "Warrior 7"; do
         hero="${run% *}" seed="${run#* }"
@@ -90,10 +89,10 @@ PY
     shoot "$1" "$hero" "$seed" "evolution_$1" "${times#* }"
     echo "evolution_$1: $hero, seed $seed, granted at ${granted}s"
 }
-evolution_shots Inferno FireExplosion AdUp 0.6
-evolution_shots Tempest Slash SpeedUp 1
-evolution_shots Impaler Sting PenetrateUp 1
-evolution_shots BladeStorm BladeCircle HpUp 1
+evolution_shots Inferno FireExplosion AdUp
+evolution_shots Tempest Slash SpeedUp
+evolution_shots Impaler Sting PenetrateUp
+evolution_shots BladeStorm BladeCircle HpUp
 
 # The cards that name each other (the slash and its partner) and the roster's list of every
 # evolution, in each language.
