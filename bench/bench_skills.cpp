@@ -5,10 +5,14 @@
 //                      three-stab sting every second, a fire explosion every 0.6 s, eight
 //                      blades circling, a chain of eight strikes and three boomerangs every
 //                      0.5 s, the aura's tick every 0.3 s, three meteors every 0.6 s),
-//                      S = 0 with none: ms per step and heap allocations per
-//                      step once warm. The difference is what the skills cost.
+//                      S = 2 with those and every evolved form beside them (a
+//                      thunderstorm of 36 strikes and a ring of eight cyclone blades
+//                      every 0.5 s, the sanctuary's tick every 0.3 s, a starfall of
+//                      16 every 0.6 s), S = 0 with none: ms per step and heap
+//                      allocations per step once warm. The difference is what the skills cost.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -30,6 +34,7 @@
 #include "hero/skills/BladeController.h"
 #include "monsters/FollowerController.h"
 #include "run/InGameManager.h"
+#include "run/Kinds.h"
 #include "scene/Content.h"
 #include "scene/run/RunScene.h"
 
@@ -53,6 +58,7 @@ bool owned(const InGameManager& ig, const SkillData* s) {
 void BM_SkillStep(benchmark::State& state) {
     const int crowd = static_cast<int>(state.range(0));
     const bool skills = state.range(1) != 0;
+    const bool evolved = state.range(1) == 2;
     {
         bench::RunWorld run("skills");
         engine::World& world = run.world;
@@ -89,7 +95,9 @@ void BM_SkillStep(benchmark::State& state) {
                     if (u.name == UpgradeSkillData::Name::BladeCircle) return true;
                 return false;
             };
-            while (ig.asd.size() < db.autoSkillDatas.size() || !hasBlades()) {
+            const auto offered = static_cast<std::size_t>(
+                std::count_if(db.autoSkillDatas.begin(), db.autoSkillDatas.end(), [](const AutoSkillData& a) { return !a.evolved; }));
+            while (ig.asd.size() < offered || !hasBlades()) {
                 ig.showCards();
                 int k = 0;
                 for (std::size_t i = 0; i < ig.offeredSkills().size(); ++i)
@@ -97,9 +105,24 @@ void BM_SkillStep(benchmark::State& state) {
                 ig.sellectCard(k);
                 frames(1.1, 1.0f / 60.0f);
             }
+            // No card offers an evolved form: granted as a card grants a skill.
+            if (evolved)
+                for (const AutoSkillData& row : db.autoSkillDatas) {
+                    if (!row.evolved) continue;
+                    AutoSkillData copy = row.clone();
+                    copy.time = copy.cool;
+                    ig.asd.push_back(copy);
+                    if (const AutoSkillKind* kind = AutoSkills::instance().find(row.name); kind && kind->grant)
+                        kind->grant(pc, ig.asd.back());
+                    ig.asd.back().level += 1;
+                }
             for (AutoSkillData& a : ig.asd) {
                 using N = AutoSkillData::Name;
                 switch (a.name) {
+                    case N::Thunderstorm: a.cool = 0.5f, a.number = 36; break;
+                    case N::Cyclone: a.cool = 0.5f, a.number = 8; break;
+                    case N::Sanctuary: a.cool = 0.3f; break;
+                    case N::Starfall: a.cool = 0.6f, a.number = 16; break;
                     case N::Slash: a.cool = 0.5f, a.number = 5; break;
                     case N::Sting: a.cool = 1.0f, a.number = 3; break;
                     case N::Chain: a.cool = 0.5f, a.number = 8; break;
@@ -147,7 +170,9 @@ void BM_SkillStep(benchmark::State& state) {
         state.counters["contact_pairs"] = physics.pairCount();
     }
 }
-BENCHMARK(BM_SkillStep)->Args({1000, 0})->Args({1000, 1})->Args({5000, 0})->Args({5000, 1})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SkillStep)
+    ->Args({1000, 0})->Args({1000, 1})->Args({1000, 2})->Args({5000, 0})->Args({5000, 1})->Args({5000, 2})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

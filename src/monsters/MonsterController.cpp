@@ -33,6 +33,7 @@ void MonsterController::awake() {
 void MonsterController::setting(InGameManager* ig_, const MonsterData& md_, const engine::AnimatorController* rc) {
     ig = ig_;
     md = md_;
+    pace = 1;
     // A pooled object that left by outScreen keeps its flip and tint: a new monster starts clean.
     curFlipX = flipX = Fliping::X::Right;
     if (turnRedE) stopRoutine(turnRedE);   // an ally taken over while still flashing

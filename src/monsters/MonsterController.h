@@ -26,6 +26,7 @@ public:
     // memory of its own): the manager, the hero, the facing, then the record with the speed.
     InGameManager* ig = nullptr;              // set by setting()
     engine::Transform* target = nullptr;      // the hero's transform, set by setting()
+    float pace = 1;                           // the share of its speed it walks at (a slowing aura)
     Fliping::X curFlipX = Fliping::X::Right;  // facing worked out by the latest Flip
     Fliping::X flipX = Fliping::X::Right;     // facing the sprite shows
     engine::SpriteRenderer* sr = nullptr;     // taken on creation
