@@ -9,6 +9,11 @@
 //   window/geometry      a window's own renderer, the batches as triangles
 //   window/frames        the same window, the frame blitted on a surface and shown as one texture
 //
+// and, at 1,000 monsters, the damage numbers' cost on the drawing path: frames with every number
+// of the fixed set up (ten new hits a frame, as a dense fight lands them, and the numbers' own
+// update) alternated with frames with the setting off, in the same run; medians of each and the
+// difference, with heap allocations per frame once warm (Field/numbers/...).
+//
 // The window rows need a display: xvfb-run -a -s "-screen 0 1920x1080x24" bench_render_field.
 // On a machine without a GPU the window's renderer is Mesa's llvmpipe, a software rasterizer:
 // there the game takes window/frames (engine::Renderer picks it), elsewhere window/geometry.
@@ -32,6 +37,7 @@
 #include <nlohmann/json.hpp>
 
 #include "data/DB.h"
+#include "data/Settings.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
@@ -42,11 +48,13 @@
 #include "engine/render/SdlCanvas.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/UISystem.h"
+#include "run/DamageNumbers.h"
 #include "run/InGameManager.h"
 #include "scene/Content.h"
 #include "scene/run/RunArt.h"
 #include "scene/run/RunScene.h"
 
+#include "AllocationCounter.h"
 #include "RunWorld.h"
 
 namespace {
@@ -220,6 +228,101 @@ void Windowed(benchmark::State& state, engine::Renderer::Path path) {
     }
 }
 
+/// Frames with the damage numbers up and with them off, alternated; `draw` draws one frame.
+template <class Draw>
+void numbersAgainstNone(benchmark::State& state, RunField& field, Draw&& draw) {
+    DamageNumbers& dn = *field.ig->damageNumbers;
+    Settings& settings = field.db->settings;
+    InGameManager::isStop = false;   // the numbers age as in play (the field itself is not stepped)
+    std::vector<engine::GameObject*> crowd;
+    for (const PoolList* pool : {&field.ig->smMonsterObs, &field.ig->mdMonsterObs, &field.ig->bigMonsterObs})
+        pool->forEachActive([&](std::size_t, engine::GameObject& m) { crowd.push_back(&m); });
+    std::size_t next = 0;
+    int frame = 0;
+    auto fight = [&] {   // ten hits a frame over the crowd, a critical now and then, then the numbers' update
+        for (int i = 0; i < 10; ++i, next = (next + 1) % crowd.size()) {
+            const engine::Vector3 at = crowd[next]->transform().position();
+            dn.hit(crowd[next], at, 7.0f + static_cast<float>(next % 300), next % 13 == 0);
+        }
+        dn.update();
+    };
+    auto withNumbers = [&] {
+        fight();
+        draw();
+    };
+    auto without = [&] {
+        dn.update();
+        draw();
+    };
+    for (int i = 0; i < 120; ++i) withNumbers();   // warm: every number up, every digit's frames scaled
+    settings.damageNumbers = true;
+    std::vector<double> on, off;
+    long long allocs = 0, counted = 0, shownSum = 0;
+    for (auto _ : state) {
+        const bool numbers = frame++ % 2 == 0;
+        settings.damageNumbers = numbers;
+        if (!numbers) dn.clear();
+        else if (dn.shown() == 0)
+            for (int i = 0; i < 60; ++i) fight();   // the set full again before it is timed
+        const long long a0 = bench::allocationCount();
+        const auto t0 = std::chrono::steady_clock::now();
+        numbers ? withNumbers() : without();
+        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+        if (numbers) {
+            allocs += bench::allocationCount() - a0;
+            ++counted;
+            shownSum += dn.shown();
+        }
+        (numbers ? on : off).push_back(ms);
+    }
+    settings.damageNumbers = true;
+    auto median = [](std::vector<double>& v) {
+        std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
+        return v[v.size() / 2];
+    };
+    const double withMs = median(on), withoutMs = median(off);
+    state.counters["ms_with_numbers"] = withMs;
+    state.counters["ms_without"] = withoutMs;
+    state.counters["ms_numbers_cost"] = withMs - withoutMs;
+    state.counters["numbers_shown"] = counted ? static_cast<double>(shownSum) / static_cast<double>(counted) : 0;
+    state.counters["allocs_per_frame_with_numbers"] = counted ? static_cast<double>(allocs) / static_cast<double>(counted) : 0;
+}
+
+void NumbersSoftware(benchmark::State& state) {
+    RunField field(static_cast<int>(state.range(0)));
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, engine::kCanvasWidth, engine::kCanvasHeight, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    {
+        engine::SdlCanvas canvas(renderer, surface);
+        engine::SpriteBatch worldBatch, screenBatch;
+        numbersAgainstNone(state, field, [&] {
+            engine::Renderable::collect(field.world, worldBatch, screenBatch);
+            canvas.drawFrame(field.world.mainCamera(), worldBatch, screenBatch);
+            SDL_RenderFlush(renderer);
+        });
+        state.SetLabel("software, blitted");
+    }
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(surface);
+}
+
+void NumbersWindowed(benchmark::State& state) {
+    ShownWindow shown;
+    if (!shown.renderer) {
+        state.SkipWithError("no display, window rows skipped (run under xvfb-run)");
+        for (auto _ : state) {}
+        return;
+    }
+    RunField field(static_cast<int>(state.range(0)));
+    engine::Renderer renderer(field.world, shown.renderer);   // the path the game picks for this display
+    numbersAgainstNone(state, field, [&] {
+        renderer.draw();
+        finish(shown.renderer);
+        SDL_RenderPresent(shown.renderer);
+    });
+    state.SetLabel(engine::Renderer::describe(shown.renderer));
+}
+
 const int g_registered = [] {
     const std::vector<int> crowds{0, 500, 1000, 2000};
     auto add = [&](const char* name, auto fn) {
@@ -230,6 +333,8 @@ const int g_registered = [] {
     add("Field/software/renderer", [](benchmark::State& s) { Software(s, false); });
     add("Field/window/frames", [](benchmark::State& s) { Windowed(s, engine::Renderer::Path::Frames); });
     add("Field/window/geometry", [](benchmark::State& s) { Windowed(s, engine::Renderer::Path::Geometry); });
+    benchmark::RegisterBenchmark("Field/numbers/software/blitted", NumbersSoftware)->Arg(1000)->Iterations(600)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("Field/numbers/window/game", NumbersWindowed)->Arg(1000)->Iterations(600)->Unit(benchmark::kMillisecond);
     return 0;
 }();
 

@@ -28,6 +28,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <new>
 #include <string>
 
@@ -47,7 +48,9 @@
 #include "hero/JoyStick.h"
 #include "hero/PlayerController.h"
 #include "monsters/FollowerController.h"
+#include "monsters/MonsterController.h"
 #include "online/OnlineServices.h"
+#include "run/Bosses.h"
 #include "run/InGameManager.h"
 #include "scene/Autoplay.h"
 #include "scene/Content.h"
@@ -183,7 +186,18 @@ void BM_BotChoice(benchmark::State& state) {
 }
 BENCHMARK(BM_BotChoice)->Arg(300)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
-void BM_GameStep(benchmark::State& state) {
+/// The first boss of the table brought in now, its hit points past anything the run deals, so
+/// it walks and slams for as long as the benchmark runs.
+void bringTheFirstBoss(InGameManager& ig, const std::function<void()>& step) {
+    if (!ig.bosses || ig.bosses->bosses.empty()) return;
+    const Bosses::Boss& boss = ig.bosses->bosses.front();
+    ig.score.time = boss.row->at;
+    step();
+    if (auto* m = boss.body->getComponent<MonsterController>()) m->md.hp = 1e12f;
+}
+
+/// The real game's step over a crowd of the authored kinds; with `boss`, the first boss in play.
+void gameStep(benchmark::State& state, bool boss) {
     const int crowd = static_cast<int>(state.range(0));
     Field f(Field::Kinds::Flood, crowd * 6 / 10, crowd * 3 / 10, crowd / 10);
     // Smaller than authored, so that the whole crowd fits on the field monsters stay on.
@@ -200,8 +214,12 @@ void BM_GameStep(benchmark::State& state) {
         if (f.ig->isOfferOpen()) f.ig->sellectCard(1);
         f.world.runFrame(engine::Time::fixedDeltaTime);
     };
-    // Warm: the pools fill and every free list and array reaches its size.
+    // Warm: the pools fill and every free list and array reaches its size (and the boss slams).
     while (f.world.time().time < 30.0) step();
+    if (boss) {
+        bringTheFirstBoss(*f.ig, step);
+        while (f.world.time().time < 40.0) step();
+    }
     long long steps = 0;
     const auto t0 = std::chrono::steady_clock::now();
     for (auto _ : state) {
@@ -213,8 +231,12 @@ void BM_GameStep(benchmark::State& state) {
     state.counters["allocs_per_step"] = bench::allocationsPerCall(500, step);
     state.counters["monsters"] = static_cast<double>(Pool::getAllInActive(f.ig->monsterObs).size());
     state.counters["contact_pairs"] = f.physics.pairCount();
+    if (boss) state.counters["boss_alive"] = f.ig->bosses->onBar() ? 1 : 0;
 }
+void BM_GameStep(benchmark::State& state) { gameStep(state, false); }
 BENCHMARK(BM_GameStep)->Arg(500)->Arg(1000)->Arg(2000)->Arg(5000)->Unit(benchmark::kMillisecond);
+void BM_GameStepWithBoss(benchmark::State& state) { gameStep(state, true); }
+BENCHMARK(BM_GameStepWithBoss)->Arg(2000)->Unit(benchmark::kMillisecond);
 
 void BM_AutoplayTenMinutes(benchmark::State& state) {
     static const char* const kHeroes[] = {"Warrior", "Thief", "Wizard", "Necromancer"};

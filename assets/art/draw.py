@@ -473,9 +473,35 @@ GOLD = [
     ".kYYYYk.",
     "..kkkk..",
 ]
+# A horseshoe magnet: red arms, silver poles, a spark between them on its second frame.
+MAGNET = [
+    "..kkkkkk..",
+    ".krrrrrRk.",
+    "krrkkkkrRk",
+    "krRk..krRk",
+    "krRk..krRk",
+    "krRk..krRk",
+    "kwgk..kwgk",
+    "kggk..kggk",
+    ".kk....kk.",
+    "..........",
+]
+MAGNET_SPARK = [
+    "..kkkkkk..",
+    ".kwrrrrRk.",
+    "krrkkkkrRk",
+    "krRk..krRk",
+    "krRk..krRk",
+    "krRk.ykrRk",
+    "kwgky.kwgk",
+    "kggk.ykggk",
+    ".kk..y.kk.",
+    "..........",
+]
 pickups = [
     {"name": "item_Emerald", "states": [{"name": "idle", "fps": 3, "frames": [EMERALD, EMERALD, EMERALD_SHINE]}]},
     {"name": "item_Heart", "states": [{"name": "idle", "fps": 4, "frames": [HEART, HEART_BEAT]}]},
+    {"name": "item_Magnet", "states": [{"name": "idle", "fps": 4, "frames": [MAGNET, MAGNET, MAGNET_SPARK]}]},
     {"name": "ui_gold", "rows": GOLD},
 ]
 
@@ -1057,6 +1083,65 @@ skills = [
         "................", "................", "................", "................"]},
 ]
 
+# Bosses: a stone golem twice a monster's drawing, the second in crimson; the rings of their slam -
+GOLEM = [
+    "................................",
+    "...........kkkkkkkkkk...........",
+    ".........kkggggggggggkk.........",
+    "........kggwgggggggGGGgk........",
+    ".......kgwggggggggggGGGgk.......",
+    ".......kggggGGggggGGgGGGk.......",
+    "......kgggkkkkggggkkkkGGGk......",
+    "......kggkyyyykggkyyyykGGk......",
+    "......kggkyrrykggkyrrykGGk......",
+    "......kgggkkkkggggkkkkgGGk......",
+    ".......kgggggGGkkGGgggGGk.......",
+    "....kkkkkgggkrrrrrrkgggkkkkk....",
+    "...kggggGkgggkkkkkkgggkGggggk...",
+    "..kgwgggGGkkggggggggkkGGgggGGk..",
+    "..kggggGGkggGGggggGGggkGGggGGk..",
+    ".kgggggGkgggGGGggGGGgggkGgggGGk.",
+    ".kggGGGkggggggGGGGggggggkGGGgGk.",
+    ".kgggGkgggyggggGGggggyggGkGggGk.",
+    ".kggGGkggggGGggggggGGgggGkGGgGk.",
+    ".kGGGkkgggggGGGGGGGGggggGkkGGGk.",
+    "..kkkk.kgggggggGGgggggggGk.kkk..",
+    "..kYYk.kGGgggggggggggggGGk.kYYk.",
+    "..kYyYk.kGGGggggggggggGGk.kYyYk.",
+    "...kkk..kkGGGGGGGGGGGGGkk..kkk..",
+]
+GOLEM_STAND = [
+    "........kggggGGk..kggggGGk......",
+    "........kgggGGGk..kgggGGGk......",
+    ".......kggggGGGk..kggggGGGk.....",
+    ".......kkkkkkkkk..kkkkkkkkk.....",
+]
+GOLEM_A = [
+    ".......kggggGGk....kggggGGk.....",
+    "......kgggGGGk.....kgggGGGk.....",
+    ".....kggggGGGk......kggggGGGk...",
+    ".....kkkkkkkkk......kkkkkkkkk...",
+]
+GOLEM_B = [
+    ".........kggggGGk.kggggGGk......",
+    ".........kgggGGGkkgggGGGk.......",
+    "........kggggGGGkggggGGGk.......",
+    "........kkkkkkkkkkkkkkkkk.......",
+]
+
+def crimson(rows):
+    return [r.replace("g", "r").replace("G", "R").replace("w", "o").replace("y", "c") for r in rows]
+
+monsters += [
+    {"name": "monster_Golem", "states": walker(GOLEM + GOLEM_STAND, GOLEM_STAND, GOLEM_A, GOLEM_B, 10)},
+    {"name": "monster_CrimsonGolem", "states": walker(crimson(GOLEM + GOLEM_STAND), crimson(GOLEM_STAND), crimson(GOLEM_A),
+                                                      crimson(GOLEM_B), 10)},
+]
+skills += [
+    {"name": "field_bossRing", "rows": disc_rows(32, "r", ".", edge=2.0)},
+    {"name": "field_bossDisc", "rows": disc_rows(32, "r", "r")},
+]
+
 # Particles --------------------------------------------------------------------------------------
 SPARK = ["...w...", "..www..", ".wwwww.", "wwwwwww", ".wwwww.", "..www..", "...w..."]
 SMOKE = disc_rows(10, "w", "w")
@@ -1119,6 +1204,58 @@ SKULL_ICON = [
     "................",
     "................",
 ]
+# Damage numbers: ten digits of three by five, white with a dark edge, tinted when shown.
+DIGIT_GLYPHS = [
+    ["###", "#.#", "#.#", "#.#", "###"], [".#.", "##.", ".#.", ".#.", "###"], ["###", "..#", "###", "#..", "###"],
+    ["###", "..#", ".##", "..#", "###"], ["#.#", "#.#", "###", "..#", "..#"], ["###", "#..", "###", "..#", "###"],
+    ["###", "#..", "###", "#.#", "###"], ["###", "..#", "..#", ".#.", ".#."], ["###", "#.#", "###", "#.#", "###"],
+    ["###", "#.#", "###", "..#", "###"],
+]
+
+def outlined(glyph):
+    h, w = len(glyph) + 2, len(glyph[0]) + 2
+    on = lambda x, y: 0 <= y - 1 < len(glyph) and 0 <= x - 1 < len(glyph[0]) and glyph[y - 1][x - 1] == "#"
+    return ["".join("w" if on(x, y) else "k" if any(on(x + dx, y + dy) for dx in (-1, 0, 1) for dy in (-1, 0, 1))
+                    else "." for x in range(w)) for y in range(h)]
+
+# The level-up offer's new draw (two arrows round) and its pass (a double chevron), on the
+# shop's rows that buy them.
+REROLL_ICON = [
+    "................",
+    "....kkkkkk.k....",
+    "...kcccccckck...",
+    "..kcckkkkkccck..",
+    ".kcck....kcccck.",
+    ".kck....kkkkkkk.",
+    ".kck............",
+    ".kck............",
+    "............kck.",
+    "............kck.",
+    ".kkkkkkk....kck.",
+    ".kcccck....kcck.",
+    "..kccckkkkkcck..",
+    "...kckcccccck...",
+    "....k.kkkkkk....",
+    "................",
+]
+SKIP_ICON = [
+    "................",
+    "................",
+    ".kk.....kk......",
+    ".kyk....kyk.....",
+    ".kyyk...kyyk....",
+    "..kyyk...kyyk...",
+    "...kyyk...kyyk..",
+    "....kyyk...kyyk.",
+    "....kyyk...kyyk.",
+    "...kyyk...kyyk..",
+    "..kyyk...kyyk...",
+    ".kyyk...kyyk....",
+    ".kyk....kyk.....",
+    ".kk.....kk......",
+    "................",
+    "................",
+]
 ui = [
     {"name": "ui_disc", "rows": disc_rows(64, "g", "w", None, 0, 3.0)},
     {"name": "ui_ring", "rows": disc_rows(64, "w", ".", None, 0, 5.0)},
@@ -1131,7 +1268,9 @@ ui = [
     {"name": "ui_kills", "rows": SKULL_ICON},
     {"name": "ui_heart", "rows": HEART},
     {"name": "ui_emerald", "rows": EMERALD},
-]
+    {"name": "ui_reroll", "rows": REROLL_ICON},
+    {"name": "ui_skip", "rows": SKIP_ICON},
+] + [{"name": "ui_digit%d" % d, "rows": outlined(g)} for d, g in enumerate(DIGIT_GLYPHS)]
 
 # Map: one 64 pixel tile of grass; the field repeats it --------------------------------------------
 def grass_tile():

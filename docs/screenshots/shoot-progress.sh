@@ -48,7 +48,7 @@ at="$(cat "$tmp/when")"
 for lang in 0 1 2; do
     suffix=$(echo "en ja ko" | cut -d' ' -f$((lang + 1)))
     save "$lang" "$owned" 150000.0
-    printf '{"upgrades":{"maxHp":3,"attack":2,"moveSpeed":1,"goldGain":5,"revival":1}}' > "$tmp/dataProgress.json"
+    printf '{"upgrades":{"maxHp":3,"attack":2,"moveSpeed":1,"goldGain":5,"revival":1,"rerolls":2,"skips":1}}' > "$tmp/dataProgress.json"
     menu_shot "upgrades-$suffix" 3.2 "$tmp/upgrades.txt"
     save "$lang" "$owned" 150000.0
     menu_shot "mastery-$suffix" 3.6 "$tmp/roster.txt"

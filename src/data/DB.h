@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "data/AniData.h"
+#include "data/BossData.h"
 #include "data/EvolutionData.h"
 #include "data/ItemData.h"
 #include "data/Settings.h"
@@ -30,6 +31,7 @@ public:
 
     std::vector<HeroData> heroDatas;                    // roster order
     std::vector<MonsterData> monsterDatas;
+    std::vector<BossData> bossDatas;                    // by the time each enters
     std::vector<ItemData> itemDatas;                    // a run changes only their spawn clocks
     std::vector<UniqueSKillData> uniqueSkillDatas;
     std::vector<UpgradeSkillData> upgradeSkillDatas;

@@ -50,7 +50,7 @@ HORDELINE_ENUM_NAMES(Fonts::Name, "BMJUA_ttf", "Arial");
 HORDELINE_ENUM_NAMES(Aud::Name, "coin", "hit", "skill", "hurt");
 HORDELINE_ENUM_NAMES(Data::What, "UserData", "test");
 HORDELINE_ENUM_NAMES(Boost::Kind, "maxHp", "attack", "moveSpeed", "attackSpeed", "expGain", "goldGain", "revival",
-                     "skillCharge", "healing");
+                     "skillCharge", "healing", "rerolls", "skips");
 
 #undef HORDELINE_ENUM_NAMES
 

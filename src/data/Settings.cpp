@@ -15,8 +15,8 @@ namespace {
 using engine::Key;
 using nlohmann::json;
 
-constexpr std::array<std::string_view, Settings::kActions> kActionNames{"moveUp", "moveDown", "moveLeft",
-                                                                         "moveRight", "skill", "pause"};
+constexpr std::array<std::string_view, Settings::kActions> kActionNames{
+    "moveUp", "moveDown", "moveLeft", "moveRight", "skill", "pause", "reroll", "skip"};
 constexpr std::size_t kMaxBytes = 64u << 10;   // a settings file is a few hundred bytes
 
 /// Reads one field of `from` into `out` when it holds a usable value; else notes why in `faults`.
@@ -51,6 +51,24 @@ std::optional<Key> boundKey(const json& v) {
     Key k{};
     if (!v.is_string() || !engine::keyFromName(v.get<std::string>(), k) || !Settings::bindable(k)) return std::nullopt;
     return k;
+}
+
+/// The reroll and the skip came after the other actions, so a file written before them has no key
+/// for them; when such a default is a key the file gave another action, it takes the first key
+/// nobody holds, and the file's own keys still stand.
+constexpr int kFirstLaterAction = static_cast<int>(Settings::Action::Reroll);
+
+void giveFreeKeys(const json& fileKeys, std::array<Key, Settings::kActions>& read) {
+    const auto held = [&read](Key k) { return std::count(read.begin(), read.end(), k) > 0; };
+    for (int i = kFirstLaterAction; i < Settings::kActions; ++i) {
+        if (fileKeys.contains(std::string(kActionNames[i]))) continue;
+        if (std::count(read.begin(), read.end(), read[i]) == 1) continue;
+        for (int k = 0; k < static_cast<int>(Key::Count); ++k)
+            if (const Key free = static_cast<Key>(k); Settings::bindable(free) && !held(free)) {
+                read[i] = free;
+                break;
+            }
+    }
 }
 
 /// Files found there that could not be read: never written over by this process.
@@ -99,6 +117,7 @@ std::string Settings::toJson() const {
     j["calmEffects"] = calmEffects;
     j["damageFlashes"] = damageFlashes;
     j["vibration"] = vibration;
+    j["damageNumbers"] = damageNumbers;
     j["leaveFullScreenInMenu"] = leaveFullScreenInMenu;
     return j.dump(2) + "\n";
 }
@@ -108,12 +127,14 @@ std::optional<Settings> Settings::fromJson(std::string_view text, std::string* f
     if (j.is_discarded() || !j.is_object()) return std::nullopt;
     Settings s;
     json others = j;
-    for (const char* known : {"keys", "volumes", "calmEffects", "damageFlashes", "vibration", "leaveFullScreenInMenu"}) others.erase(known);
+    for (const char* known : {"keys", "volumes", "calmEffects", "damageFlashes", "vibration", "damageNumbers",
+                             "leaveFullScreenInMenu"}) others.erase(known);
     s.others = others.dump();
     if (const auto keys = j.find("keys"); keys != j.end() && keys->is_object()) {
         std::array<Key, kActions> read = s.keys;
         for (int i = 0; i < kActions; ++i)
             take(*keys, "keys.", std::string(kActionNames[i]).c_str(), read[i], boundKey, faults);
+        giveFreeKeys(*keys, read);
         // Two actions on one key would be a hand-edited file: such a pair keeps the defaults.
         std::array<Key, kActions> chosen = s.keys;
         for (int i = 0; i < kActions; ++i)
@@ -132,6 +153,7 @@ std::optional<Settings> Settings::fromJson(std::string_view text, std::string* f
     take(j, "", "calmEffects", s.calmEffects, flag, faults);
     take(j, "", "damageFlashes", s.damageFlashes, flashStep, faults);
     take(j, "", "vibration", s.vibration, flag, faults);
+    take(j, "", "damageNumbers", s.damageNumbers, flag, faults);
     take(j, "", "leaveFullScreenInMenu", s.leaveFullScreenInMenu, flag, faults);
     return s;
 }

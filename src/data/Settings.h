@@ -1,6 +1,6 @@
 #pragma once
-// The player's settings: the keys of one's own, three volumes, calmer effects, the buzz at a hit and
-// whether the page leaves full screen in the menu. Kept in
+// The player's settings: the keys of one's own, three volumes, calmer effects, the buzz at a hit,
+// damage numbers and whether the page leaves full screen in the menu. Kept in
 // a JSON file of their own beside the save ("<folder>Settings.json"), so the save stays as it is.
 // Written whole and atomically at every change; a file that is not a settings file is moved
 // aside ("<file>.corrupt-<time>") with one line and the defaults are used; one that cannot be
@@ -18,19 +18,21 @@ class Mixer;
 }
 
 struct Settings {
-    enum class Action { MoveUp, MoveDown, MoveLeft, MoveRight, Skill, Pause, Count };
+    enum class Action { MoveUp, MoveDown, MoveLeft, MoveRight, Skill, Pause, Reroll, Skip, Count };
     static constexpr int kActions = static_cast<int>(Action::Count);
     /// The damage flash steps, in percent of the authored flash, in the order a press cycles them.
     static constexpr std::array<int, 3> kDamageFlashSteps{100, 50, 0};
 
-    std::array<engine::Key, kActions> keys{engine::Key::W, engine::Key::S, engine::Key::A,
-                                           engine::Key::D, engine::Key::Space, engine::Key::P};
+    std::array<engine::Key, kActions> keys{engine::Key::W, engine::Key::S,     engine::Key::A,
+                                           engine::Key::D, engine::Key::Space, engine::Key::P,
+                                           engine::Key::R, engine::Key::X};
     int masterVolume = 100;   // percent, 0..100
     int musicVolume = 100;
     int effectsVolume = 100;
     bool calmEffects = false;   // no screen shake, a softer full-screen flash
     int damageFlashes = 100;    // one of kDamageFlashSteps
     bool vibration = true;      // a short buzz of the phone or the pad at a hit
+    bool damageNumbers = true;  // numbers rise where hits land (run/DamageNumbers)
     bool leaveFullScreenInMenu = false;   // the page: full screen ends when the menu comes back
     std::string others = "{}";  // members of a later version, kept: a JSON object's text
 

@@ -12,11 +12,12 @@
 
 struct Boost {
     /// What a boost raises. The first five are the hero's record; the rest belong to the run: its
-    /// gold, its revivals, its copy of the unique skill and the hearts' healing.
+    /// gold, its revivals, its copy of the unique skill, the hearts' healing and the level-up
+    /// offer's rerolls and skips.
     enum class Kind : int { maxHp = 0, attack = 1, moveSpeed = 2, attackSpeed = 3, expGain = 4, goldGain = 5,
-                            revival = 6, skillCharge = 7, healing = 8 };
-    /// Fractions shown as percent ("+10%"); the revivals are a count ("+1").
-    static bool isPercent(Kind k) { return k != Kind::revival; }
+                            revival = 6, skillCharge = 7, healing = 8, rerolls = 9, skips = 10 };
+    /// Fractions shown as percent ("+10%"); the revivals, rerolls and skips are counts ("+1").
+    static bool isPercent(Kind k) { return k != Kind::revival && k != Kind::rerolls && k != Kind::skips; }
 };
 
 /// One upgrade of the shop: level n costs prices[n - 1] and gives n x step.

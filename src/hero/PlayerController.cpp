@@ -19,6 +19,7 @@
 #include "hero/HeroParts.h"
 #include "hero/JoyStick.h"
 #include "monsters/UndeadController.h"
+#include "run/DamageNumbers.h"
 #include "run/InGameManager.h"
 #include "run/Kinds.h"
 
@@ -58,6 +59,9 @@ void PlayerController::getDamage(const UnitData& ud) {
     const int r = world().random().range(0, 100);
     const float m = ud.critical >= static_cast<float>(r) ? 2.0f : 1.0f;
     curHd.hp -= m * ud.ad;
+    if (ig && ig->damageNumbers)
+        ig->damageNumbers->hit(this, transform().position() + engine::Vector3{0, 0.6f, 0}, m * ud.ad, m > 1,
+                               DamageNumbers::On::Hero);
     if (hpBar) hpBar->setFillAmount(curHd.hp / maxHd.hp);
     dTime = 0;
     // A phone (or a pad) buzzes at the hit too, unless the player turned that off.
@@ -65,6 +69,11 @@ void PlayerController::getDamage(const UnitData& ud) {
     if (curHd.hp <= 0 && ig && !ig->revive()) ig->gameOver();
     if (turningRed) stopRoutine(turningRed);
     turningRed = startRoutine(turnRed());
+}
+
+void PlayerController::getStruck(const UnitData& ud) {
+    dTime = std::max(dTime, std::nextafter(dCool, dCool + 1));
+    getDamage(ud);
 }
 
 void PlayerController::getHp(float hp) {

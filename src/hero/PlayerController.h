@@ -48,6 +48,8 @@ public:
     // Called by the run
     void setting(InGameManager* ig, const HeroData& hd, const engine::AnimatorController* rc);   // once per run; rc: animation controller
     void getDamage(const UnitData& ud);       // a hit; refused while paused or inside the cool-down
+    /// A blow the hero saw coming (a boss's strike): not held back by the cool-down a touch left.
+    void getStruck(const UnitData& ud);
     void getHp(float hp);                     // healing, capped at maxHd.hp; no pause check
     engine::Routine turnRed();                // the red flash: overlay alpha up to 0.2 and back
     void uniqueSkillUpdate();                 // the charge bar follows the charge (each step, and at a run's start)

@@ -38,6 +38,7 @@ SettingsControls::SettingsControls() {
     publish("toggleCalm", [this] { toggleCalm(); });
     publish("cycleDamageFlashes", [this] { cycleDamageFlashes(); });
     publish("toggleVibration", [this] { toggleVibration(); });
+    publish("toggleDamageNumbers", [this] { toggleDamageNumbers(); });
     publish("toggleLeaveFullScreen", [this] { toggleLeaveFullScreen(); });
 }
 
@@ -71,6 +72,7 @@ void SettingsControls::toggle(bool Settings::*flag) {
 
 void SettingsControls::toggleCalm() { toggle(&Settings::calmEffects); }
 void SettingsControls::toggleVibration() { toggle(&Settings::vibration); }
+void SettingsControls::toggleDamageNumbers() { toggle(&Settings::damageNumbers); }
 void SettingsControls::toggleLeaveFullScreen() { toggle(&Settings::leaveFullScreenInMenu); }
 
 void SettingsControls::cycleDamageFlashes() {
@@ -126,6 +128,7 @@ void SettingsControls::show() {
         showOnly(waitMarks[a], waitingFor_ == a);
     }
     for (const auto& [marks, on] : {std::pair{calmMarks, s->calmEffects}, std::pair{vibrationMarks, s->vibration},
+                                    std::pair{damageNumberMarks, s->damageNumbers},
                                     std::pair{leaveFullScreenMarks, s->leaveFullScreenInMenu}}) {
         showOnly(marks[0], !on);
         showOnly(marks[1], on);

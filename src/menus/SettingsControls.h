@@ -1,6 +1,6 @@
 #pragma once
 // The settings panel's desktop rows: three volumes with a step down and up, a key per action that
-// a press makes wait for the next key, the calmer effects, the buzz at a hit and (in the page)
+// a press makes wait for the next key, the calmer effects, the buzz at a hit, damage numbers and (in the page)
 // whether full screen ends in the menu. Every change is applied at once
 // (the mixer's volumes) and written to the settings file; the user data's save is not touched.
 //
@@ -30,6 +30,7 @@ public:
     std::array<engine::GameObject*, 2> calmMarks{};               // the calm switch's "Off", "On"
     std::array<engine::GameObject*, Settings::kDamageFlashSteps.size()> flashMarks{};   // by step
     std::array<engine::GameObject*, 2> vibrationMarks{};          // "Off", "On"
+    std::array<engine::GameObject*, 2> damageNumberMarks{};       // "Off", "On"
     std::array<engine::GameObject*, 2> leaveFullScreenMarks{};    // "Off", "On" (the page's row)
 
     SettingsControls();
@@ -42,6 +43,7 @@ public:
     void toggleCalm();
     void cycleDamageFlashes();
     void toggleVibration();
+    void toggleDamageNumbers();
     void toggleLeaveFullScreen();
     /// A row waits for its key, or gave up or took one in this frame: that press is spent.
     bool waiting() const;

@@ -10,7 +10,12 @@ void ItemController::setting(const ItemData& id_, InGameManager* ig_, const engi
     id = id_;
     setAnimatorController(ani, rc);
     ig = ig_;
-    startRoutine(fade());
+    fading_ = startRoutine(fade());
+}
+
+void ItemController::keepOnField() {
+    if (fading_) stopRoutine(fading_);
+    fading_ = {};
 }
 
 engine::Routine ItemController::fade() {

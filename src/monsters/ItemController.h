@@ -1,6 +1,6 @@
 #pragma once
 // A pickup lying on the field: its record, and its removal 15 seconds after it was set.
-// Jewels and hearts derive from it and act when the hero touches them.
+// Jewels, hearts and magnets derive from it and act when the hero touches them.
 #include "data/ItemData.h"
 #include "engine/core/Component.h"
 
@@ -21,6 +21,10 @@ public:
     void setting(const ItemData& id, InGameManager* ig, const engine::AnimatorController* rc);   // starts fade()
     virtual void addictiveSetting() {}        // the kind's own set-up; neither kind needs any
     engine::Routine fade();                   // 15 seconds, then off
+    void keepOnField();                       // the 15 seconds stop: it leaves by other means
 
     void awake() override;
+
+private:
+    engine::RoutineHandle fading_;
 };

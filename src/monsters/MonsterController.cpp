@@ -12,6 +12,8 @@
 #include "hero/Animation.h"
 #include "hero/PlayerController.h"
 #include "monsters/SpearController.h"
+#include "run/Bosses.h"
+#include "run/DamageNumbers.h"
 #include "run/Elites.h"
 #include "run/InGameManager.h"
 
@@ -61,13 +63,22 @@ void MonsterController::putAwaySpears() {
 void MonsterController::getDamage(const UnitData& ud) {
     if (InGameManager::isStop) return;
     md.hp -= ud.ad;
+    showHit(ud.ad);
     damaged(ud);
 }
 
 void MonsterController::getSkillDamage(const UnitData& ud, const SkillData& sd) {
     if (InGameManager::isStop) return;
     md.hp -= ud.ad * sd.adRate;
+    showHit(ud.ad * sd.adRate);
     damaged(ud);
+}
+
+void MonsterController::showHit(float amount) {
+    if (!ig || !ig->damageNumbers) return;
+    // Over the head: half the pool's size above the middle.
+    const engine::Vector3 at = transform().position() + engine::Vector3{0, 0.5f * transform().localScale().y, 0};
+    ig->damageNumbers->hit(this, at, amount, false);
 }
 
 void MonsterController::damaged(const UnitData& /*ud*/) {
@@ -79,6 +90,7 @@ void MonsterController::damaged(const UnitData& /*ud*/) {
     }
     // Death: pay, count, leave the object clean for its next use.
     if (ig && ig->elites) ig->elites->died(gameObject());
+    if (ig && ig->bosses) ig->bosses->died(gameObject());
     if (ig) {
         ig->getExp(md.giveExp);
         ig->score.upKill();
@@ -98,7 +110,7 @@ void MonsterController::damaged(const UnitData& /*ud*/) {
 engine::Routine MonsterController::turnRed() {
     engine::Color c = tint;
     // Damage flashes turned down in the settings scale the dip; the timing stays.
-    const float scale = currentSettings().damageFlashScale();
+    const float scale = currentSettings().damageFlashScale() * flashDepth;
     for (int i = 0; i < 10; ++i) {
         const float d = (i < 5 ? -0.15f : 0.15f) * scale;
         c.g += d;

@@ -34,6 +34,7 @@ public:
     engine::Animator* ani = nullptr;          // taken on creation
     engine::RoutineHandle turnRedE;           // the red flash running now
     engine::Color tint = engine::Color::white();   // the colour between flashes (an elite's gold)
+    float flashDepth = 1;                     // how far a hit's flash dips (a boss, hit all the time, less)
 
     /// Takes the record and the look (rc: animation controller) and starts unflipped and untinted.
     void setting(InGameManager* ig, const MonsterData& md, const engine::AnimatorController* rc);
@@ -52,6 +53,7 @@ protected:
     /// Spears held or in flight when this object left play (its archer died or strayed) are still
     /// its children: every set-up puts them back in their pool, whatever kind comes next.
     void putAwaySpears();
+    void showHit(float amount);   // a damage number over the head (when the setting shows them)
     /// The hot path of a crowd: the kinds read both positions once per step and hand them here.
     // Inline: the crowd's step runs both; only a turn or a leave goes further.
     void faceTowards(float heroX, float selfX) {                    // Flip, given the two x

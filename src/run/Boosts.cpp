@@ -55,5 +55,7 @@ RunBoosts RunBoosts::apply(HeroData& hd, UniqueSKillData& unique, const BoostAmo
     if (a.of(K::goldGain) != 0) run.goldRate = 1 + a.of(K::goldGain);
     if (a.of(K::healing) != 0) run.healRate = 1 + a.of(K::healing);
     run.revivals = static_cast<int>(std::lround(a.of(K::revival)));
+    run.rerolls += static_cast<int>(std::lround(a.of(K::rerolls)));
+    run.skips = static_cast<int>(std::lround(a.of(K::skips)));
     return run;
 }

@@ -11,7 +11,7 @@ struct UserData;
 
 /// The amount of every kind for one hero: the shop's levels x step, plus its mastery's.
 struct BoostAmounts {
-    std::array<float, 9> amount{};   // by Boost::Kind
+    std::array<float, 11> amount{};   // by Boost::Kind
 
     float of(Boost::Kind k) const { return amount[static_cast<std::size_t>(k)]; }
     static BoostAmounts of(const DB& db, HeroData::Name hero);
@@ -22,6 +22,9 @@ struct RunBoosts {
     float goldRate = 1;   // a kill's gold x goldRate
     float healRate = 1;   // a heart's healing x healRate
     int revivals = 0;     // falls the hero gets up from, at half its hit points
+    static constexpr int kFreeRerolls = 1;   // every run has one, bought or not
+    int rerolls = kFreeRerolls;              // new draws of a level-up offer left
+    int skips = 0;                           // level-up offers that may be passed for gold
 
     /// Raises the run's copies of the hero's record and unique skill by `a` and returns the
     /// run's part.

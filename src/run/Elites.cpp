@@ -11,6 +11,7 @@
 #include "engine/physics/Contact.h"
 #include "engine/render/SpriteRenderer.h"
 #include "monsters/MonsterController.h"
+#include "run/Bosses.h"
 #include "run/InGameManager.h"
 
 namespace {
@@ -64,14 +65,18 @@ void Elites::died(engine::GameObject& monster) {
         if (elites_[i].monster != &monster) continue;
         const engine::Vector3 at = monster.transform().position();
         end(i);
-        for (engine::GameObject* c : chests)
-            if (!c->activeSelf()) {
-                c->setActive(true);
-                c->getComponent<Chest>()->drop({at.x, at.y, 0});
-                break;
-            }
+        dropChest({at.x, at.y, 0});
         return;
     }
+}
+
+void Elites::dropChest(engine::Vector3 at) {
+    for (engine::GameObject* c : chests)
+        if (!c->activeSelf()) {
+            c->setActive(true);
+            c->getComponent<Chest>()->drop(at);
+            return;
+        }
 }
 
 void Elites::forget(engine::GameObject& monster) {
@@ -92,7 +97,7 @@ engine::GameObject* Elites::farthestInView() const {
     engine::GameObject* best = nullptr;
     float bestD = -1;
     for (engine::GameObject* o : ig->monsterObs) {
-        if (!o->activeSelf() || isElite(*o)) continue;
+        if (!o->activeSelf() || isElite(*o) || (ig->bosses && ig->bosses->isBoss(*o))) continue;
         const engine::Vector2 d = o->transform().position().xy() - hero;
         if (std::abs(d.x) >= kViewX || std::abs(d.y) >= kViewY) continue;
         const float far = d.magnitude();

@@ -35,6 +35,8 @@ public:
     bool isElite(const engine::GameObject& monster) const;
     /// An elite died: its chest falls where it stood. Anything else: nothing.
     void died(engine::GameObject& monster);
+    /// A chest on the field at `at`, closed (an elite's, or a boss's); none when all are out.
+    void dropChest(engine::Vector3 at);
     /// The object is set up again for a new monster, or left play: no longer elite, its size back.
     void forget(engine::GameObject& monster);
     void reset();                              // a new run: no elites, no chests, the clock at 0

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
 
 #include "data/AudioController.h"
@@ -25,6 +26,8 @@
 #include "hero/skills/BladeController.h"
 #include "monsters/ItemController.h"
 #include "monsters/MonsterController.h"
+#include "run/Bosses.h"
+#include "run/DamageNumbers.h"
 #include "run/Elites.h"
 #include "run/Kinds.h"
 #include "run/StatChanges.h"
@@ -74,6 +77,7 @@ const engine::Sprite* lookSprite(const InGameManager& ig, const std::vector<Row>
 
 InGameManager::InGameManager() {
     cardSkills.reserve(3);
+    shown_.reserve(3);
     publish("GameStart", [this](const engine::OpArg& a) {
         // From a control or a script: a new run with the hero of this run (or the stored one),
         // as the menu's start card does. The gauges of a finished run go back to empty and full
@@ -94,6 +98,8 @@ InGameManager::InGameManager() {
     publish("updateRanking", [this] { updateRanking(); });
     publish("showCards", [this] { showCards(); });
     publish("sellectCard", [this](const engine::OpArg& a) { sellectCard(a.value); });
+    publish("reroll", [this] { reroll(); });
+    publish("skip", [this] { skip(); });
     publish("updateScore", [this] { updateScore(); });
     publish("sellectMission", [this] { sellectMission(); });
     exposeField("bulPool", &bulPool);
@@ -123,6 +129,7 @@ void InGameManager::awake() {
     monsterObs.insert(monsterObs.end(), smMonsterObs.begin(), smMonsterObs.end());
     monsterObs.insert(monsterObs.end(), mdMonsterObs.begin(), mdMonsterObs.end());
     monsterObs.insert(monsterObs.end(), bigMonsterObs.begin(), bigMonsterObs.end());
+    for (GameObject* boss : childrenOf(bossPool)) monsterObs.push_back(boss);   // the weapons aim at them too
     spearObs = childrenOf(spearPool);
     bulObs = childrenOf(bulPool);
     itemObs = childrenOf(itemPool);
@@ -171,6 +178,9 @@ void InGameManager::GameStart(int stageNum_, const HeroData& hd) {
     const UniqueSKillData* unique = findByName(DB::ins->uniqueSkillDatas, hd.uniqueSkillName);
     uqd = unique ? unique->clone() : UniqueSKillData{};
     boosts = RunBoosts::apply(record, uqd, BoostAmounts::of(*DB::ins, hd.name));
+    presses_.clear();
+    presses_.reserve(static_cast<std::size_t>(std::max(0, boosts.rerolls) + std::max(0, boosts.skips)));
+    refused_ = 0;
     if (pc) pc->setting(this, record, lookController(*this, look));
 
     asd.clear();
@@ -226,6 +236,8 @@ void InGameManager::clearScene() {
     Pool::setFalseAll(itemObs);
     Pool::setFalseAll(undeadObs);
     if (elites) elites->reset();
+    if (bosses) bosses->reset();
+    if (damageNumbers) damageNumbers->clear();
 }
 
 void InGameManager::gameOver() {
@@ -280,6 +292,11 @@ void InGameManager::play(const engine::AudioClip* clip, float volume) {
     if (!player) return;
     player->setActive(true);
     if (auto* ac = player->getComponent<AudioController>()) ac->setting(clip, volume);
+}
+
+const engine::AudioClip* InGameManager::pickupClip(ItemData::Type type) const {
+    const auto i = static_cast<std::size_t>(static_cast<int>(type));
+    return i < pickupClips.size() ? pickupClips[i] : nullptr;
 }
 
 engine::GameObject* InGameManager::skillRoot(AutoSkillData::Name name) const {
@@ -423,6 +440,45 @@ void InGameManager::lerpExp() {
 
 void InGameManager::showCards() {
     isStop = true;
+    drawOffer(false);
+    showOfferFaces();
+    offerOpen_ = !cardSkills.empty();
+    if (cardPool) cardPool->setActive(true);
+}
+
+bool InGameManager::reroll() {
+    if (!offerOpen_ || boosts.rerolls <= 0) {
+        ++refused_;
+        return false;
+    }
+    --boosts.rerolls;
+    drawOffer(true);
+    showOfferFaces();
+    OfferPress press{false, level, 0, {}};
+    for (std::size_t k = 0; k < cardSkills.size() && k < press.drawn.size(); ++k) press.drawn[k] = cardSkills[k];
+    presses_.push_back(press);
+    return true;
+}
+
+bool InGameManager::skip() {
+    if (!offerOpen_ || boosts.skips <= 0) {
+        ++refused_;
+        return false;
+    }
+    --boosts.skips;
+    offerOpen_ = false;
+    const float pay = skipGold();
+    presses_.push_back({true, level, pay, {}});
+    getGold(pay);
+    aud(Aud::Name::coin);
+    if (cardPool) cardPool->setActive(false);
+    invoke("dontstop", 1.0f);   // as after a pick
+    levelUp();
+    return true;
+}
+
+void InGameManager::drawOffer(bool avoidShown) {
+    shown_.assign(cardSkills.begin(), cardSkills.end());
     cardSkills.clear();
 
     // Rest cards (`Empty`) only fill an offer that the real candidates cannot: a rest card in the
@@ -444,13 +500,24 @@ void InGameManager::showCards() {
         if (c && c->level >= c->maxLevel) continue;
         (u.name == UpgradeSkillData::Name::Empty ? rests : candidates).push_back(&u);
     }
+    // A new draw shows what the last one did not while there is enough of it.
+    std::size_t unseen = candidates.size();
+    if (avoidShown) {
+        const auto wasShown = [this](SkillData* c) { return std::find(shown_.begin(), shown_.end(), c) != shown_.end(); };
+        unseen = static_cast<std::size_t>(std::partition(candidates.begin(), candidates.end(), std::not_fn(wasShown)) -
+                                          candidates.begin());
+    }
     for (int k = 0; k < 3 && !candidates.empty(); ++k) {
-        const int i = world().random().range(0, static_cast<int>(candidates.size()));
+        const std::size_t from = unseen > 0 ? unseen : candidates.size();
+        const int i = world().random().range(0, static_cast<int>(from));
         cardSkills.push_back(candidates[static_cast<std::size_t>(i)]);
         candidates.erase(candidates.begin() + i);
+        if (unseen > 0) --unseen;
     }
     for (std::size_t k = 0; cardSkills.size() < 3 && !rests.empty(); ++k) cardSkills.push_back(rests[k % rests.size()]);
+}
 
+void InGameManager::showOfferFaces() {
     for (std::size_t k = 0; k < cardSkills.size() && k < cards.size(); ++k) {
         SkillData* s = cardSkills[k];
         std::string label = "lv1";
@@ -488,8 +555,6 @@ void InGameManager::showCards() {
     }
     // Tables too small for three cards show what they have; the rest stay hidden.
     for (std::size_t k = 0; k < cards.size(); ++k) cards[k]->setActive(k < cardSkills.size());
-    offerOpen_ = !cardSkills.empty();
-    if (cardPool) cardPool->setActive(true);
 }
 
 void InGameManager::setCard(GameObject& card, const SkillData& s, const std::string& text, const std::string& label,
@@ -559,7 +624,10 @@ void InGameManager::sellectCard(int n) {
     }
 
     startRoutine(cardSpin(n));
+    levelUp();
+}
 
+void InGameManager::levelUp() {
     level += 1;
     curExp = curExp - maxExp;
     maxExp = maxExp * 1.2f;

@@ -7,6 +7,7 @@
 //   lateUpdate       camera on the hero (z -10), lerpExp; also while paused
 //
 /// `isStop` pauses the whole run: every moving part of a run reads it first on its physics step.
+#include <array>
 #include <functional>
 #include <string>
 #include <vector>
@@ -31,6 +32,8 @@ struct Sprite;
 class AnimatorController;
 }  // namespace engine
 
+class Bosses;
+class DamageNumbers;
 class Elites;
 class GameOverController;
 class PlayerController;
@@ -56,7 +59,7 @@ public:
     engine::GameObject* playerOb = nullptr;           // the hero; children by the hero object layout
 
     // Lists built on creation, fixed for the whole game
-    std::vector<engine::GameObject*> monsterObs;      // small, then middle, then big
+    std::vector<engine::GameObject*> monsterObs;      // small, then middle, then big, then the bosses
     PoolList bulObs, itemObs;
     PoolList smMonsterObs, mdMonsterObs, bigMonsterObs;
     PoolList spearObs, undeadObs;
@@ -95,7 +98,11 @@ public:
     /// plays at each use (null: the shared skill sound). Set by the scene.
     std::vector<engine::GameObject*> skillRoots;
     std::vector<const engine::AudioClip*> skillClips;
+    std::vector<const engine::AudioClip*> pickupClips;   // by pickup type: its kind's sound; set by the scene
     Elites* elites = nullptr;                         // the elites and their chests; set by the scene
+    Bosses* bosses = nullptr;                         // the bosses of the run clock; set by the scene
+    engine::GameObject* bossPool = nullptr;           // the bosses' bodies, one a row (run/Bosses)
+    DamageNumbers* damageNumbers = nullptr;           // numbers where hits land; set by the scene
     engine::GameObject* tutorialPanel = nullptr;      // shown at run start while the tutorial is not done
     bool canFind = true;                              // monsters can find the hero (stealth clears it)
     engine::GameObject* gameOverPanel = nullptr;      // results panel
@@ -122,6 +129,7 @@ public:
     void play(const engine::AudioClip* clip, float volume);   // any clip, from the same players
     engine::GameObject* skillRoot(AutoSkillData::Name name) const;        // null when the skill has none
     const engine::AudioClip* skillClip(AutoSkillData::Name name) const;   // null: the shared skill sound
+    const engine::AudioClip* pickupClip(ItemData::Type type) const;       // null when the kind has none
     void stopNShow(engine::GameObject* panel);        // pause, show panel
     void stopNFade(engine::GameObject* panel);        // resume, hide panel
     void dontstop();                                  // resume
@@ -148,6 +156,28 @@ public:
     const AutoSkillData* raiseLowestSkill();
     const std::vector<SkillData*>& offeredSkills() const { return cardSkills; }
     bool isOfferOpen() const { return offerOpen_; }   // cards shown and not yet picked
+    /// The real candidates the open offer did not draw (no rest card among them).
+    const std::vector<SkillData*>& undrawnSkills() const { return candidates_; }
+
+    // Rerolling and skipping the offer: the run's counts are `boosts.rerolls` and `boosts.skips`.
+    /// Draws the open offer again by the offer's rules, cards it did not show first; uses one
+    /// reroll. False, changing nothing, without an open offer or with no reroll left.
+    bool reroll();
+    /// Passes the open offer without a card: the level is reached all the same, the run is paid
+    /// skipGold() (through the gold upgrade, as any gold) and resumes as after a pick; uses one
+    /// skip. False, changing nothing, without an open offer or with no skip left.
+    bool skip();
+    static constexpr float kSkipGoldPerLevel = 10;   // a skip pays this for every level reached
+    float skipGold() const { return kSkipGoldPerLevel * static_cast<float>(level + 1); }
+    /// What a reroll or a skip did, in the order pressed; presses refused are only counted.
+    struct OfferPress {
+        bool skip = false;                            // else a reroll
+        int level = 0;                                // the level-up it was pressed on (level before it)
+        float gold = 0;                               // a skip's pay, before the gold upgrade
+        std::array<const SkillData*, 3> drawn{};      // a reroll's new cards (null past the offer's)
+    };
+    const std::vector<OfferPress>& offerPresses() const { return presses_; }
+    int refusedPresses() const { return refused_; }
 
     // Missions and score
     void sellectMission();                            // time mission; starts the run clock, resumes
@@ -163,6 +193,11 @@ private:
     engine::Routine startSequence();
     engine::Routine spin(engine::GameObject* card, engine::GameObject* panel);
     void raiseSkill(AutoSkillData& owned);            // the next level of a skill gained
+    /// Draws three different cards into cardSkills: rest cards only fill what the real candidates
+    /// cannot; with `avoidShown`, the cards on offer now come only after every other candidate.
+    void drawOffer(bool avoidShown);
+    void showOfferFaces();                            // the cards' titles, texts, levels and pictures
+    void levelUp();                                   // the level a pick or a skip reaches; the next offer when due
     void setCard(engine::GameObject& card, const SkillData& s, const std::string& text, const std::string& label,
                  const engine::Sprite* picture);
 
@@ -171,6 +206,9 @@ private:
     std::vector<SkillData*> candidates_;              // showCards' scratch
     std::vector<SkillData*> rests_;                   // showCards' scratch: the rest cards
     std::string cardText_;                            // showCards' scratch
+    std::vector<SkillData*> shown_;                   // reroll's scratch: the cards it replaces
+    std::vector<OfferPress> presses_;                 // room for every press a run's counts allow
+    int refused_ = 0;
     engine::RoutineHandle starting_;                  // the start sequence while it plays
     bool offerOpen_ = false;                          // an offer is shown and not yet picked
     float goldCarry_ = 0;                             // getGold's part of a coin not paid yet

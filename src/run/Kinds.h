@@ -71,6 +71,9 @@ struct PickupKind {
     void (*spawn)(engine::GameObject& item, ItemController* old, InGameManager& ig, const ItemData& row,
                   const engine::AnimatorController* rc) = nullptr;
     void (*reserve)(engine::World& world, std::size_t items) = nullptr;
+    /// The effect of assets/sounds.json its pickup plays (InGameManager::pickupClip); none: its own way.
+    const char* sound = nullptr;
+    float volume = 1;
 };
 
 using AutoSkills = KindRegistry<AutoSkillData::Name, AutoSkillKind>;

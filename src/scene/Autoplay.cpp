@@ -23,6 +23,9 @@
 #include "menus/ScreenManager.h"
 #include "monsters/HeartController.h"
 #include "monsters/JewelryController.h"
+#include "monsters/BossController.h"
+#include "run/Bosses.h"
+#include "monsters/MagnetController.h"
 #include "run/Elites.h"
 #include "run/InGameManager.h"
 
@@ -64,6 +67,32 @@ HORDELINE_WIDE_LANES void judgeAll(engine::Vector2 hero, float speed, std::span<
 }
 
 bool live(const engine::GameObject* o) { return o && o->activeInHierarchy(); }
+
+constexpr float kBossWeight = 8;     // a boss pushes as a small crowd does
+constexpr float kMarkMargin = 0.4f;  // world units beyond a mark's ring the bot keeps clear
+constexpr float kMarkCost = 300;     // at a mark's centre; falls to a third at its ring
+
+/// A boss's marks on the ground while they fill: each look point of a heading inside one costs
+/// the more the deeper it lies, so the bot takes the shortest way out. `unitsPerSecond` is the
+/// hero's true pace, so the points are where it will really stand.
+void markCosts(const Bosses& bosses, engine::Vector2 hero, float unitsPerSecond, const float* dx, const float* dy,
+               float* cost) {
+    for (const Bosses::Boss& b : bosses.bosses) {
+        const BossController* boss = bosses.controller(b);
+        if (!boss || boss->phase() != BossController::Phase::Marking) continue;
+        const float r = b.row->radius + kMarkMargin;
+        for (const engine::GameObject* m : b.marks) {
+            if (!m->activeSelf()) continue;
+            const engine::Vector2 at = m->transform().position().xy();
+            for (float t : kLook)
+                for (int k = 0; k < kLanes; ++k) {
+                    const engine::Vector2 p{hero.x + dx[k] * unitsPerSecond * t, hero.y + dy[k] * unitsPerSecond * t};
+                    const float d = (p - at).magnitude();
+                    if (d < r) cost[k] += kMarkCost * (1.0f - 2.0f * d / (3.0f * r));
+                }
+        }
+    }
+}
 
 /// The objects of `lists` whose own flag is on, in order, into `out`: the pools' free bits skip
 /// the idle ones without reading them.
@@ -139,6 +168,7 @@ Autoplay::Pickup Autoplay::pickupKind(std::size_t index, const engine::GameObjec
     if (!seen.known || seen.stamp != item.shapeStamp()) {
         seen.kind = item.getComponent<HeartController>()     ? Pickup::Heart
                     : item.getComponent<JewelryController>() ? Pickup::Jewel
+                    : item.getComponent<MagnetController>()  ? Pickup::Magnet
                                                              : Pickup::Other;
         seen.stamp = item.shapeStamp();
         seen.known = true;
@@ -187,6 +217,24 @@ int Autoplay::pickCard(const std::vector<SkillData*>& offer, const std::vector<A
     return best;
 }
 
+namespace {
+int bestRank(const std::vector<SkillData*>& cards, const std::vector<AutoSkillData>& owned) {
+    int best = -1;
+    for (const SkillData* s : cards)
+        if (s) best = std::max(best, cardRank(*s, owned));
+    return best;
+}
+}  // namespace
+
+Autoplay::OfferMove Autoplay::judgeOffer(const std::vector<SkillData*>& offer, const std::vector<SkillData*>& undrawn,
+                                         const std::vector<AutoSkillData>& owned, int rerollsLeft, int skipsLeft) {
+    constexpr int kRest = 1;   // a rest card's rank: it teaches nothing
+    const int shown = bestRank(offer, owned);
+    if (shown <= kRest) return skipsLeft > 0 ? OfferMove::Skip : OfferMove::Pick;
+    if (shown < kWorthTaking && rerollsLeft > 0 && bestRank(undrawn, owned) >= kWorthTaking) return OfferMove::Reroll;
+    return OfferMove::Pick;
+}
+
 engine::Vector2 Autoplay::chooseDirection() const {
     if (!ig || !ig->pc || !ig->playerOb) return {};
     const PlayerController& pc = *ig->pc;
@@ -203,6 +251,9 @@ engine::Vector2 Autoplay::chooseDirection() const {
     gatherThreats(active_, 1.0f, hero, threats);
     collectActive({&ig->spearObs}, active_);
     gatherThreats(active_, 1.5f, hero, threats);
+    if (ig->bosses)
+        for (const Bosses::Boss& b : ig->bosses->bosses)
+            if (ig->bosses->controller(b) && live(b.body)) threats.push_back({b.body->transform().position().xy(), kBossWeight});
     ig->itemObs.forEachActive([&](std::size_t i, const engine::GameObject& item) {
         if (!live(&item)) return;
         const engine::Vector2 p = item.transform().position().xy();
@@ -211,6 +262,8 @@ engine::Vector2 Autoplay::chooseDirection() const {
             if (hurt) goals.push_back({p, 6.0f});
         } else if (kind == Pickup::Jewel) {
             goals.push_back({p, 1.0f});
+        } else if (kind == Pickup::Magnet) {
+            goals.push_back({p, 8.0f});   // every jewel out there at once, nearly a chest's worth
         }
     });
     // A chest an elite left is worth a detour: it raises a skill.
@@ -225,6 +278,8 @@ engine::Vector2 Autoplay::chooseDirection() const {
         dy[i + 1] = std::sin(a);
     }
     judgeAll(hero, speed, threats, goals, dx.data(), dy.data(), c.data());
+    // Units of 0.01 a physics step of 0.02 s: half the speed in units a second.
+    if (ig->bosses) markCosts(*ig->bosses, hero, speed * 0.5f, dx.data(), dy.data(), c.data());
     // Standing still lets the horde close in; swinging round wastes the lead.
     const auto settle = [&](int k) {
         float ck = c[k];
@@ -265,7 +320,11 @@ void Autoplay::update() {
         offerSeen_ += world().time().deltaTime;
         if (offerSeen_ >= kOfferPause) {
             offerSeen_ = 0;
-            ig->sellectCard(pickCard(ig->offeredSkills(), ig->asd));
+            switch (judgeOffer(ig->offeredSkills(), ig->undrawnSkills(), ig->asd, ig->boosts.rerolls, ig->boosts.skips)) {
+                case OfferMove::Reroll: ig->reroll(); break;   // the new draw stays up as long again
+                case OfferMove::Skip: ig->skip(); break;
+                case OfferMove::Pick: ig->sellectCard(pickCard(ig->offeredSkills(), ig->asd)); break;
+            }
         }
         return;
     }

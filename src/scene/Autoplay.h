@@ -45,6 +45,15 @@ public:
     /// upgrades that raise damage, then the rest; a card that teaches nothing last). `owned` are
     /// the run's automatic skills: levels of those, and new ones only while it carries few.
     static int pickCard(const std::vector<SkillData*>& offer, const std::vector<AutoSkillData>& owned = {});
+    /// What the bot does with an open offer: take a card; reroll when nothing on it is worth
+    /// taking and a card the draw left out is (`undrawn`); skip for the gold when it holds only
+    /// rest cards, which means nothing else is left to draw.
+    enum class OfferMove { Pick, Reroll, Skip };
+    static OfferMove judgeOffer(const std::vector<SkillData*>& offer, const std::vector<SkillData*>& undrawn,
+                                const std::vector<AutoSkillData>& owned, int rerollsLeft, int skipsLeft);
+    /// The least card rank the bot takes without a reroll: a level of a weapon it carries, a new one
+    /// while it carries few, more targets, the blades or attack.
+    static constexpr int kWorthTaking = 80;
     /// Where to steer now: the safest of sixteen headings (or standing), judged by how close
     /// the monsters and spears would be along it; length 0 or 1.
     engine::Vector2 chooseDirection() const;
@@ -70,7 +79,7 @@ private:
     mutable std::vector<engine::GameObject*> active_;   // scratch: the pooled objects in play
     /// What each of the run's items is, looked up again only once its object changed shape
     /// (an item takes a heart's or a jewel's behaviour each time it is spawned).
-    enum class Pickup : std::uint8_t { Other, Heart, Jewel };
+    enum class Pickup : std::uint8_t { Other, Heart, Jewel, Magnet };
     struct PickupSeen {
         std::uint32_t stamp = 0;
         bool known = false;

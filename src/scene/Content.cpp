@@ -165,6 +165,25 @@ void heroRow(Row& r, HeroData& h) {
     r.req("uniqueSkillName", h.uniqueSkillName);
 }
 
+/// A boss: its monster's numbers, when it enters, its strike and its two texts.
+void bossRow(Row& r, BossData& b) {
+    MonsterData& m = b.monster;
+    unit(r, m);
+    r.req("cool", m.cool, kLeast, kMaxSeconds);
+    r.req("giveExp", m.giveExp, 0.0f, kMaxAmount);
+    r.req("giveGold", m.giveGold, 0.0f, kMaxAmount);
+    definedName(r, m.name);
+    r.req("attackType", m.attackType);
+    r.req("at", b.at, 0.0f, kMaxSeconds);
+    r.req("scale", b.scale, 0.1f, 20.0f);
+    r.req("radius", b.radius, 0.1f, 20.0f);
+    r.req("fill", b.fill, 0.1f, kMaxSeconds);
+    r.req("strike", b.strike, 0.0f, kMaxAmount);
+    r.req("marks", b.marks, 1, 16);
+    r.req("displayName", b.displayName);
+    r.req("warning", b.warning);
+}
+
 void units(DB& db, const std::string& dir) {
     table(dir, "heroDatas", db.heroDatas, heroRow);
     table(dir, "monsterDatas", db.monsterDatas, [](Row& r, MonsterData& m) {
@@ -178,6 +197,7 @@ void units(DB& db, const std::string& dir) {
         definedName(r, m.name);
         r.req("attackType", m.attackType);
     });
+    table(dir, "bossDatas", db.bossDatas, bossRow);
     table(dir, "itemDatas", db.itemDatas, [](Row& r, ItemData& i) {
         definedName(r, i.name);
         r.req("type", i.type);

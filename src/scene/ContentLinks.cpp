@@ -100,6 +100,20 @@ void monsters(const DB& db, const std::string& dir) {
                    std::to_string(db.monsterDatas[lowest].spawnStage));
 }
 
+/// Each boss has a registered attack and a look, and enters after the one before it.
+void bosses(const DB& db, const std::string& dir) {
+    const Table t{dir, "bossDatas"}, looks{dir, "monsterAniDatas"};
+    for (std::size_t i = 0; i < db.bossDatas.size(); ++i) {
+        const MonsterData& m = db.bossDatas[i].monster;
+        if (!MonsterKinds::instance().find(m.attackType))
+            t.fail(i, "attackType", "no behaviour is registered for " + quoted(m.attackType));
+        if (!findByName(db.monsterAniDatas, m.name))
+            t.fail(i, "name", "no row for " + quoted(m.name) + " in " + looks.name + ".json");
+        if (i > 0 && !(db.bossDatas[i].at > db.bossDatas[i - 1].at))
+            t.fail(i, "at", "a boss enters after the one before it");
+    }
+}
+
 void pickups(const DB& db, const std::string& dir) {
     const Table t{dir, "itemDatas"}, looks{dir, "itemAniDatas"};
     namedOnce(t, db.itemDatas);
@@ -180,6 +194,7 @@ void evolutions(const DB& db, const std::string& dir) {
 void checkLinks(const DB& db, const std::string& dir) {
     heroes(db, dir);
     monsters(db, dir);
+    bosses(db, dir);
     pickups(db, dir);
     cards(db, dir);
     evolutions(db, dir);

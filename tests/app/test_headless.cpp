@@ -73,7 +73,7 @@ TEST_F(Headless, FirstStartWritesTheSaveAndTheDump) {
     EXPECT_EQ(d["userData"], json::parse(savedJson())) << "the same keys and values as the save";
     EXPECT_EQ(d["progress"]["file"], data() + "Progress.json");
     EXPECT_FALSE(fs::exists(data() + "Progress.json")) << "nothing bought, no upgrades file";
-    EXPECT_EQ(d["progress"]["upgrades"].size(), 9u);
+    EXPECT_EQ(d["progress"]["upgrades"].size(), 11u);
     for (const auto& [name, level] : d["progress"]["upgrades"].items()) EXPECT_EQ(level, 0) << name;
     EXPECT_EQ(d["progress"]["mastery"], json::parse(R"({"Warrior":0,"Thief":0,"Wizard":0,"Necromancer":0})"));
 }

@@ -40,6 +40,7 @@ TEST_F(SettingsFileTest, WhatIsSavedIsReadBackAndTheSaveStaysByteForByte) {
     s.calmEffects = true;
     s.damageFlashes = 50;
     s.vibration = false;              // both away from their defaults
+    s.damageNumbers = false;
     s.leaveFullScreenInMenu = true;
     SettingsFile::save(s);
     EXPECT_EQ(SettingsFile::path(), file());
@@ -51,6 +52,7 @@ TEST_F(SettingsFileTest, WhatIsSavedIsReadBackAndTheSaveStaysByteForByte) {
     EXPECT_TRUE(back.calmEffects);
     EXPECT_EQ(back.damageFlashes, 50);
     EXPECT_FALSE(back.vibration);
+    EXPECT_FALSE(back.damageNumbers);
     EXPECT_TRUE(back.leaveFullScreenInMenu);
     EXPECT_EQ(*engine::Files::readText(saveFile()), save);
     EXPECT_TRUE(engine::Log::lines().empty());
@@ -90,7 +92,7 @@ TEST_F(SettingsFileTest, AWrongFieldTakesItsDefaultAndUnknownMembersAreKept) {
     std::ofstream(file()) << R"({"keys": {"moveUp": "nosuchkey", "skill": "k", "pause": "up"},
                                "volumes": {"master": 150, "music": 30, "effects": "loud"},
                                "damageFlashes": 42, "calmEffects": true, "displayName": "Ann",
-                               "vibration": "no", "leaveFullScreenInMenu": 1})";
+                               "vibration": "no", "damageNumbers": 0, "leaveFullScreenInMenu": 1})";
     const Settings s = SettingsFile::load();
     EXPECT_EQ(s.key(Settings::Action::MoveUp), Key::W);
     EXPECT_EQ(s.key(Settings::Action::Skill), Key::K);
@@ -101,11 +103,12 @@ TEST_F(SettingsFileTest, AWrongFieldTakesItsDefaultAndUnknownMembersAreKept) {
     EXPECT_EQ(s.damageFlashes, 100);
     EXPECT_TRUE(s.calmEffects);
     EXPECT_TRUE(s.vibration);
+    EXPECT_TRUE(s.damageNumbers);
     EXPECT_FALSE(s.leaveFullScreenInMenu);
     EXPECT_EQ(corruptCopies(), 0) << "a settings file with a bad field is still the player's";
     ASSERT_EQ(engine::Log::lines().size(), 1u);
     for (const char* named : {"keys.moveUp", "keys.pause", "volumes.master", "volumes.effects", "damageFlashes",
-                              "vibration", "leaveFullScreenInMenu"})
+                              "vibration", "damageNumbers", "leaveFullScreenInMenu"})
         EXPECT_NE(engine::Log::lines()[0].find(named), std::string::npos) << named;
     SettingsFile::save(s);
     EXPECT_NE(engine::Files::readText(file())->find("\"displayName\": \"Ann\""), std::string::npos);
@@ -123,6 +126,28 @@ TEST_F(SettingsFileTest, TwoActionsOnOneKeyInAnEditedFileKeepTheirDefaults) {
     std::ofstream(file()) << R"({"keys": {"moveUp": "a", "skill": "w"}})";
     const Settings t = SettingsFile::load();
     EXPECT_EQ(t.keys, Settings{}.keys);
+}
+
+TEST_F(SettingsFileTest, AFileFromBeforeTheRerollAndSkipKeysKeepsItsOwnKeys) {
+    fs::create_directories(folder);
+    const struct {
+        const char* keys;
+        Key skill, pause, reroll, skip;
+    } cases[] = {
+        {R"("skill": "k", "pause": "p")", Key::K, Key::P, Key::R, Key::X},   // the new defaults are free
+        {R"("skill": "r", "pause": "x")", Key::R, Key::X, Key::Space, Key::Tab},   // taken: the first free keys
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.keys);
+        std::ofstream(file()) << R"({"keys": {"moveUp": "w", "moveDown": "s", "moveLeft": "a", "moveRight": "d", )"
+                              << c.keys << "}}";
+        const Settings s = SettingsFile::load();
+        EXPECT_EQ(s.key(Settings::Action::Skill), c.skill);
+        EXPECT_EQ(s.key(Settings::Action::Pause), c.pause);
+        EXPECT_EQ(s.key(Settings::Action::Reroll), c.reroll);
+        EXPECT_EQ(s.key(Settings::Action::Skip), c.skip);
+        EXPECT_EQ(s.key(Settings::Action::MoveUp), Key::W);
+    }
 }
 
 TEST_F(SettingsFileTest, LeftoversOfAnInterruptedWriteAreRemovedAndAnUnreadableFileIsNeverWrittenOver) {

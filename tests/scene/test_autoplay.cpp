@@ -201,3 +201,34 @@ TEST(Autoplay, LevelsTheSkillsItCarriesAndTakesNewOnesOnlyWhileItCarriesFew) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Autoplay, RerollsAPoorOfferWhenTheDrawLeftBetterOutAndSkipsOneOfRestCards) {
+    const auto upgrade = [](UpgradeSkillData::Name n) {
+        UpgradeSkillData u;
+        u.name = n;
+        u.type = SkillData::Type::UpgradeSkill;
+        return u;
+    };
+    UpgradeSkillData exp = upgrade(UpgradeSkillData::Name::ExpUp), pierce = upgrade(UpgradeSkillData::Name::PenetrateUp),
+                     rest = upgrade(UpgradeSkillData::Name::Empty), multi = upgrade(UpgradeSkillData::Name::BulNumUp),
+                     might = upgrade(UpgradeSkillData::Name::AdUp);
+    using Move = Autoplay::OfferMove;
+    const struct {
+        const char* label;
+        std::vector<SkillData*> offer, undrawn;
+        int rerolls, skips;
+        Move move;
+    } cases[] = {
+        {"a card worth taking", {&exp, &might, &pierce}, {&multi}, 1, 1, Move::Pick},
+        {"a poor offer, a better card left out", {&exp, &pierce, &rest}, {&multi}, 1, 0, Move::Reroll},
+        {"a poor offer, nothing better left out", {&exp, &pierce}, {&exp}, 1, 0, Move::Pick},
+        {"a poor offer, no reroll left", {&exp, &pierce}, {&multi}, 0, 1, Move::Pick},
+        {"rest cards only: nothing else to draw", {&rest, &rest, &rest}, {}, 2, 1, Move::Skip},
+        {"rest cards only, no skip left", {&rest, &rest, &rest}, {}, 2, 0, Move::Pick},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Autoplay::judgeOffer(c.offer, c.undrawn, {}, c.rerolls, c.skips), c.move) << c.label;
+}
+
+}  // namespace

@@ -248,6 +248,15 @@ TEST_F(ContentFixture, EveryLinkBetweenTheTablesIsCheckedAtLoad) {
          "autoSkillDatas[0].stats[0].rate: expected a number from 0.0 to 10.0"},
         {"uniqueSkillDatas", [](json& j) { j[2]["cool"] = 0; }, "uniqueSkillDatas",
          "uniqueSkillDatas[2].cool: expected a number from 0.01 to 86400.0"},
+        {"bossDatas", [](json& j) { j[0]["attackType"] = "Follower2"; }, "bossDatas",
+         "bossDatas[0].attackType: unknown name \"Follower2\""},
+        {"bossDatas", [](json& j) { j[1]["attackType"] = "Jumper"; }, "bossDatas",
+         "bossDatas[1].attackType: no behaviour is registered for \"Jumper\""},
+        {"monsterAniDatas", [](json& j) { j.erase(j.size() - 1); }, "bossDatas",
+         "bossDatas[1].name: no row for \"CrimsonGolem\" in monsterAniDatas.json"},
+        {"bossDatas", [](json& j) { j[1]["at"] = j[0]["at"]; }, "bossDatas", "bossDatas[1].at: a boss enters after the one before it"},
+        {"bossDatas", [](json& j) { j[0]["marks"] = 0; }, "bossDatas", "bossDatas[0].marks: expected a whole number from 1 to 16"},
+        {"bossDatas", [](json& j) { j[0]["warning"].erase("japan"); }, "bossDatas", "bossDatas[0].warning.japan: missing"},
     };
     for (const auto& c : cases) {
         fs::remove_all(dir);

@@ -24,6 +24,7 @@
 #include "scene/Content.h"
 #include "scene/menu/MenuScene.h"
 #include "scene/menu/PadFocus.h"
+#include "scene/run/OfferButtons.h"
 
 namespace {
 
@@ -197,6 +198,39 @@ TEST(Gamepad, ARunPlayedWithThePadFromTheMenuToTheResultsAndBack) {
     EXPECT_FALSE(shown(g.og->inGamePanel));
 }
 
+TEST(Gamepad, TheFocusReachesTheOffersRerollAndSkipAndPassesOverOneAtZero) {
+    PadGame g;
+    ASSERT_TRUE(g.opened);
+    VirtualPad pad;
+    ASSERT_TRUE(pad.plugged()) << SDL_GetError();
+    g.run.advance(2.5);
+    if (shown(g.og->settingPanel)) g.press(pad, SDL_CONTROLLER_BUTTON_B);
+    ASSERT_TRUE(MenuScene::startRun(*g.og, "Warrior"));
+    g.run.advance(3.5);
+    ASSERT_TRUE(shown(g.og->inGamePanel));
+    InGameManager& ig = *g.run.ig;
+    ig.boosts.skips = 1;
+    ig.showCards();
+    g.run.advance(0.5);
+    ASSERT_TRUE(ig.isOfferOpen());
+    const OfferButtons& offer = *ig.cardPool->getComponent<OfferButtons>();
+
+    g.press(pad, SDL_CONTROLLER_BUTTON_A);   // shows the focus, on the middle card
+    g.press(pad, SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+    ASSERT_TRUE(g.focusOn(pad, SDL_CONTROLLER_BUTTON_DPAD_LEFT, offer.reroll.button->gameObject()));
+    EXPECT_TRUE(g.focus->frame->gameObject().activeInHierarchy()) << "the frame is drawn round it";
+    g.press(pad, SDL_CONTROLLER_BUTTON_A);
+    EXPECT_EQ(ig.boosts.rerolls, 0);
+    EXPECT_TRUE(ig.isOfferOpen());
+    const auto& reachable = g.focus->reachable();
+    EXPECT_EQ(std::count(reachable.begin(), reachable.end(), offer.reroll.button), 0) << "greyed at 0";
+    ASSERT_TRUE(g.focusOn(pad, SDL_CONTROLLER_BUTTON_DPAD_DOWN, offer.skip.button->gameObject()));
+    g.press(pad, SDL_CONTROLLER_BUTTON_A);
+    EXPECT_FALSE(ig.isOfferOpen());
+    EXPECT_EQ(ig.boosts.skips, 0);
+    EXPECT_EQ(ig.level, 1);
+}
+
 TEST(Gamepad, PluggingAndUnpluggingMidRunPausesNothingAndLosesNothing) {
     PadGame g;
     ASSERT_TRUE(g.opened);
@@ -349,6 +383,10 @@ TEST(SettingsRows, ARowWaitsForItsKeyAndTheVolumeStepsAreKept) {
     click("Vibration/Switch");   // on by default
     EXPECT_TRUE(rows->vibrationMarks[0]->activeSelf());
     EXPECT_FALSE(rows->vibrationMarks[1]->activeSelf());
+    EXPECT_TRUE(rows->damageNumberMarks[1]->activeSelf()) << "damage numbers show by default";
+    click("DamageNumbers/Switch");
+    EXPECT_TRUE(rows->damageNumberMarks[0]->activeSelf());
+    EXPECT_FALSE(rows->damageNumberMarks[1]->activeSelf());
     EXPECT_EQ(g.run.world.find("MenuCanvas/SettingPanel/Box/LeaveFullScreen"), nullptr) << "a page's row only";
 
     const Settings kept = SettingsFile::load();
@@ -356,6 +394,7 @@ TEST(SettingsRows, ARowWaitsForItsKeyAndTheVolumeStepsAreKept) {
     EXPECT_EQ(kept.key(Settings::Action::MoveUp), engine::Key::I);
     EXPECT_TRUE(kept.calmEffects);
     EXPECT_FALSE(kept.vibration);
+    EXPECT_FALSE(kept.damageNumbers);
     EXPECT_EQ(*engine::Files::readText(g.run.dataDir.string() + "/dataUserDatatxt"), save);
 
     // In a run: I walks up, W no longer does.

@@ -20,6 +20,8 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/TextLayout.h"
 #include "scene/Content.h"
+#include "menus/UpgradeShop.h"
+#include "scene/run/OfferButtons.h"
 #include "scene/run/RunHud.h"
 #include "scene/run/RunScene.h"
 #include "scene/menu/MenuScene.h"
@@ -253,6 +255,18 @@ TEST(AuthoredUi, EveryTextFitsItsBoxInAllThreeLanguages) {
     for (const SkillData& sd : db.autoSkillDatas) skill(sd);
     for (const SkillData& sd : db.upgradeSkillDatas) skill(sd);
     for (const SkillData& sd : db.uniqueSkillDatas) skill(sd);
+    // The reroll's and skip's labels with more than a run reaches: 99 left, a skip of 99,999 gold.
+    const OfferButtons* offer = s.ig->cardPool->getComponent<OfferButtons>();
+    ASSERT_NE(offer, nullptr);
+    for (TransString::Country c : fit::kCountries) {
+        const auto words = [&](const TransString& ts, std::initializer_list<std::string> values) {
+            TransString one;
+            one.usa = one.japan = one.korea = fit::pick(ts, c);
+            return withValues(&one, values);
+        };
+        fit::expectFits(db, fit::boxOf(offer->reroll.label), c, words(*offer->reroll.words, {"99"}));
+        fit::expectFits(db, fit::boxOf(offer->skip.label), c, words(*offer->skip.words, {"99999", "99"}));
+    }
 }
 
 TEST(AuthoredUi, TheCountersAndTheUniqueSkillsNameFitInAllThreeLanguages) {
@@ -320,6 +334,25 @@ TEST(AuthoredUi, EveryMenuAndResultsTextFitsItsBoxInAllThreeLanguages) {
         fit::expectFits(db, fit::boxOf(og.gold->getChild(1).getComponent<engine::Text>()), c, "9999999");
         for (const char* stat : {"9999", "0.05"}) fit::expectFits(db, fit::boxOf(og.statTexts[0]), c, stat);
     }
+    // The upgrades' cards: every row's name, level and effects at its top, and its dearest price.
+    const UpgradeShop* shop = s.world.findComponent<UpgradeShop>();
+    ASSERT_NE(shop, nullptr);
+    ASSERT_EQ(shop->cards.size(), db.upgradeDatas.size());
+    for (std::size_t i = 0; i < db.upgradeDatas.size(); ++i) {
+        const UpgradeData& row = db.upgradeDatas[i];
+        const UpgradeShop::Card& card = shop->cards[i];
+        const float top = row.step * static_cast<float>(row.maxLevel());
+        for (TransString::Country c : fit::kCountries) {
+            TransString effect, next;
+            effect.usa = effect.japan = effect.korea = fit::pick(*row.effect, c);
+            next.usa = next.japan = next.korea = fit::pick(*shop->nextWords, c);
+            fit::expectFits(db, fit::boxOf(card.name), c, fit::pick(*row.displayName, c));
+            fit::expectFits(db, fit::boxOf(card.level), c, "Lv 5/5");
+            fit::expectFits(db, fit::boxOf(card.now), c, boostText(&effect, row.name, top));
+            fit::expectFits(db, fit::boxOf(card.next), c, withValues(&next, {boostText(&effect, row.name, top)}));
+            fit::expectFits(db, fit::boxOf(card.price), c, std::to_string(row.prices.back()));
+        }
+    }
     // The language buttons, in the face each is drawn in.
     engine::GameObject& box = og.settingPanel->getChild(0);
     for (const auto& [child, c, label] : {std::tuple{2, TransString::Country::usa, "English"},
@@ -336,6 +369,14 @@ TEST(AuthoredUi, EveryMenuAndResultsTextFitsItsBoxInAllThreeLanguages) {
     for (const auto& [c, key] : {std::pair{TransString::Country::usa, "usa"}, {TransString::Country::japan, "japan"},
                                  {TransString::Country::korea, "korea"}})
         fit::expectFits(db, label, c, words.at(key).get<std::string>());
+    // The damage numbers' row, in the keys' column, in every language.
+    engine::GameObject* numbers = box.findChild("DamageNumbers");
+    ASSERT_NE(numbers, nullptr);
+    const auto& numberWords = ui.at("settings").at("texts").at("damageNumbers");
+    const fit::Box numbersLabel = fit::boxOf(numbers->getChild(0).getComponent<engine::Text>());
+    for (const auto& [c, key] : {std::pair{TransString::Country::usa, "usa"}, {TransString::Country::japan, "japan"},
+                                 {TransString::Country::korea, "korea"}})
+        fit::expectFits(db, numbersLabel, c, numberWords.at(key).get<std::string>());
 }
 
 }  // namespace

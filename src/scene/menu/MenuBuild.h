@@ -44,7 +44,7 @@ GameObject& upgradePanel(kit::SceneKit& k, GameObject& canvas, OutGameManager& o
 /// The settings box's desktop rows (SettingsRows.cpp), answered by the controls it adds to `box`.
 SettingsControls& desktopSettings(kit::SceneKit& k, GameObject& box);
 void volumeRows(kit::SceneKit& k, GameObject& box, SettingsControls& c);   // master, music, effects
-void calmRows(kit::SceneKit& k, GameObject& box, SettingsControls& c);     // calm, flashes, buzz, full screen
+void calmRows(kit::SceneKit& k, GameObject& box, SettingsControls& c);     // calm, flashes, buzz, damage numbers, full screen
 void keyRows(kit::SceneKit& k, GameObject& box, SettingsControls& c);      // one per action
 /// The display-name row into the settings panel's box (NameRow.cpp).
 DisplayNameField& nameRow(kit::SceneKit& k, GameObject& box, online::OnlineServices& services);

@@ -1,4 +1,4 @@
-// The settings panel's own rows: the volumes, the calmer effects, the buzz at a hit, (in the page)
+// The settings panel's own rows: the volumes, the calmer effects, the buzz at a hit, damage numbers, (in the page)
 // full screen in the menu and the keys of one's own, each a small builder of its own;
 // SettingsControls answers their buttons.
 #include "engine/ui/Text.h"
@@ -69,6 +69,8 @@ void calmRows(kit::SceneKit& k, GameObject& box, SettingsControls& c) {
     c.flashMarks = {&stateLabel(k, flashSwitch, "full"), &stateLabel(k, flashSwitch, "low"),
                     &stateLabel(k, flashSwitch, "off")};
     c.vibrationMarks = switchRow(k, box, "Vibration", "vibrationRow", "vibration", c, "toggleVibration");
+    c.damageNumberMarks =
+        switchRow(k, box, "DamageNumbers", "damageNumbersRow", "damageNumbers", c, "toggleDamageNumbers");
     if (kPageFullScreen)
         c.leaveFullScreenMarks =
             switchRow(k, box, "LeaveFullScreen", "leaveFullScreenRow", "leaveFullScreen", c, "toggleLeaveFullScreen");

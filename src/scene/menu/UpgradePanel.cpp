@@ -22,7 +22,7 @@ UpgradeShop::Card card(kit::SceneKit& k, GameObject& c, UpgradeShop& shop, int n
     picture.sprite = sprite;
     UpgradeShop::Card out;
     out.name = &line(k, c, "Name", "name", "shopName", engine::TextAlign::MiddleLeft);
-    out.level = &line(k, c, "Level", "level", "shopLine", engine::TextAlign::MiddleRight);
+    out.level = &line(k, c, "Level", "level", "shopLine", engine::TextAlign::MiddleLeft);
     out.level->color = k.colour("menuTitle");
     out.now = &line(k, c, "Now", "now", "shopLine", engine::TextAlign::MiddleLeft);
     out.next = &line(k, c, "Next", "next", "shopLine", engine::TextAlign::MiddleLeft);

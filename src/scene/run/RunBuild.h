@@ -14,6 +14,7 @@ class PlayerController;
 class RunHud;
 class RunArt;
 class Sounds;
+class TransText;
 namespace engine {
 class Image;
 class Text;
@@ -58,6 +59,15 @@ struct Hud {
     engine::Image* flash;   // over the gauges: the big bang's light
 };
 
+/// The bosses' banner and health bar (run/Bosses), in a group the results hide.
+struct BossHud {
+    GameObject* banner;
+    TransText* bannerText;
+    GameObject* bar;
+    engine::Image* barFill;
+    TransText* barName;
+};
+
 struct Panels {
     GameObject *missions, *tutorial, *gameOver, *pause;
 };
@@ -75,9 +85,17 @@ GameObject& cards(kit::SceneKit& k, GameObject& canvas, InGameManager& ig);
 Panels panels(kit::SceneKit& k, GameObject& canvas, InGameManager& ig, RunHud& hud);
 void skillFx(Roots& roots, const Hud& hud, GameObject& hero, InGameManager& ig, const RunArt& art);
 void runSounds(Roots& roots, const Sounds& bank, InGameManager& ig);
+/// The damage numbers' fixed set (run/DamageNumbers).
+void damageNumbers(Roots& roots, const RunArt& art, InGameManager& ig);
 /// The elites' crowns and their chests (run/Elites).
 void elites(Roots& roots, const RunArt& art, const Sounds& bank, InGameManager& ig);
+/// Built after the screen, so the cards and the panels draw over it.
+BossHud bossHud(kit::SceneKit& k, GameObject& canvas, RunHud& hud);
+/// A body and its marks for each row of the boss table, and what runs them (run/Bosses).
+void bosses(Roots& roots, const RunArt& art, const Sounds& bank, const DB& db, InGameManager& ig, const BossHud& hud);
 /// Every registered automatic skill's parts on roots of the field and its sound, found by the run manager by number.
 void skills(Roots& roots, const RunArt& art, const Sounds& bank, GameObject& hero, InGameManager& ig);
+/// Every registered pickup kind's own sound, found by the run manager by type number.
+void pickupSounds(const Sounds& bank, InGameManager& ig);
 
 }  // namespace RunScene::build_

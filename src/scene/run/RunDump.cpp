@@ -6,13 +6,20 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/Image.h"
 #include "hero/HeroParts.h"
 #include "hero/PlayerController.h"
 #include "hero/skills/StingController.h"
 #include "monsters/ArcherController.h"
 #include "monsters/FollowerController.h"
+#include "monsters/JewelryController.h"
+#include "monsters/MagnetController.h"
 #include "monsters/MonsterController.h"
 #include "monsters/UndeadController.h"
+#include "data/TransText.h"
+#include "monsters/BossController.h"
+#include "run/Bosses.h"
+#include "run/DamageNumbers.h"
 #include "run/Elites.h"
 #include "run/InGameManager.h"
 
@@ -22,6 +29,25 @@ namespace RunDump {
 namespace {
 
 json vec(engine::Vector3 v) { return json::array({v.x, v.y, v.z}); }
+
+/// Jewels a magnet sent flying to the hero and not yet collected.
+int jewelsFlying(const InGameManager& ig) {
+    int n = 0;
+    ig.itemObs.forEachActive([&](std::size_t, const engine::GameObject& item) {
+        const auto* j = item.getComponent<JewelryController>();
+        n += j && j->pulled() ? 1 : 0;
+    });
+    return n;
+}
+
+/// Where the magnets lying on the field are.
+json magnets(const InGameManager& ig) {
+    json out = json::array();
+    ig.itemObs.forEachActive([&](std::size_t, const engine::GameObject& item) {
+        if (item.getComponent<MagnetController>()) out.push_back(vec(item.transform().position()));
+    });
+    return out;
+}
 
 int activeCount(const std::vector<engine::GameObject*>& objects) {
     int n = 0;
@@ -119,18 +145,37 @@ json skills(const InGameManager& ig) {
     return out;
 }
 
+std::string_view cardName(const SkillData& s) {
+    if (s.type == SkillData::Type::AutoSkill) return enumName(static_cast<const AutoSkillData&>(s).name);
+    if (s.type == SkillData::Type::UpgradeSkill) return enumName(static_cast<const UpgradeSkillData&>(s).name);
+    return enumName(static_cast<const UniqueSKillData&>(s).name);
+}
+
+/// The offer's rerolls and skips: what is left, what a skip pays now, and every press that did
+/// something (a reroll's new cards, a skip's gold), with the presses refused counted.
+json offer(const InGameManager& ig) {
+    json presses = json::array();
+    for (const InGameManager::OfferPress& p : ig.offerPresses()) {
+        json press = {{"press", p.skip ? "skip" : "reroll"}, {"level", p.level}};
+        if (p.skip) {
+            press["gold"] = p.gold;
+        } else {
+            json drawn = json::array();
+            for (const SkillData* s : p.drawn)
+                if (s) drawn.push_back(cardName(*s));
+            press["cards"] = drawn;
+        }
+        presses.push_back(press);
+    }
+    return {{"rerolls", ig.boosts.rerolls}, {"skips", ig.boosts.skips}, {"skipGold", ig.skipGold()},
+            {"presses", presses}, {"refused", ig.refusedPresses()}};
+}
+
 }  // namespace
 
 json build(const InGameManager& ig) {
     json cards = json::array();
-    for (const SkillData* s : ig.offeredSkills()) {
-        if (s->type == SkillData::Type::AutoSkill)
-            cards.push_back(enumName(static_cast<const AutoSkillData*>(s)->name));
-        else if (s->type == SkillData::Type::UpgradeSkill)
-            cards.push_back(enumName(static_cast<const UpgradeSkillData*>(s)->name));
-        else
-            cards.push_back(enumName(static_cast<const UniqueSKillData*>(s)->name));
-    }
+    for (const SkillData* s : ig.offeredSkills()) cards.push_back(cardName(*s));
     json kinds = json::array(), items = json::array(), spawners = json::array();
     for (const MonsterData& k : ig.monsterDatas)
         kinds.push_back({{"name", enumName(k.name)}, {"attackType", enumName(k.attackType)}, {"time", k.time},
@@ -154,6 +199,7 @@ json build(const InGameManager& ig) {
         {"canFind", ig.canFind},
         {"offerOpen", ig.isOfferOpen()},
         {"cards", cards},
+        {"offer", offer(ig)},
         {"score", {{"time", ig.score.time}, {"killS", ig.score.killS}, {"type", ig.score.type == Score::Type::Kill ? "Kill" : "Time"}}},
         {"hero", hero(ig)},
         {"monsterKinds", kinds},
@@ -162,6 +208,8 @@ json build(const InGameManager& ig) {
         {"active",
          {{"monsters", monsters(ig)},
           {"items", activeCount(ig.itemObs)},
+          {"jewelsFlying", jewelsFlying(ig)},
+          {"magnets", magnets(ig)},
           {"bullets", activeCount(ig.bulObs)},
           {"spears", activeCount(ig.spearObs)},
           {"allies", activeCount(ig.undeadObs)}}},
@@ -171,8 +219,71 @@ json build(const InGameManager& ig) {
         {"uqd", {{"name", enumName(ig.uqd.name)}, {"time", ig.uqd.time}, {"cool", ig.uqd.cool}}},
         {"map", ig.mapOb ? vec(ig.mapOb->transform().position()) : json()},
     };
+    if (const DamageNumbers* dn = ig.damageNumbers) out["damageNumbers"] = {{"shown", dn->shown()}, {"dropped", dn->dropped()}};
     if (const engine::Camera* cam = ig.world().mainCamera()) out["camera"] = vec(cam->transform().position());
     return out;
+}
+
+namespace {
+
+const char* phaseName(Bosses::Phase p) {
+    switch (p) {
+        case Bosses::Phase::Coming: return "coming";
+        case Bosses::Phase::Warned: return "warned";
+        case Bosses::Phase::Alive: return "alive";
+        case Bosses::Phase::Gone: return "gone";
+    }
+    return "";
+}
+
+const char* strikeName(BossController::Phase p) {
+    switch (p) {
+        case BossController::Phase::Walking: return "walking";
+        case BossController::Phase::Marking: return "marking";
+        case BossController::Phase::Struck: return "struck";
+    }
+    return "";
+}
+
+json boss(const Bosses& all, const Bosses::Boss& b, float now) {
+    json out = {{"name", enumName(b.row->monster.name)},
+                {"attackType", enumName(b.row->monster.attackType)},
+                {"at", b.row->at},
+                {"phase", phaseName(b.phase)},
+                {"defeated", b.defeated},
+                {"comingIn", b.phase == Bosses::Phase::Coming || b.phase == Bosses::Phase::Warned
+                                 ? json(b.row->at - now)
+                                 : json()}};
+    if (const BossController* c = all.controller(b)) {
+        json marks = json::array();
+        for (const engine::GameObject* m : b.marks)
+            if (m->activeSelf()) marks.push_back(vec(m->transform().position()));
+        out["hp"] = c->md.hp;
+        out["maxHp"] = all.maxHp(b);
+        out["position"] = vec(b.body->transform().position());
+        out["strike"] = {{"phase", strikeName(c->phase())}, {"filled", c->filled()},
+                         {"radius", b.row->radius}, {"marks", marks}};
+    }
+    return out;
+}
+
+}  // namespace
+
+json bosses(const InGameManager& ig) {
+    if (!ig.bosses) return json();
+    const Bosses& all = *ig.bosses;
+    json list = json::array();
+    for (const Bosses::Boss& b : all.bosses) list.push_back(boss(all, b, ig.score.time));
+    const auto shownText = [](const engine::GameObject* o, const TransText* t) {
+        return o && o->activeInHierarchy() && t && t->text ? json(t->text->text) : json();
+    };
+    const Bosses::Boss* onBar = all.onBar();
+    return {{"bosses", list},
+            {"banner", shownText(all.banner, all.bannerText)},
+            {"bar", onBar && all.bar && all.bar->activeInHierarchy()
+                        ? json{{"name", shownText(all.bar, all.barName)},
+                               {"fill", all.barFill ? all.barFill->fillAmount() : 0.0f}}
+                        : json()}};
 }
 
 }  // namespace RunDump

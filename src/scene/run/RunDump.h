@@ -10,5 +10,9 @@ class InGameManager;
 namespace RunDump {
 
 nlohmann::json build(const InGameManager& ig);
+/// The "boss" section: each boss of the table, whether it is coming (and in how many run-clock
+/// seconds), warned, alive (its hit points, where it stands, its strike: phase, fill, marks) or
+/// gone; the banner and the bar as shown.
+nlohmann::json bosses(const InGameManager& ig);
 
 }  // namespace RunDump

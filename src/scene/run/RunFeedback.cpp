@@ -1,7 +1,11 @@
-// What the run does for the eyes and ears beyond its rules: the unique skills' looks and the
-// sounds that answer to events. Both only watch the run manager.
+// What the run does for the eyes and ears beyond its rules: the unique skills' looks, the
+// sounds that answer to events and the damage numbers. They only watch the run manager.
+#include <string>
+
 #include "engine/audio/AudioSource.h"
 #include "engine/render/SpriteRenderer.h"
+#include "run/DamageNumbers.h"
+#include "run/InGameManager.h"
 #include "scene/Sounds.h"
 #include "scene/run/FieldParts.h"
 #include "scene/run/RunArt.h"
@@ -39,6 +43,20 @@ void runSounds(Roots& roots, const Sounds& bank, InGameManager& ig) {
         rs.clips[i] = bank.clip(Sounds::kJingles[i]);
         rs.sources[i] = &roots.w.createObject(Sounds::kJingles[i], &holder).addComponent<engine::AudioSource>();
     }
+}
+
+void damageNumbers(Roots& roots, const RunArt& art, InGameManager& ig) {
+    constexpr int kOrder = 20;   // over the monsters, the crowns and a chest's prize
+    GameObject& holder = roots.add("DamageNumbers");
+    auto& dn = holder.addComponent<DamageNumbers>();
+    for (int d = 0; d < 10; ++d)
+        dn.digitSprites[static_cast<std::size_t>(d)] = art.sprite("ui_digit" + std::to_string(d));
+    dn.numbers.resize(DamageNumbers::kSlots);
+    for (DamageNumbers::Number& n : dn.numbers) {
+        n.object = &roots.w.createObject("Number", &holder, false);
+        for (auto& digit : n.digits) digit = &addSprite(roots.w.createObject("Digit", n.object), nullptr, kOrder);
+    }
+    ig.damageNumbers = &dn;
 }
 
 }  // namespace RunScene::build_

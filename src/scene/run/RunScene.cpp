@@ -42,13 +42,14 @@ const kit::Needs& runNeeds() {
         "run",
         {"barBack", "expFill", "uniqueFill", "heroHpBack", "heroHpFill", "undeadHpFill", "stick", "knob", "redWindow",
          "cardPanel", "card", "cardLevel", "cardFrame", "missionPanel", "tutorialShade", "tutorialBox", "gameOverShade",
-         "pauseShade", "pauseButton"},
-        {"score", "title", "cardTitle", "cardExplain", "cardLevel", "mission", "tutorial", "paused", "resume"},
+         "pauseShade", "pauseButton", "bossWarning", "bossFill", "hudPlate"},
+        {"score", "title", "cardTitle", "cardExplain", "cardLevel", "mission", "tutorial", "paused", "resume",
+         "bossBanner", "bossName"},
         {"stick", "knob", "panel", "card", "button", "barBack", "barFill", "pause"},
         {"panel", "card", "button", "barBack"},
         {"expBar", "barFill", "score", "uniqueBar", "heroHpBar", "stick", "knob", "fullScreen", "title", "cards",
          "card0", "card1", "card2", "cardTitle", "cardExplain", "cardLevel", "cardFrame", "cardPicture", "missions",
-         "timeMission", "killMission", "tutorialBox", "tutorialText", "pausedText", "resume", "pauseButton"},
+         "timeMission", "killMission", "tutorialBox", "tutorialText", "pausedText", "resume", "pauseButton", "bossBanner", "bossName", "bossBar", "plateText"},
         {"survive", "slay", "tutorial", "paused", "resume"}};
     return n;
 }
@@ -182,6 +183,7 @@ InGameManager& build(engine::World& w, DB& db, const Layout& layout) {
     canvas.addComponent<engine::Canvas>().sortingOrder = 10;
     auto& ig = roots.add("InGameManager").addComponent<InGameManager>();
     const build_::Hud hud = build_::screen(k, canvas);
+    const build_::BossHud bossHud = build_::bossHud(k, canvas, *hud.hud);
     GameObject& cards = build_::cards(k, canvas, ig);
     const build_::Panels panels = build_::panels(k, canvas, ig, *hud.hud);
 
@@ -194,13 +196,19 @@ InGameManager& build(engine::World& w, DB& db, const Layout& layout) {
         if (kind.behaviour.build) kind.behaviour.build(w, hero, art);
     wire(ig, pools, hud, panels, cards, hero, map, sounds, art);
     build_::skills(roots, art, sounds, hero, ig);
+    build_::pickupSounds(sounds, ig);
     build_::elites(roots, art, sounds, ig);
+    build_::bosses(roots, art, sounds, db, ig, bossHud);
     build_::skillFx(roots, hud, hero, ig, art);   // after the run manager: its late hook follows the camera's
     build_::runSounds(roots, sounds, ig);
+    build_::damageNumbers(roots, art, ig);
     roots.activate();
     w.reserveAhead();   // the whole field may be in play at once without allocating
 
-    if (auto* dump = w.system<engine::Dump>()) dump->addSection("run", [&ig] { return RunDump::build(ig); });
+    if (auto* dump = w.system<engine::Dump>()) {
+        dump->addSection("run", [&ig] { return RunDump::build(ig); });
+        dump->addSection("boss", [&ig] { return RunDump::bosses(ig); });
+    }
     return ig;
 }
 

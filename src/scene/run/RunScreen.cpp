@@ -6,6 +6,7 @@
 #include "hero/Handler.h"
 #include "run/InGameManager.h"
 #include "scene/run/KeyClick.h"
+#include "scene/run/OfferButtons.h"
 #include "scene/run/PauseControl.h"
 #include "scene/run/RunBuild.h"
 #include "scene/run/RunHud.h"
@@ -85,11 +86,24 @@ void card(kit::SceneKit& k, GameObject& card) {
     k.image(k.placed("Picture", frame, "cardPicture"), engine::Color::white());
 }
 
+/// A button under the cards that calls the run manager's `operation`; its label is written by OfferButtons.
+OfferButtons::Face offerButton(kit::SceneKit& k, GameObject& panel, const char* name, const char* element,
+                               InGameManager& ig, const char* operation) {
+    GameObject& b = k.button(panel, name, element, "button", k.colour("offerButton"), ig, operation);
+    OfferButtons::Face face;
+    face.button = b.getComponent<engine::Button>();
+    face.plate = b.getComponent<engine::Image>();
+    face.label = &k.text(k.placed("Label", b, "offerLabel"), "offerButton", "");
+    face.label->color = k.colour("offerButtonText");
+    face.words = std::make_shared<TransString>(k.wording(element));
+    return face;
+}
+
 }  // namespace
 
 GameObject& cards(kit::SceneKit& k, GameObject& canvas, InGameManager& ig) {
-    // Child 0 the panel's back, child 1 the three cards. Its local position is set by the start
-    // sequence, parked off screen or shown.
+    // Child 0 the panel's back, child 1 the three cards (then the reroll and the skip). Its local
+    // position is set by the start sequence, parked off screen or shown.
     GameObject& panel = k.placed("Cards", canvas, "cards", false);
     k.image(k.placed("Back", panel, "fullScreen"), k.colour("cardPanel"), "panel", true);
     GameObject& list = k.placed("List", panel, "fullScreen");
@@ -98,6 +112,12 @@ GameObject& cards(kit::SceneKit& k, GameObject& canvas, InGameManager& ig) {
         k.bind(c, ig, "sellectCard", engine::OpArg::integer(i));
         card(k, c);
     });
+    auto& offer = panel.addComponent<OfferButtons>();
+    offer.ig = &ig;
+    offer.reroll = offerButton(k, panel, "Reroll", "reroll", ig, "reroll");
+    offer.skip = offerButton(k, panel, "Skip", "skip", ig, "skip");
+    offer.ready = k.colour("offerButton");
+    offer.spent = k.colour("offerButtonSpent");
     return panel;
 }
 

@@ -1,5 +1,6 @@
 // The automatic skills' parts on roots of the field: each registered kind with `parts` makes them once,
-// and the run manager finds them, and the sound each plays, by the skill's number.
+// and the run manager finds them, and the sound each plays, by the skill's number; the pickups'
+// sounds the same way, by their type's number.
 #include "data/EnumNames.h"
 #include "engine/core/World.h"
 #include "run/InGameManager.h"
@@ -26,6 +27,19 @@ void skills(Roots& roots, const RunArt& art, const Sounds& bank, GameObject& her
         if (!ig.skillClips[i])
             throw ContentError(Sounds::kFile, kind.sound,
                                "the skill " + std::string(enumName(key)) + " plays this effect, which is missing");
+    }
+}
+
+void pickupSounds(const Sounds& bank, InGameManager& ig) {
+    const auto count = static_cast<std::size_t>(enumCount<ItemData::Type>());
+    ig.pickupClips.assign(count, nullptr);
+    for (const auto& [key, kind] : PickupKinds::instance().entries()) {
+        const auto i = static_cast<std::size_t>(static_cast<int>(key));
+        if (i >= count || !kind.sound) continue;
+        ig.pickupClips[i] = bank.clip(kind.sound);
+        if (!ig.pickupClips[i])
+            throw ContentError(Sounds::kFile, kind.sound,
+                               "the pickup " + std::string(enumName(key)) + " plays this effect, which is missing");
     }
 }
 
