@@ -14,12 +14,12 @@
 void Meteor::dropAt(engine::Vector2 spot, const UnitData& ud_, const AutoSkillData& s, float delay) {
     ud = &ud_;
     sd = &s;
-    fall = std::max(s.duration, 0.1f);
+    drop = std::max(s.duration, 0.1f);
+    fall = drop + std::max(delay, 0.0f);
     t = 0;
-    wait = delay;
     transform().setPosition({spot.x, spot.y, 0});
-    mark->gameObject().setActive(wait <= 0);
-    rock->gameObject().setActive(wait <= 0);
+    mark->gameObject().setActive(true);
+    rock->gameObject().setActive(true);
     blast->gameObject().setActive(false);
     advance(0);   // drawn at once, not a step late
 }
@@ -29,20 +29,14 @@ void Meteor::fixedUpdate() {
 }
 
 void Meteor::advance(float dt) {
-    if (wait > 0) {
-        wait -= dt;
-        if (wait > 0) return;
-        mark->gameObject().setActive(true);
-        rock->gameObject().setActive(true);
-        dt = 0;   // the fall starts with the mark
-    }
     t += dt;
     if (!landed()) {
         const float k = t / fall;
         const float s = 0.35f + 0.65f * k;
         mark->transform().setLocalScale({s, s, 1});
         mark->color.a = 0.45f + 0.55f * k;
-        rock->transform().setLocalPosition({kDrop * 0.4f * (1 - k), kDrop * (1 - k), 0});
+        const float up = (fall - t) / drop;   // in falls of kDrop still ahead
+        rock->transform().setLocalPosition({kDrop * 0.4f * up, kDrop * up, 0});
         return;
     }
     if (rock->gameObject().activeSelf()) {   // the landing step

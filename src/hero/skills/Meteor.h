@@ -30,11 +30,12 @@ public:
     engine::SpriteRenderer* rock = nullptr;   // child 1
     engine::SpriteRenderer* blast = nullptr;  // child 2
     float fall = 0.7f;                        // seconds from the mark to the landing
+    float drop = 0.7f;                        // seconds the rock takes to fall from kDrop
     float t = 0;
     float blastRadius = kBlast;               // a shower's rocks burn wider
-    float wait = 0;                           // seconds before the mark shows (a shower's later rocks)
 
-    /// Marks `spot`; the rock lands `duration` seconds after the mark shows, `delay` seconds from now.
+    /// Marks `spot`; the rock lands `duration` seconds later, and `delay` more: a later rock of a
+    /// shower falls from higher up, at the same speed.
     void dropAt(engine::Vector2 spot, const UnitData& ud, const AutoSkillData& s, float delay = 0);
     bool landed() const { return t >= fall; }
 

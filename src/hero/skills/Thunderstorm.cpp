@@ -22,7 +22,7 @@ void ThunderSpark::onTriggerEnter(const engine::Contact& contact) {
 
 Thunderstorm::Thunderstorm() {
     bolt_ = {0.85f, 0.7f, 1, 1};
-    thickness_ = 2.2f;
+    thickness_ = 1.8f;
 }
 
 int Thunderstorm::strike(PlayerController& hero, const AutoSkillData& skill) {
