@@ -2,7 +2,7 @@
 # The weapons' shots: bash docs/screenshots/weapons.sh [build/release/hordeline]
 # Each from a copy of the content whose only cards are that weapon and two stat cards, so the
 # bot (seed 3, the Wizard) takes it at every offer; an evolved form, which no card offers, is
-# made an ordinary card there (evolutions.sh). A first pass dumps the run every 0.05 s and
+# made an ordinary card there (evolved-newer-weapons.sh). A first pass dumps the run every 0.05 s and
 # finds the frame with the most of the weapon's parts in play; the second pass shoots it.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"

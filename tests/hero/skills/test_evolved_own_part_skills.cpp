@@ -20,7 +20,7 @@ namespace {
 
 using Name = AutoSkillData::Name;
 
-class EvolvedSkills : public SkillRun {
+class EvolvedOwnPartSkills : public SkillRun {
 protected:
     GameObject& root(Name name) const { return *ig->skillRoot(name); }
     int partsOut(Name name) const { return active(root(name).children()); }
@@ -47,7 +47,7 @@ protected:
 
 // --- Thunderstorm -------------------------------------------------------------------------------
 
-TEST_F(EvolvedSkills, AThunderstormForksFromEachStruckMonsterToItsTwoNearestBeforeGoingDeeper) {
+TEST_F(EvolvedOwnPartSkills, AThunderstormForksFromEachStruckMonsterToItsTwoNearestBeforeGoingDeeper) {
     // Three bolts for the three nearest; then the nearest of them forks first, to its own two nearest.
     const AutoSkillData a = evolved(Name::Thunderstorm, 50, 5, 1, 0);
     start({a});
@@ -66,7 +66,7 @@ TEST_F(EvolvedSkills, AThunderstormForksFromEachStruckMonsterToItsTwoNearestBefo
         << "a segment a strike";
 }
 
-TEST_F(EvolvedSkills, AThunderstormStrikesEveryLinkedMonsterOnceAndNothingOutOfReach) {
+TEST_F(EvolvedOwnPartSkills, AThunderstormStrikesEveryLinkedMonsterOnceAndNothingOutOfReach) {
     // Two rows of monsters, each in reach of the next: the storm takes them all in one use.
     std::vector<MonsterController*> linked;
     MonsterController* apart = nullptr;
@@ -82,7 +82,7 @@ TEST_F(EvolvedSkills, AThunderstormStrikesEveryLinkedMonsterOnceAndNothingOutOfR
     EXPECT_FLOAT_EQ(apart->md.hp, 100);
 }
 
-TEST_F(EvolvedSkills, AThunderstormsSparkShocksWhatWalksInUntilItDiesOut) {
+TEST_F(EvolvedOwnPartSkills, AThunderstormsSparkShocksWhatWalksInUntilItDiesOut) {
     grant(evolved(Name::Thunderstorm, 50, 1, 1, 0));
     place({2, 0, 0});
     step();
@@ -99,7 +99,7 @@ TEST_F(EvolvedSkills, AThunderstormsSparkShocksWhatWalksInUntilItDiesOut) {
 
 // --- Cyclone ------------------------------------------------------------------------------------
 
-TEST_F(EvolvedSkills, ACyclonesRingSpiralsOutEvenlyAroundTheHeroAndComesBackWithIt) {
+TEST_F(EvolvedOwnPartSkills, ACyclonesRingSpiralsOutEvenlyAroundTheHeroAndComesBackWithIt) {
     grant(evolved(Name::Cyclone, 50, 4, 1, 2));
     MonsterController& aim = place({-5, 0, 0});   // the nearest: the first blade leaves towards it
     step();
@@ -121,7 +121,7 @@ TEST_F(EvolvedSkills, ACyclonesRingSpiralsOutEvenlyAroundTheHeroAndComesBackWith
     EXPECT_EQ(partsOut(Name::Cyclone), 0);
 }
 
-TEST_F(EvolvedSkills, ACyclonesRingCutsAllAroundWithinItsReachAndNothingBeyond) {
+TEST_F(EvolvedOwnPartSkills, ACyclonesRingCutsAllAroundWithinItsReachAndNothingBeyond) {
     grant(evolved(Name::Cyclone, 50, 6, 1, 2));
     std::vector<MonsterController*> around;
     for (int i = 0; i < 8; ++i) {
@@ -136,7 +136,7 @@ TEST_F(EvolvedSkills, ACyclonesRingCutsAllAroundWithinItsReachAndNothingBeyond) 
 
 // --- Sanctuary ----------------------------------------------------------------------------------
 
-TEST_F(EvolvedSkills, ASanctuarySwellsAndShrinksAboutItsDuration) {
+TEST_F(EvolvedOwnPartSkills, ASanctuarySwellsAndShrinksAboutItsDuration) {
     grant(evolved(Name::Sanctuary, 0.4f, 1, 1, 3));
     Sanctuary& ring = *root(Name::Sanctuary).getChild(0).getComponent<Sanctuary>();
     float least = 1e9f, most = 0;
@@ -151,7 +151,7 @@ TEST_F(EvolvedSkills, ASanctuarySwellsAndShrinksAboutItsDuration) {
     EXPECT_NEAR(ring.transform().localScale().x, ring.radius() / Sanctuary::kArtRadius, 1e-4f) << "the art is the ring";
 }
 
-TEST_F(EvolvedSkills, ASanctuaryBurnsAndSlowsWhatIsInsideAndLetsItGoWhenItLeaves) {
+TEST_F(EvolvedOwnPartSkills, ASanctuaryBurnsAndSlowsWhatIsInsideAndLetsItGoWhenItLeaves) {
     FollowerController* in = nullptr;
     FollowerController* out = nullptr;
     grant(evolved(Name::Sanctuary, 0.4f, 1, 1, 3), [&] {
@@ -184,7 +184,7 @@ TEST_F(EvolvedSkills, ASanctuaryBurnsAndSlowsWhatIsInsideAndLetsItGoWhenItLeaves
 
 // --- Starfall -----------------------------------------------------------------------------------
 
-TEST_F(EvolvedSkills, AStarfallRainsStaggeredStarsOnEveryKnotSeveralTimes) {
+TEST_F(EvolvedOwnPartSkills, AStarfallRainsStaggeredStarsOnEveryKnotSeveralTimes) {
     grant(evolved(Name::Starfall, 50, 8, 1, 0.5f));
     std::vector<MonsterController*> east = {&place({4, 1, 0}), &place({4.4f, 1.2f, 0}), &place({4.2f, 0.6f, 0})};
     std::vector<MonsterController*> west = {&place({-4, -1, 0}), &place({-4.3f, -1.3f, 0})};
@@ -213,7 +213,7 @@ TEST_F(EvolvedSkills, AStarfallRainsStaggeredStarsOnEveryKnotSeveralTimes) {
         }
 }
 
-TEST_F(EvolvedSkills, AStarfallStarBurnsWiderThanAMeteor) {
+TEST_F(EvolvedOwnPartSkills, AStarfallStarBurnsWiderThanAMeteor) {
     grant(evolved(Name::Starfall, 50, 1, 1, 0.5f));
     MonsterController& heart = place({3, 0, 0});
     MonsterController& edge = place({3 + (Meteor::kBlast + Starfall::kBlast) / 2 + 0.3f, 0, 0});
@@ -233,14 +233,14 @@ struct EvolvedCase {
 };
 void PrintTo(const EvolvedCase& c, std::ostream* os) { *os << c.label; }
 
-class EachEvolved : public EvolvedSkills, public ::testing::WithParamInterface<EvolvedCase> {
+class EachOwnPartForm : public EvolvedOwnPartSkills, public ::testing::WithParamInterface<EvolvedCase> {
 protected:
     void grantCase(const std::function<void()>& field, float cool = 1) {
         grant(evolved(GetParam().name, cool, GetParam().number, 1, GetParam().duration), field);
     }
 };
 
-TEST_P(EachEvolved, PlaysItsOwnSoundAndHurtsTheMonsterBesideTheHero) {
+TEST_P(EachOwnPartForm, PlaysItsOwnSoundAndHurtsTheMonsterBesideTheHero) {
     MonsterController* beside = nullptr;
     grantCase([&] { beside = &place({1.5f, 0, 0}); });
     MonsterController& m = *beside;
@@ -257,7 +257,21 @@ TEST_P(EachEvolved, PlaysItsOwnSoundAndHurtsTheMonsterBesideTheHero) {
     EXPECT_LT(m.md.hp, 100);
 }
 
-TEST_P(EachEvolved, HoldsStillWhileTheRunIsPausedAndGoesAwayWithTheRun) {
+TEST_P(EachOwnPartForm, EveryPartIsDrawnWithArtOfItsOwn) {
+    start({evolved(GetParam().name, 1, GetParam().number, 1, GetParam().duration)});
+    std::vector<const engine::SpriteRenderer*> parts;
+    std::vector<GameObject*> open{&root(GetParam().name)};
+    while (!open.empty()) {
+        GameObject* o = open.back();
+        open.pop_back();
+        if (auto* sr = o->getComponent<engine::SpriteRenderer>()) parts.push_back(sr);
+        for (GameObject* c : o->children()) open.push_back(c);
+    }
+    ASSERT_FALSE(parts.empty());
+    for (const engine::SpriteRenderer* sr : parts) EXPECT_NE(sr->sprite, nullptr) << sr->gameObject().name();
+}
+
+TEST_P(EachOwnPartForm, HoldsStillWhileTheRunIsPausedAndGoesAwayWithTheRun) {
     grantCase([&] {
         for (int i = 0; i < 6; ++i) place({1.5f + 0.6f * static_cast<float>(i), 0.3f * static_cast<float>(i % 2), 0});
     }, 50);
@@ -276,7 +290,7 @@ TEST_P(EachEvolved, HoldsStillWhileTheRunIsPausedAndGoesAwayWithTheRun) {
     EXPECT_EQ(partsOut(GetParam().name), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Evolved, EachEvolved,
+INSTANTIATE_TEST_SUITE_P(OwnPartForms, EachOwnPartForm,
                          ::testing::Values(EvolvedCase{"Thunderstorm", Name::Thunderstorm, 8, 0},
                                            EvolvedCase{"Cyclone", Name::Cyclone, 6, 2},
                                            EvolvedCase{"Sanctuary", Name::Sanctuary, 1, 3},
@@ -306,7 +320,7 @@ struct PairCase {
 };
 void PrintTo(const PairCase& c, std::ostream* os) { *os << c.label; }
 
-class StrongerThanItsBase : public EvolvedSkills, public ::testing::WithParamInterface<PairCase> {
+class OwnPartFormStrongerThanItsBase : public EvolvedOwnPartSkills, public ::testing::WithParamInterface<PairCase> {
 protected:
     /// Hit points the skill takes from a still crowd about the hero in twelve seconds, raised
     /// to its top level first as its cards raise it.
@@ -332,7 +346,7 @@ protected:
     }
 };
 
-TEST_P(StrongerThanItsBase, TheEvolvedFormDoesTwiceTheDamageOfItsBaseAtTheTopLevel) {
+TEST_P(OwnPartFormStrongerThanItsBase, TheEvolvedFormDoesTwiceTheDamageOfItsBaseAtTheTopLevel) {
     const std::vector<AutoSkillData> rows = authoredRows();
     const AutoSkillData& form = row(rows, GetParam().form);
     EXPECT_TRUE(form.evolved);
@@ -343,7 +357,7 @@ TEST_P(StrongerThanItsBase, TheEvolvedFormDoesTwiceTheDamageOfItsBaseAtTheTopLev
     EXPECT_GT(evolved, 2 * base) << "base " << base << ", evolved " << evolved;
 }
 
-INSTANTIATE_TEST_SUITE_P(Evolved, StrongerThanItsBase,
+INSTANTIATE_TEST_SUITE_P(OwnPartForms, OwnPartFormStrongerThanItsBase,
                          ::testing::Values(PairCase{"Thunderstorm", Name::Chain, Name::Thunderstorm},
                                            PairCase{"Cyclone", Name::Boomerang, Name::Cyclone},
                                            PairCase{"Sanctuary", Name::Aura, Name::Sanctuary},

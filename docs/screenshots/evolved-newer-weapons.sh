@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The evolved forms of the chain, the boomerang, the aura and the meteor:
-#   bash docs/screenshots/evolutions.sh [build/release/hordeline]
+#   bash docs/screenshots/evolved-newer-weapons.sh [build/release/hordeline]
 # weapons.sh's shot of each, the form taken from the first offer as an ordinary card.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
