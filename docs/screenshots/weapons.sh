@@ -10,8 +10,8 @@ game="${1:-$here/../../build/release/hordeline}"
 tmp="$(mktemp -d)"
 trap 'rm -rf "$tmp"' EXIT
 
-weapon_shot() {   # weapon first-second last-second [picture name]
-    local w="$1" assets="$tmp/assets-$1" shot="${4:-weapon_$1}"
+weapon_shot() {   # weapon first-second last-second [picture name] [seconds after the busiest frame]
+    local w="$1" assets="$tmp/assets-$1" shot="${4:-weapon_$1}" later="${5:-0}"
     cp -r "$here/../../assets" "$assets"
     python3 - "$w" "$assets/tables" <<'PY'
 import json, sys
@@ -46,6 +46,7 @@ print(at)
 PY
 )
     if [ "$at" = None ]; then echo "$shot: never in play; no shot"; return; fi
+    at="$(echo "$at + $later" | bc)"
     rm -rf "$tmp/data"
     "$game" --headless --autoplay --hero Wizard --seed 3 --assets "$assets" --data-dir "$tmp/data" \
         --seconds "$(echo "$at + 0.5" | bc)" --screenshot "$here/$shot.png" --screenshot-at "$at" >/dev/null 2>&1

@@ -23,7 +23,7 @@ public:
     static constexpr float kSwell = 0.25f;      // the beat widens and narrows the ring by this share
     static constexpr float kBeat = 1.6f;        // seconds of one swell and shrink
     static constexpr float kWave = 0.4f;        // seconds a tick's wave takes to reach the ring
-    static constexpr float kSlow = 0.45f;       // the pace of a monster inside
+    static constexpr float kSlow = 0.7f;        // the pace of a monster inside
 
     const UnitData* ud = nullptr;
     const AutoSkillData* sd = nullptr;

@@ -83,8 +83,8 @@ void Thunderstorm::fixedUpdate() {
         }
         // A crackle: the spark turns and flickers as it dies out.
         o.transform().setEulerAngles({0, 0, s->life * 720});
-        if (auto* sr = o.getComponent<engine::SpriteRenderer>())
-            sr->color.a = (0.55f + 0.45f * static_cast<float>(static_cast<int>(s->life * 20) % 2)) * std::min(1.0f, 3 * s->life / kSparkLife);
+        const bool dim = static_cast<int>(s->life * 20) % 2 == 0;
+        if (s->sprite) s->sprite->color.a = (dim ? 0.55f : 1.0f) * std::min(1.0f, 3 * s->life / kSparkLife);
     }
 }
 
@@ -133,7 +133,9 @@ AutoSkillKind thunderstormKind() {
             auto& edge = o.addComponent<engine::CircleCollider2D>();
             edge.setRadius(0.5f);
             edge.setTrigger(true);
-            storm.addSpark(o.addComponent<ThunderSpark>());
+            auto& spark = o.addComponent<ThunderSpark>();
+            spark.sprite = &sr;
+            storm.addSpark(spark);
         }
         return &root;
     };

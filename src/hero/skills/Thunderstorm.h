@@ -17,7 +17,8 @@ public:
 
     const UnitData* ud = nullptr;
     const SkillData* sd = nullptr;
-    float life = 0;   // seconds left
+    engine::SpriteRenderer* sprite = nullptr;   // on this object
+    float life = 0;                             // seconds left
 
     void onTriggerEnter(const engine::Contact& contact) override;   // a skill hit on "mon"
 };
