@@ -8,7 +8,8 @@ const std::vector<std::string> kFiles = {
     "heroDatas.json",       "monsterDatas.json",     "itemDatas.json",       "uniqueSkillDatas.json",
     "upgradeSkillDatas.json", "autoSkillDatas.json", "autoAniSkillDatas.json", "upgradeAniSkillDatas.json",
     "monsterAniDatas.json", "itemAniDatas.json",     "heroAniDatas.json",    "statDatas.json",
-    "fonts.json",           "upgradeDatas.json",     "masteryDatas.json",    "evolutionDatas.json"};
+    "fonts.json",           "upgradeDatas.json",     "masteryDatas.json",    "evolutionDatas.json",
+    "bossDatas.json"};
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

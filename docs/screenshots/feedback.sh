@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The magnet and the damage numbers: bash docs/screenshots/feedback.sh [build/release/hordeline]
 # The bot plays the Wizard on seed 3; a first pass dumps the run every tenth of a second and
-# finds a magnet lying in view just before the hero reaches it, the most jewels in their flight,
+# finds a magnet lying in view as the hero walks to it, the most jewels in their flight,
 # and the densest fight with the most damage numbers up; the second pass shoots each frame.
 # Then the settings panel with its damage numbers row, in the three languages and full screen.
 set -euo pipefail
@@ -32,9 +32,14 @@ best_flying = best_numbers = (0, 0)
 for k, (t, run) in enumerate(runs):
     if run["isStop"]: continue
     a = run["active"]
-    # A magnet in view, the last frame before its jewels take off.
-    if any(in_view(run, m) for m in a["magnets"]) and k + 1 < len(runs) and runs[k + 1][1]["active"]["jewelsFlying"] > 0:
-        magnet = magnet or t
+    # The first pull: of the three seconds before it, the frame its magnet lies in view farthest from the hero.
+    if magnet is None and a["jewelsFlying"] > 0:
+        def apart(r):
+            cam = r.get("camera") or [0, 0, 0]
+            seen = [abs(m[0] - cam[0]) + abs(m[1] - cam[1]) for m in r["active"]["magnets"] if in_view(r, m)]
+            return max(seen) if seen and not r["isStop"] else -1
+        before = max(runs[max(0, k - 30):k], key=lambda tr: apart(tr[1]), default=None)
+        if before and apart(before[1]) >= 0: magnet = before[0]
     # The jewels halfway: a fifth of a second into the flight that takes the most.
     if a["jewelsFlying"] > best_flying[0] and k > 0 and runs[k - 1][1]["active"]["jewelsFlying"] == 0:
         best_flying, flying = (a["jewelsFlying"], 0), round(t + 0.15, 2)

@@ -76,7 +76,7 @@ void MonsterController::getSkillDamage(const UnitData& ud, const SkillData& sd) 
 }
 
 void MonsterController::showHit(float amount) {
-    if (!ig || !ig->damageNumbers) return;
+    if (!ig || !ig->damageNumbers || !currentSettings().damageNumbers) return;
     // Over the head: half the pool's size above the middle.
     const engine::Vector3 at = transform().position() + engine::Vector3{0, 0.5f * transform().localScale().y, 0};
     ig->damageNumbers->hit(this, at, amount, false);

@@ -44,14 +44,14 @@ void SlamController::fixedUpdate() {
     if (InGameManager::isStop || !target || !kit.row) return;
     const float dt = engine::Time::fixedDeltaTime;
     const engine::Vector3 hero = target->position();
+    if (phase_ == Phase::Walking && ig && !ig->canFind) return;   // the hero in stealth: it waits, its clock too
     clock_ += dt;
     switch (phase_) {
         case Phase::Walking:
-            if (ig && !ig->canFind) return;   // the hero in stealth: it waits, and its clock too
             walk(hero, transform().position());
             if (clock_ >= md.cool) lay(hero);
             break;
-        case Phase::Marking:
+        case Phase::Marking:   // a strike under way lands, seen or not
             show(filled());
             if (clock_ >= kit.row->fill) land();
             break;

@@ -18,15 +18,16 @@ void DamageNumbers::hit(const void* unit, engine::Vector3 at, float amount, bool
         ++dropped_;
         return;
     }
-    const bool merged = n->object->activeSelf();
-    n->amount = merged ? n->amount + whole : whole;
-    if (!merged) {   // a merged number keeps its place and its clock: it only counts on
+    if (n->live) {   // a merged number keeps its place and its clock: it only counts on
+        n->amount += whole;
+    } else {
         n->unit = unit;
         n->at = at;
+        n->amount = whole;
         n->critical = critical;
         n->on = on;
         n->age = 0;
-        n->object->setActive(true);
+        setLive(*n, true);
     }
     show(*n);
 }
@@ -35,7 +36,7 @@ DamageNumbers::Number* DamageNumbers::take(const void* unit, bool critical) {
     Number* free = nullptr;
     Number* oldest = nullptr;
     for (Number& n : numbers) {
-        if (!n.object->activeSelf()) {
+        if (!n.live) {
             if (!free) free = &n;
             continue;
         }
@@ -45,13 +46,18 @@ DamageNumbers::Number* DamageNumbers::take(const void* unit, bool critical) {
     }
     if (free) return free;
     if (oldest && oldest->age >= kReadable) {
-        oldest->object->setActive(false);
+        setLive(*oldest, false);
         return oldest;
     }
     return nullptr;
 }
 
-void DamageNumbers::show(Number& n) {
+void DamageNumbers::setLive(Number& n, bool live) {
+    n.live = live;
+    n.object->setActive(live);
+}
+
+void DamageNumbers::drawDigits(Number& n, engine::Color c) {
     // The digits from the right, centred on the hit; those left over draw nothing.
     int value = static_cast<int>(std::min(n.amount, 99999.0f));
     int count = 0;
@@ -60,9 +66,6 @@ void DamageNumbers::show(Number& n) {
         digits[static_cast<std::size_t>(count++)] = value % 10;
         value /= 10;
     } while (value > 0 && count < kDigits);
-    const float fade = n.age <= kFadeFrom ? 1 : std::max(0.0f, 1 - (n.age - kFadeFrom) / (kLife - kFadeFrom));
-    engine::Color c = n.critical ? kCritical : n.on == On::Hero ? kOnHero : kOnMonster;
-    c.a = fade;
     for (int i = 0; i < kDigits; ++i) {
         engine::SpriteRenderer& sr = *n.digits[static_cast<std::size_t>(i)];
         if (i >= count) {
@@ -73,10 +76,20 @@ void DamageNumbers::show(Number& n) {
         sr.color = c;
         sr.transform().setLocalPosition({(static_cast<float>(i) - (count - 1) * 0.5f) * kDigitStep, 0, 0});
     }
+    n.drawn = n.amount;
+}
+
+void DamageNumbers::show(Number& n) {
+    const float fade = n.age <= kFadeFrom ? 1 : std::max(0.0f, 1 - (n.age - kFadeFrom) / (kLife - kFadeFrom));
+    engine::Color c = n.critical ? kCritical : n.on == On::Hero ? kOnHero : kOnMonster;
+    c.a = fade;
+    if (n.drawn != n.amount || n.age == 0) drawDigits(n, c);
+    else if (fade < 1)
+        for (engine::SpriteRenderer* sr : n.digits) sr->color = c;
     // A critical pops: larger at first, settling to its size in a tenth of a second.
     const float pop = n.critical ? 1 + 0.4f * std::max(0.0f, 1 - n.age / 0.1f) : 1;
     const float size = (n.critical ? kCriticalScale : kScale) * pop;
-    n.object->transform().setLocalScale({size, size, 1});
+    if (n.object->transform().localScale().x != size) n.object->transform().setLocalScale({size, size, 1});
     // Eases up: fast at first, slowing as it fades.
     const float t = std::min(n.age / kLife, 1.0f);
     n.object->transform().setPosition({n.at.x, n.at.y + kRise * (1 - (1 - t) * (1 - t)), n.at.z});
@@ -86,19 +99,19 @@ void DamageNumbers::update() {
     if (InGameManager::isStop) return;
     const float dt = world().time().deltaTime;
     for (Number& n : numbers) {
-        if (!n.object->activeSelf()) continue;
+        if (!n.live) continue;
         n.age += dt;
-        if (n.age >= kLife) n.object->setActive(false);
+        if (n.age >= kLife) setLive(n, false);
         else show(n);
     }
 }
 
 void DamageNumbers::clear() {
     for (Number& n : numbers)
-        if (n.object->activeSelf()) n.object->setActive(false);
+        if (n.live) setLive(n, false);
     dropped_ = 0;
 }
 
 int DamageNumbers::shown() const {
-    return static_cast<int>(std::count_if(numbers.begin(), numbers.end(), [](const Number& n) { return n.object->activeSelf(); }));
+    return static_cast<int>(std::count_if(numbers.begin(), numbers.end(), [](const Number& n) { return n.live; }));
 }

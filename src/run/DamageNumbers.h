@@ -40,16 +40,19 @@ public:
 
     enum class On { Monster, Hero };
 
-    /// One number: its object (a row of kDigits digit sprites as children) and what it shows.
+    /// One number: what it shows and its object (a row of kDigits digit sprites as children).
+    /// What every hit reads comes first, so a hit looks at no object.
     struct Number {
-        engine::GameObject* object = nullptr;
-        std::array<engine::SpriteRenderer*, kDigits> digits{};
         const void* unit = nullptr;            // the hit unit, for merging; only compared
-        engine::Vector3 at{};                  // where the hit landed
-        float amount = 0;
         float age = 0;
+        bool live = false;                     // up on the field (its object's flag)
         bool critical = false;
         On on = On::Monster;
+        float amount = 0;
+        float drawn = -1;                      // the amount its digits show
+        engine::Vector3 at{};                  // where the hit landed
+        engine::GameObject* object = nullptr;
+        std::array<engine::SpriteRenderer*, kDigits> digits{};
     };
 
     std::array<const engine::Sprite*, 10> digitSprites{};   // set by the scene
@@ -66,6 +69,8 @@ public:
 
 private:
     Number* take(const void* unit, bool critical);
-    void show(Number& n);                      // digits, colour, size and place for its age
+    void setLive(Number& n, bool live);
+    void show(Number& n);                      // colour, size and place for its age; digits when changed
+    void drawDigits(Number& n, engine::Color c);
     int dropped_ = 0;
 };

@@ -187,6 +187,21 @@ TEST_F(BossRun, APausedRunHoldsTheStrike) {
     EXPECT_FLOAT_EQ(ig->pc->curHd.hp, before - boss().row->strike);
 }
 
+TEST_F(BossRun, AHeroInStealthIsNotMarkedButAStrikeUnderWayStillLands) {
+    enter();
+    until(Strike::Walking);
+    ig->canFind = false;
+    s->advance(3);   // six of its clocks
+    EXPECT_EQ(controller().phase(), Strike::Walking);
+    EXPECT_FALSE(boss().marks.front()->activeSelf());
+    ig->canFind = true;
+    until(Strike::Marking);
+    const float before = ig->pc->curHd.hp;
+    ig->canFind = false;
+    until(Strike::Struck);
+    EXPECT_FLOAT_EQ(ig->pc->curHd.hp, before - boss().row->strike);
+}
+
 TEST_F(BossRun, ItsDeathPaysItsGoldAndLeavesAChestWhereItFell) {
     enter();
     until(Strike::Marking);

@@ -8,6 +8,7 @@
 #include "data/Settings.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UIRect.h"
 #include "RunTestScene.h"
 #include "scene/run/OfferButtons.h"
 #include "scene/run/RunDump.h"
@@ -234,6 +235,29 @@ TEST(OfferButtons, LabelsCountWhatIsLeftAndAButtonAtZeroIsGreyedAndRefuses) {
     EXPECT_EQ(s.ig->level, 1);
 }
 
+TEST(OfferButtons, ATapOnEachPressesIt) {
+    RunTestScene s(bought(0, 1));
+    openOffer(s);
+    auto tap = [&](const engine::Button& b) {
+        engine::Vector2 c[4];
+        b.gameObject().getComponent<engine::UIRect>()->worldCorners(c);
+        const engine::Vector2 at{(c[0].x + c[2].x) / 2, (c[0].y + c[2].y) / 2};
+        s.input.pointerDown(at);
+        s.advance(1.0 / 60);
+        s.input.pointerUp(at);
+        s.advance(1.0 / 60);
+    };
+    const OfferButtons& b = buttons(s);
+    tap(*b.reroll.button);
+    EXPECT_EQ(s.ig->boosts.rerolls, 0);
+    EXPECT_TRUE(s.ig->isOfferOpen());
+    EXPECT_EQ(s.ig->level, 0) << "no card under the button was picked";
+    tap(*b.skip.button);
+    EXPECT_EQ(s.ig->boosts.skips, 0);
+    EXPECT_FALSE(s.ig->isOfferOpen());
+    EXPECT_EQ(s.ig->level, 1);
+}
+
 TEST(OfferButtons, TheBoundKeysRerollAndSkip) {
     RunTestScene s(bought(0, 1));
     openOffer(s);
@@ -244,6 +268,9 @@ TEST(OfferButtons, TheBoundKeysRerollAndSkip) {
         s.advance(1.0 / 60);
     };
     const Settings& keys = currentSettings();
+    ASSERT_TRUE(s.db->settings.bind(Settings::Action::Reroll, engine::Key::F));   // a key of the player's own
+    press(engine::Key::R);
+    EXPECT_EQ(s.ig->boosts.rerolls, 1) << "the default no longer rerolls";
     press(keys.key(Settings::Action::Reroll));
     EXPECT_EQ(s.ig->boosts.rerolls, 0);
     EXPECT_TRUE(s.ig->isOfferOpen());
@@ -251,6 +278,25 @@ TEST(OfferButtons, TheBoundKeysRerollAndSkip) {
     EXPECT_EQ(s.ig->boosts.skips, 0);
     EXPECT_FALSE(s.ig->isOfferOpen());
     EXPECT_EQ(s.ig->level, 1);
+}
+
+TEST(OfferButtons, TheNumberKeysPickTheCardInTheirPlace) {
+    for (int card = 0; card < 3; ++card) {
+        RunTestScene byKey(bought(0, 0)), byTouch(bought(0, 0));
+        openOffer(byKey);
+        openOffer(byTouch);
+        ASSERT_EQ(byKey.ig->offeredSkills(), byTouch.ig->offeredSkills());
+        const engine::Key key = static_cast<engine::Key>(static_cast<int>(engine::Key::Num1) + card);
+        byKey.input.keyDown(key);
+        byKey.advance(1.0 / 60);
+        byKey.input.keyUp(key);
+        byKey.advance(1.0 / 60);
+        byTouch.ig->sellectCard(card);
+        byTouch.advance(2.0 / 60);
+        EXPECT_FALSE(byKey.ig->isOfferOpen()) << "key " << card + 1;
+        EXPECT_EQ(byKey.ig->level, 1);
+        EXPECT_EQ(RunDump::build(*byKey.ig)["skills"], RunDump::build(*byTouch.ig)["skills"]) << "key " << card + 1;
+    }
 }
 
 TEST(OfferDump, HoldsTheCountsAndWhatEachPressDid) {

@@ -36,7 +36,7 @@ protected:
         };
         dumpAt(1.9, "loading");
         dumpAt(2.2, "settings");
-        s << "at 2.5 tap 960 56\n";           // the settings' close button
+        s << "at 2.5 tap 1650 980\n";         // the settings' close button, top right
         s << "at 3 tap 300 420\n";            // the roster card
         dumpAt(3.2, "spinning");
         s << "at 4 tap 820 740\n";            // the Thief's slot

@@ -15,6 +15,7 @@
 #include "data/SkillData.h"
 #include "data/TransText.h"
 #include "engine/io/Files.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/FontFace.h"
 #include "engine/ui/Text.h"
@@ -369,7 +370,7 @@ TEST(AuthoredUi, EveryMenuAndResultsTextFitsItsBoxInAllThreeLanguages) {
     for (const auto& [c, key] : {std::pair{TransString::Country::usa, "usa"}, {TransString::Country::japan, "japan"},
                                  {TransString::Country::korea, "korea"}})
         fit::expectFits(db, label, c, words.at(key).get<std::string>());
-    // The damage numbers' row, in the keys' column, in every language.
+    // The damage numbers' row, in every language.
     engine::GameObject* numbers = box.findChild("DamageNumbers");
     ASSERT_NE(numbers, nullptr);
     const auto& numberWords = ui.at("settings").at("texts").at("damageNumbers");
@@ -377,6 +378,75 @@ TEST(AuthoredUi, EveryMenuAndResultsTextFitsItsBoxInAllThreeLanguages) {
     for (const auto& [c, key] : {std::pair{TransString::Country::usa, "usa"}, {TransString::Country::japan, "japan"},
                                  {TransString::Country::korea, "korea"}})
         fit::expectFits(db, numbersLabel, c, numberWords.at(key).get<std::string>());
+}
+
+/// The settings panel's rows, labels and buttons each have a place of their own: a row added to
+/// one column (a key, a switch) must not land on another's.
+TEST(AuthoredUi, NoTwoPartsOfTheSettingsPanelOverlap) {
+    runtest::RunTestScene s([](DB& db) { Content::load(db, Content::defaultAssetsDir()); });
+    auto online = online::OnlineServices::offline(s.world.time());
+    OutGameManager& og = MenuScene::build(s.world, *s.db, *s.ig, *online, Content::defaultAssetsDir());
+    og.settingPanel->setActive(true);
+    s.world.runFrame(1.0f / 60.0f);
+    struct Part {
+        std::string name;
+        float left, bottom, right, top;
+    };
+    std::vector<Part> parts;
+    for (engine::GameObject* child : og.settingPanel->getChild(0).children()) {
+        const auto* rect = child->getComponent<engine::UIRect>();
+        if (!rect || !child->activeSelf()) continue;
+        engine::Vector2 c[4];
+        rect->worldCorners(c);
+        parts.push_back({child->name(), c[0].x, c[0].y, c[2].x, c[2].y});
+    }
+    ASSERT_GT(parts.size(), 10u);
+    for (std::size_t i = 0; i < parts.size(); ++i)
+        for (std::size_t j = i + 1; j < parts.size(); ++j) {
+            const Part &a = parts[i], &b = parts[j];
+            const bool apart = a.right <= b.left + 0.5f || b.right <= a.left + 0.5f || a.top <= b.bottom + 0.5f ||
+                               b.top <= a.bottom + 0.5f;
+            EXPECT_TRUE(apart) << a.name << " overlaps " << b.name;
+        }
+}
+
+}  // namespace
+
+namespace {
+
+/// Rows added to the settings by different changes must each find a place of their own: no two
+/// buttons of the panel (keys, switches, steps, the name, Close) overlap.
+TEST(AuthoredUi, NoTwoSettingsButtonsOverlap) {
+    runtest::RunTestScene s([](DB& db) { Content::load(db, Content::defaultAssetsDir()); });
+    auto online = online::OnlineServices::offline(s.world.time());
+    OutGameManager& og = MenuScene::build(s.world, *s.db, *s.ig, *online, Content::defaultAssetsDir());
+    og.enterSetting();
+    s.world.runFrame(1.0f / 60.0f);
+    struct Placed {
+        std::string name;
+        float x0, y0, x1, y1;
+    };
+    std::vector<Placed> placed;
+    for (engine::Component* c : s.world.components()) {
+        auto* b = dynamic_cast<engine::Button*>(c);
+        const auto* r = b ? b->gameObject().getComponent<engine::UIRect>() : nullptr;
+        if (!r || !b->gameObject().activeInHierarchy()) continue;
+        bool inSettings = false;
+        for (const engine::GameObject* o = &b->gameObject(); o; o = o->parent()) inSettings |= o == og.settingPanel;
+        if (!inSettings || &b->gameObject() == og.settingPanel) continue;
+        engine::Vector2 corner[4];
+        r->worldCorners(corner);
+        placed.push_back({b->gameObject().parent()->name() + "/" + b->gameObject().name(), std::min(corner[0].x, corner[2].x),
+                          std::min(corner[0].y, corner[2].y), std::max(corner[0].x, corner[2].x),
+                          std::max(corner[0].y, corner[2].y)});
+    }
+    ASSERT_GT(placed.size(), 10u);
+    for (std::size_t i = 0; i < placed.size(); ++i)
+        for (std::size_t j = i + 1; j < placed.size(); ++j) {
+            const Placed &a = placed[i], &b = placed[j];
+            const bool apart = a.x1 <= b.x0 || b.x1 <= a.x0 || a.y1 <= b.y0 || b.y1 <= a.y0;
+            EXPECT_TRUE(apart) << a.name << " and " << b.name;
+        }
 }
 
 }  // namespace

@@ -42,9 +42,9 @@ const kCard1 = toPage(1018.8, 500.9);        // the middle card of an offer
 const kTutorialTap = toPage(960, 700);
 const kRankingCard = toPage(1180, 420);      // the menu's third card
 const kStartCard = toPage(1620, 420);        // the menu's fourth card
-const kSettingsClose = toPage(960, 56);      // Close on the settings the first start shows
+const kSettingsClose = toPage(1650, 980);    // Close on the settings the first start shows, top right
 const kVibrationSwitch = toPage(790, 270);    // the settings' "Vibrate on hits"
-const kLeaveFullScreenSwitch = toPage(790, 192);   // and the page's "Exit full screen in menu"
+const kLeaveFullScreenSwitch = toPage(790, 114);   // and the page's "Exit full screen in menu"
 const kLanguageButtons = [toPage(235, 820), toPage(510, 820), toPage(785, 820)];   // English, 日本語, 한국어
 
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));

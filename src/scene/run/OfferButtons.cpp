@@ -30,6 +30,13 @@ void fillIn(std::string& out, const std::string& pattern, std::initializer_list<
     out.append(pattern, from);
 }
 
+/// 0, 1 or 2 for the number key 1, 2 or 3 just pressed (a keyboard's way to pick a card); else -1.
+int numberKeyDown(const engine::Input& input) {
+    for (int card = 0; card < 3; ++card)
+        if (input.getKeyDown(static_cast<engine::Key>(static_cast<int>(engine::Key::Num1) + card))) return card;
+    return -1;
+}
+
 }  // namespace
 
 void OfferButtons::onEnable() { refresh(); }
@@ -57,7 +64,8 @@ void OfferButtons::update() {
     if (ig->isOfferOpen())
         if (auto* input = world().system<engine::Input>()) {
             const Settings& s = currentSettings();
-            if (input->getKeyDown(s.key(Settings::Action::Reroll))) ig->reroll();
+            if (const int card = numberKeyDown(*input); card >= 0) ig->sellectCard(card);
+            else if (input->getKeyDown(s.key(Settings::Action::Reroll))) ig->reroll();
             else if (input->getKeyDown(s.key(Settings::Action::Skip))) ig->skip();
         }
     refresh();

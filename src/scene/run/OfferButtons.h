@@ -1,7 +1,8 @@
 #pragma once
 // The reroll and skip buttons under the level-up cards: each label says how many are left in
 // this run (the skip's also what it pays), a button with none left is greyed and refuses, and
-// the bound keys press them while an offer is open. The pad's focus reaches them as any button.
+// the bound keys press them while an offer is open; the number keys 1 to 3 pick a card. The pad's
+// focus reaches them as any button.
 #include <memory>
 #include <string>
 
