@@ -5,11 +5,10 @@
 //                      three-stab sting every second, a fire explosion every 0.6 s, eight
 //                      blades circling, a chain of eight strikes and three boomerangs every
 //                      0.5 s, the aura's tick every 0.3 s, three meteors every 0.6 s),
-//                      S = 2 with those and every evolved form beside them (a
-//                      thunderstorm of 36 strikes and a ring of eight cyclone blades
-//                      every 0.5 s, the sanctuary's tick every 0.3 s, a starfall of
-//                      16 every 0.6 s), S = 0 with none: ms per step and heap
-//                      allocations per step once warm. The difference is what the skills cost.
+//                      S = 0 with none, S = 2 with every evolution granted as well (the
+//                      evolved forms in the weapons' places, each at a brisk pace): ms per
+//                      step and heap allocations per step once warm. The difference is what
+//                      the skills cost.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -33,6 +32,7 @@
 #include "hero/PlayerController.h"
 #include "hero/skills/BladeController.h"
 #include "monsters/FollowerController.h"
+#include "run/Evolutions.h"
 #include "run/InGameManager.h"
 #include "run/Kinds.h"
 #include "scene/Content.h"
@@ -58,7 +58,7 @@ bool owned(const InGameManager& ig, const SkillData* s) {
 void BM_SkillStep(benchmark::State& state) {
     const int crowd = static_cast<int>(state.range(0));
     const bool skills = state.range(1) != 0;
-    const bool evolved = state.range(1) == 2;
+    const bool evolutions = state.range(1) == 2;
     {
         bench::RunWorld run("skills");
         engine::World& world = run.world;
@@ -70,6 +70,7 @@ void BM_SkillStep(benchmark::State& state) {
         db.monsterDatas[0].spawnTime = 0;
         db.monsterDatas[0].attackType = MonsterData::AttackType::Follower;
         // The automatic skills, the blade circle and a card that does nothing are the only cards.
+        const std::vector<UpgradeSkillData> allCards = db.upgradeSkillDatas;   // the partners among them
         std::erase_if(db.upgradeSkillDatas, [](const UpgradeSkillData& u) {
             return u.name != UpgradeSkillData::Name::BladeCircle && u.name != UpgradeSkillData::Name::Empty;
         });
@@ -95,9 +96,9 @@ void BM_SkillStep(benchmark::State& state) {
                     if (u.name == UpgradeSkillData::Name::BladeCircle) return true;
                 return false;
             };
-            const auto offered = static_cast<std::size_t>(
-                std::count_if(db.autoSkillDatas.begin(), db.autoSkillDatas.end(), [](const AutoSkillData& a) { return !a.evolved; }));
-            while (ig.asd.size() < offered || !hasBlades()) {
+            const auto weapons = static_cast<std::size_t>(std::count_if(
+                db.autoSkillDatas.begin(), db.autoSkillDatas.end(), [](const AutoSkillData& a) { return !a.evolved; }));
+            while (ig.asd.size() < weapons || !hasBlades()) {
                 ig.showCards();
                 int k = 0;
                 for (std::size_t i = 0; i < ig.offeredSkills().size(); ++i)
@@ -105,17 +106,17 @@ void BM_SkillStep(benchmark::State& state) {
                 ig.sellectCard(k);
                 frames(1.1, 1.0f / 60.0f);
             }
-            // No card offers an evolved form: granted as a card grants a skill.
-            if (evolved)
-                for (const AutoSkillData& row : db.autoSkillDatas) {
-                    if (!row.evolved) continue;
-                    AutoSkillData copy = row.clone();
-                    copy.time = copy.cool;
-                    ig.asd.push_back(copy);
-                    if (const AutoSkillKind* kind = AutoSkills::instance().find(row.name); kind && kind->grant)
-                        kind->grant(pc, ig.asd.back());
-                    ig.asd.back().level += 1;
+            if (evolutions) {
+                // Every weapon at its top with its partner owned; then the chests' grants, one by one.
+                for (AutoSkillData& a : ig.asd) a.level = a.maxLevel;
+                for (UpgradeSkillData& u : ig.usd) u.level = u.maxLevel;
+                for (const EvolutionData& e : db.evolutionDatas)
+                    if (std::none_of(ig.usd.begin(), ig.usd.end(), [&](const UpgradeSkillData& u) { return u.name == e.partner; }))
+                        for (const UpgradeSkillData& u : allCards)
+                            if (u.name == e.partner) ig.usd.push_back(u.clone());
+                while (Evolutions::grantReady(ig)) {
                 }
+            }
             for (AutoSkillData& a : ig.asd) {
                 using N = AutoSkillData::Name;
                 switch (a.name) {
@@ -128,6 +129,10 @@ void BM_SkillStep(benchmark::State& state) {
                     case N::Chain: a.cool = 0.5f, a.number = 8; break;
                     case N::Boomerang: a.cool = 0.5f, a.number = 3; break;
                     case N::Aura: a.cool = 0.3f, a.duration = 2.5f; break;
+                    case N::Tempest: a.cool = 0.5f, a.number = 8; break;
+                    case N::Impaler: a.cool = 0.5f, a.number = 3, a.duration = 0.6f; break;
+                    case N::BladeStorm: a.cool = 1.0f, a.number = 8, a.duration = 2; break;
+                    case N::Inferno: a.cool = 0.6f, a.number = 3, a.duration = 3; break;
                     default: a.cool = 0.6f, a.number = 3; break;   // the fire explosion, the meteors
                 }
             }
@@ -168,10 +173,17 @@ void BM_SkillStep(benchmark::State& state) {
             bench::allocationsPerCall(500, [&] { world.runFrame(engine::Time::fixedDeltaTime); });
         state.counters["monsters"] = static_cast<double>(Pool::getAllInActive(ig.monsterObs).size());
         state.counters["contact_pairs"] = physics.pairCount();
+        state.counters["evolved"] = static_cast<double>(
+            std::count_if(ig.asd.begin(), ig.asd.end(), [](const AutoSkillData& a) { return a.evolved; }));
     }
 }
 BENCHMARK(BM_SkillStep)
-    ->Args({1000, 0})->Args({1000, 1})->Args({1000, 2})->Args({5000, 0})->Args({5000, 1})->Args({5000, 2})
+    ->Args({1000, 0})
+    ->Args({1000, 1})
+    ->Args({1000, 2})
+    ->Args({5000, 0})
+    ->Args({5000, 1})
+    ->Args({5000, 2})
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -895,6 +895,112 @@ CROWN = [
     "kYYYYYYYk",
     "kkkkkkkkk",
 ]
+
+# The evolved forms: each weapon's piece grown larger and hotter, and its card's picture.
+INFERNO_RING = [   # a ring of fire, ragged and bright at its edge
+    "".join(("y" if (x * 5 + y * 3) % 7 == 0 else c) if c == "o" else c for x, c in enumerate(row))
+    for y, row in enumerate(disc_rows(48, "o", ".", None, 0, 3.5))]
+BURN = []   # burning ground: a low red glow with flickering tongues
+for y, row in enumerate(disc_rows(24, "R", "r", "o", 0.45, 2.0)):
+    BURN.append("".join(("y" if c == "o" and (x + 2 * y) % 4 == 0 else
+                         "o" if c == "r" and (3 * x + y) % 6 == 0 else c) for x, c in enumerate(row)))
+TEMPEST = [   # a wide blue-white crescent
+    "..................kkk...",
+    "..............kkkkcwwk..",
+    "..........kkkkccwwwwwk..",
+    "qqqqqkkkkcccwwwwwwwwk...",
+    "..qqqqqqcccwwwwwwwkk....",
+    ".....qqqqqqqkkkkkk......",
+]
+LANCE = [   # a golden lance, held at its butt
+    "kkk.kkkkkkkkkkkkkkkkkkkkkkkk......",
+    "kyykgyyyyyyyyyyyyyyyyyyyyyyykkk...",
+    "kyykgwwwwwwwwwwwwwwwwwwwwwwwwwwkk.",
+    "kyykgyyyyyyyyyyyyyyyyyyyyyyykkk...",
+    "kkk.kkkkkkkkkkkkkkkkkkkkkkkk......",
+]
+STORM_BLADE = [   # a broad violet blade
+    "....kkkk....",
+    "...kwwpPk...",
+    "kkkkwwppkkk.",
+    "kwwwwpPPPPPk",
+    "kpPPPPpwwwwk",
+    ".kkkppwwkkkk",
+    "...kPpwwk...",
+    "....kkkk....",
+]
+ICON_INFERNO = [   # three rings of fire about a white heart
+    "......oooo......",
+    "....oo....oo....",
+    "...o..rrrr..o...",
+    "..o..r....r..o..",
+    ".o..r..yy..r..o.",
+    ".o.r..yyyy..r.o.",
+    "o..r.yywwyy.r..o",
+    "o.r..ywwwwy..r.o",
+    "o.r..ywwwwy..r.o",
+    "o..r.yywwyy.r..o",
+    ".o.r..yyyy..r.o.",
+    ".o..r..yy..r..o.",
+    "..o..r....r..o..",
+    "...o..rrrr..o...",
+    "....oo....oo....",
+    "......oooo......",
+]
+ICON_TEMPEST = [   # slashes flying out every way
+    "................",
+    ".c......c.....c.",
+    "..cw....w....wc.",
+    "...cw...w...wc..",
+    "....cw..w..wc...",
+    ".....cw.w.wc....",
+    "......ckkkc.....",
+    "cwwwwwwkwkwwwwwc",
+    "......ckkkc.....",
+    ".....cw.w.wc....",
+    "....cw..w..wc...",
+    "...cw...w...wc..",
+    "..cw....w....wc.",
+    ".c......c.....c.",
+    "................",
+    "................",
+]
+ICON_IMPALER = [   # a lance that splits in three at its head
+    "................",
+    "............kk..",
+    "..........kkwk..",
+    "........kkwwk...",
+    "................",
+    "kkkkkkkkkkkkkk..",
+    "kyygyyyyyyywwwkk",
+    "kkkkkkkkkkkkkk..",
+    "................",
+    "........kkwwk...",
+    "..........kkwk..",
+    "............kk..",
+    "................",
+    "..r.............",
+    ".rRr............",
+    "..r.............",
+]
+ICON_STORM = [   # blades whirling out from the middle
+    "................",
+    ".....kk.........",
+    "....kwpk....kk..",
+    "....kppk...kwpk.",
+    ".....kk....kppk.",
+    "............kk..",
+    "......pppp......",
+    ".kk..p....p.....",
+    "kwpk.p.ww.p..kk.",
+    "kppk.p.ww.p.kwpk",
+    ".kk..p....p.kppk",
+    "......pppp...kk.",
+    "..kk............",
+    ".kwpk.....kk....",
+    ".kppk....kwpk...",
+    "..kk.....kppk...",
+]
 # The evolved forms: each wears the colours of its base weapon turned up a step.
 STORM = [   # a thick, forked bolt of violet light, stretched along each leap
     "..p...........p.",
@@ -1058,6 +1164,15 @@ skills = [
     {"name": "skill_Boomerang", "rows": ICON_BOOMERANG},
     {"name": "skill_Aura", "rows": ICON_AURA},
     {"name": "skill_Meteor", "rows": ICON_METEOR},
+    {"name": "field_infernoRing", "rows": INFERNO_RING},
+    {"name": "field_burn", "rows": BURN},
+    {"name": "field_tempest", "rows": TEMPEST},
+    {"name": "field_lance", "rows": LANCE, "pivot": [0.0, 0.5]},
+    {"name": "field_stormBlade", "rows": STORM_BLADE},
+    {"name": "skill_Inferno", "rows": ICON_INFERNO},
+    {"name": "skill_Tempest", "rows": ICON_TEMPEST},
+    {"name": "skill_Impaler", "rows": ICON_IMPALER},
+    {"name": "skill_BladeStorm", "rows": ICON_STORM},
     {"name": "field_storm", "rows": STORM},
     {"name": "field_spark", "rows": SPARK_FIELD},
     {"name": "field_cyclone", "rows": CYCLONE},

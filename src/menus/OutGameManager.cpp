@@ -1,5 +1,7 @@
 #include "menus/OutGameManager.h"
 
+#include "run/Evolutions.h"
+
 #include <cerrno>
 #include <cstdlib>
 #include <optional>
@@ -287,6 +289,8 @@ void OutGameManager::updateCharactorPanel() {
         }
     }
     showMastery();
+    if (evolutionsText)
+        evolutionsText->text = (evolutionsWords ? evolutionsWords->get() : std::string()) + "\n" + Evolutions::list(4);
 }
 
 void OutGameManager::onCharactor() {

@@ -79,6 +79,8 @@ public:
     /// "{}" for the level; for what each level gives; for the proficiency the next level wants
     /// (set by the scene).
     std::shared_ptr<TransString> masteryWords, masteryEachWords, masteryNextWords, masteryTopWords;
+    engine::Text* evolutionsText = nullptr;         // hero info: what each weapon evolves with
+    std::shared_ptr<TransString> evolutionsWords;   // its heading (set by the scene)
     /// Resolves a look record's sprite name (portraits, the roster card); set by the scene.
     std::function<const engine::Sprite*(const std::string&)> findSprite;
 

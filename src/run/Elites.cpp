@@ -12,6 +12,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "monsters/MonsterController.h"
 #include "run/Bosses.h"
+#include "run/Evolutions.h"
 #include "run/InGameManager.h"
 
 namespace {
@@ -147,7 +148,9 @@ void Chest::open() {
     if (opened || !ig) return;
     opened = true;
     shown = 0;
-    const AutoSkillData* raised = ig->raiseLowestSkill();
+    // An evolution that is ready comes first; else a level of the lowest skill, else gold.
+    const AutoSkillData* raised = Evolutions::grantReady(*ig);
+    if (!raised) raised = ig->raiseLowestSkill();
     if (!raised) ig->getGold(Elites::kChestGold);
     if (openClip) ig->play(openClip, 0.6f);
     if (gameObject().childCount() < 2) return;

@@ -2,8 +2,9 @@
 // Elites and their chests. About once a minute of the run clock the monster in view farthest
 // from the hero (one that has just come in) turns elite: larger, tinted gold, several times its
 // hit points, with a crown over it. An elite that dies leaves a chest where it fell; the hero
-// opens it by walking onto it, and the chest raises one of the hero's skills by a level (the
-// lowest, of those below their top), or pays gold when none can rise.
+// opens it by walking onto it, and the chest grants an evolution that is ready (run/Evolutions),
+// else raises one of the hero's skills by a level (the lowest, of those below their top), or pays
+// gold when none can rise.
 #include <vector>
 
 #include "engine/core/Component.h"

@@ -187,6 +187,8 @@ void InGameManager::GameStart(int stageNum_, const HeroData& hd) {
     usd.clear();
     asd.reserve(DB::ins->autoSkillDatas.size());
     usd.reserve(DB::ins->upgradeSkillDatas.size());
+    evolved.clear();
+    evolved.reserve(DB::ins->evolutionDatas.size());
     // What the screen shows of the run starts fresh with it: no kills of the last run, an empty
     // skill bar. The clock itself starts with the mission, at the end of the start sequence.
     score = Score(Score::Type::Time, stageNum);
@@ -491,7 +493,8 @@ void InGameManager::drawOffer(bool avoidShown) {
     candidates.reserve(DB::ins->autoSkillDatas.size() + DB::ins->upgradeSkillDatas.size());
     rests.reserve(DB::ins->upgradeSkillDatas.size());
     for (AutoSkillData& a : DB::ins->autoSkillDatas) {
-        if (a.evolved) continue;   // a chest grants it, never a card
+        // A chest grants an evolved form, never a card; a weapon that evolved is gone for good.
+        if (a.evolved || Evolutions::spent(*this, a.name)) continue;
         const AutoSkillData* c = owned(asd, a.name);
         if (!c || c->level < c->maxLevel) candidates.push_back(&a);
     }
@@ -551,6 +554,7 @@ void InGameManager::showOfferFaces() {
             }
             picture = lookSprite(*this, DB::ins->autoAniSkillDatas, a->name);
         }
+        Evolutions::appendCardLine(*s, evolutionWords, text);
         setCard(*cards[k], *s, text, label, picture);
     }
     // Tables too small for three cards show what they have; the rest stay hidden.
@@ -591,17 +595,10 @@ void InGameManager::sellectCard(int n) {
         auto* a = static_cast<AutoSkillData*>(s);
         AutoSkillData* c = owned(asd, a->name);
         // A level of an owned skill changes its copy only; the blade ring is left as it is laid out.
-        if (c) {
+        if (c)
             raiseSkill(*c);
-        } else {
-            AutoSkillData copy = a->clone();
-            copy.time = copy.cool;   // fires on the first running step
-            asd.push_back(copy);
-            c = &asd.back();
-            if (const AutoSkillKind* kind = AutoSkills::instance().find(c->name); pc && kind && kind->grant)
-                kind->grant(*pc, *c);
-            c->level += 1;
-        }
+        else
+            gainSkill(*a);
     } else {
         auto* u = static_cast<UpgradeSkillData*>(s);
         UpgradeSkillData* c = owned(usd, u->name);
@@ -635,6 +632,21 @@ void InGameManager::levelUp() {
     /// Experience left over that still fills the bar would otherwise lock every later gain out
     /// for the rest of the run: offer the next level one second after the run resumes.
     if (curExp >= maxExp) invoke("showCards", 2.0f);
+}
+
+AutoSkillData& InGameManager::gainSkill(const AutoSkillData& row, AutoSkillData* place) {
+    AutoSkillData copy = row.clone();
+    copy.time = copy.cool;   // fires on the first running step
+    AutoSkillData* c = place;
+    if (c) {
+        *c = copy;
+    } else {
+        asd.push_back(copy);
+        c = &asd.back();
+    }
+    if (const AutoSkillKind* kind = AutoSkills::instance().find(c->name); pc && kind && kind->grant) kind->grant(*pc, *c);
+    c->level += 1;
+    return *c;
 }
 
 void InGameManager::raiseSkill(AutoSkillData& c) {

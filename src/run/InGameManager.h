@@ -20,6 +20,7 @@
 #include "engine/core/Component.h"
 #include "engine/sequence/Routine.h"
 #include "run/Boosts.h"
+#include "run/Evolutions.h"
 #include "run/Score.h"
 
 namespace engine {
@@ -100,6 +101,13 @@ public:
     std::vector<const engine::AudioClip*> skillClips;
     std::vector<const engine::AudioClip*> pickupClips;   // by pickup type: its kind's sound; set by the scene
     Elites* elites = nullptr;                         // the elites and their chests; set by the scene
+    /// The evolutions a chest granted in this run, in order, with the run clock at each.
+    struct EvolutionGrant {
+        AutoSkillData::Name form;
+        float at;
+    };
+    std::vector<EvolutionGrant> evolved;
+    Evolutions::Wording evolutionWords;               // the cards' evolution lines; set by the scene
     Bosses* bosses = nullptr;                         // the bosses of the run clock; set by the scene
     engine::GameObject* bossPool = nullptr;           // the bosses' bodies, one a row (run/Bosses)
     DamageNumbers* damageNumbers = nullptr;           // numbers where hits land; set by the scene
@@ -154,6 +162,9 @@ public:
     /// A chest's reward: the skill of the lowest level below its top goes up one, as a card of it
     /// would raise it; an evolved form has no level to rise. Null when no skill can rise.
     const AutoSkillData* raiseLowestSkill();
+    /// A skill newly gained from its authored row: its run copy (in `place`, a copy it replaces,
+    /// else appended), handed to its kind, ready on the first running step.
+    AutoSkillData& gainSkill(const AutoSkillData& row, AutoSkillData* place = nullptr);
     const std::vector<SkillData*>& offeredSkills() const { return cardSkills; }
     bool isOfferOpen() const { return offerOpen_; }   // cards shown and not yet picked
     /// The real candidates the open offer did not draw (no rest card among them).

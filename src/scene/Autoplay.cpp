@@ -6,6 +6,7 @@
 #include <initializer_list>
 #include <span>
 
+#include "data/DB.h"
 #include "data/EnumNames.h"
 #include "data/PoolList.h"
 #include "data/SkillData.h"
@@ -126,7 +127,24 @@ void gatherThreats(const std::vector<engine::GameObject*>& objects, float w, eng
 /// bot carries `kWeaponsWanted` of them (more weapons each kept low lose to fewer kept high).
 constexpr std::size_t kWeaponsWanted = 4;
 
-int cardRank(const SkillData& s, const std::vector<AutoSkillData>& owned) {
+/// A passive card not taken yet that a weapon the bot carries evolves with: the way to its form.
+bool partnerWanted(UpgradeSkillData::Name card, const std::vector<AutoSkillData>& owned,
+                   const std::vector<UpgradeSkillData>& ownedCards) {
+    if (!DB::ins) return false;
+    const auto carries = [](const auto& list, auto name) {
+        return std::any_of(list.begin(), list.end(), [name](const auto& c) { return c.name == name; });
+    };
+    if (carries(ownedCards, card)) return false;
+    for (const EvolutionData& e : DB::ins->evolutionDatas) {
+        if (e.partner != card) continue;
+        if (e.fromType == SkillData::Type::AutoSkill ? carries(owned, e.fromSkill) : carries(ownedCards, e.fromUpgrade))
+            return true;
+    }
+    return false;
+}
+
+int cardRank(const SkillData& s, const std::vector<AutoSkillData>& owned,
+             const std::vector<UpgradeSkillData>& ownedCards = {}) {
     if (s.type == SkillData::Type::AutoSkill) {
         const auto& a = static_cast<const AutoSkillData&>(s);
         for (const AutoSkillData& c : owned)
@@ -136,6 +154,7 @@ int cardRank(const SkillData& s, const std::vector<AutoSkillData>& owned) {
     const auto* up = dynamic_cast<const UpgradeSkillData*>(&s);
     if (!up) return 0;
     using N = UpgradeSkillData::Name;
+    if (partnerWanted(up->name, owned, ownedCards)) return 91;   // after its weapons' levels, before the stats
     switch (up->name) {
         case N::BulNumUp: return 90;
         case N::BladeCircle: return 85;
@@ -205,10 +224,11 @@ std::string Autoplay::summary() const {
            whole(ig->obtainGold) + (runOver() ? " over" : " alive");
 }
 
-int Autoplay::pickCard(const std::vector<SkillData*>& offer, const std::vector<AutoSkillData>& owned) {
+int Autoplay::pickCard(const std::vector<SkillData*>& offer, const std::vector<AutoSkillData>& owned,
+                       const std::vector<UpgradeSkillData>& ownedCards) {
     int best = 0, bestRank = -1;
     for (std::size_t i = 0; i < offer.size() && i < 3; ++i) {
-        const int r = offer[i] ? cardRank(*offer[i], owned) : -1;
+        const int r = offer[i] ? cardRank(*offer[i], owned, ownedCards) : -1;
         if (r > bestRank) {
             bestRank = r;
             best = static_cast<int>(i);
@@ -323,7 +343,7 @@ void Autoplay::update() {
             switch (judgeOffer(ig->offeredSkills(), ig->undrawnSkills(), ig->asd, ig->boosts.rerolls, ig->boosts.skips)) {
                 case OfferMove::Reroll: ig->reroll(); break;   // the new draw stays up as long again
                 case OfferMove::Skip: ig->skip(); break;
-                case OfferMove::Pick: ig->sellectCard(pickCard(ig->offeredSkills(), ig->asd)); break;
+                case OfferMove::Pick: ig->sellectCard(pickCard(ig->offeredSkills(), ig->asd, ig->usd)); break;
             }
         }
         return;

@@ -43,8 +43,10 @@ public:
     std::string summary() const;
     /// The card the bot takes: 0, 1 or 2 of the open offer (automatic skills first, then the
     /// upgrades that raise damage, then the rest; a card that teaches nothing last). `owned` are
-    /// the run's automatic skills: levels of those, and new ones only while it carries few.
-    static int pickCard(const std::vector<SkillData*>& offer, const std::vector<AutoSkillData>& owned = {});
+    /// the run's automatic skills: levels of those, and new ones only while it carries few;
+    /// `ownedCards` its upgrades. A partner card of a weapon it carries comes before the stats.
+    static int pickCard(const std::vector<SkillData*>& offer, const std::vector<AutoSkillData>& owned = {},
+                        const std::vector<UpgradeSkillData>& ownedCards = {});
     /// What the bot does with an open offer: take a card; reroll when nothing on it is worth
     /// taking and a card the draw left out is (`undrawn`); skip for the gold when it holds only
     /// rest cards, which means nothing else is left to draw.

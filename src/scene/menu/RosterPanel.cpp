@@ -93,6 +93,10 @@ GameObject& rosterPanel(kit::SceneKit& k, GameObject& canvas, OutGameManager& og
     labelled(k, p, "Back", "back", og, "showPanel", engine::OpArg::object(og.MenuPanel), "back");
     slots(k, p, og);
     heroInfo(k, p, og, db);
+    // Between the slots and the info: every weapon and the card it evolves with.
+    og.evolutionsText = &k.text(k.placed("Evolutions", p, "evolutions"), "evolutionLine", "");
+    og.evolutionsText->color = k.colour("mastery");
+    og.evolutionsWords = std::make_shared<TransString>(k.wording("evolutions"));
     return p;
 }
 

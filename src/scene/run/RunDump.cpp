@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "data/DB.h"
 #include "data/EnumNames.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
@@ -21,6 +22,7 @@
 #include "run/Bosses.h"
 #include "run/DamageNumbers.h"
 #include "run/Elites.h"
+#include "run/Evolutions.h"
 #include "run/InGameManager.h"
 
 using nlohmann::json;
@@ -171,6 +173,16 @@ json offer(const InGameManager& ig) {
             {"presses", presses}, {"refused", ig.refusedPresses()}};
 }
 
+/// What is ready to evolve at the next chest, and what the chests granted, with the run clock.
+json evolutions(const InGameManager& ig) {
+    json ready = json::array(), granted = json::array();
+    if (DB::ins)
+        for (const EvolutionData& e : DB::ins->evolutionDatas)
+            if (Evolutions::ready(ig, e)) ready.push_back(enumName(e.name));
+    for (const InGameManager::EvolutionGrant& g : ig.evolved) granted.push_back({{"name", enumName(g.form)}, {"at", g.at}});
+    return {{"ready", ready}, {"granted", granted}};
+}
+
 }  // namespace
 
 json build(const InGameManager& ig) {
@@ -216,6 +228,7 @@ json build(const InGameManager& ig) {
         {"asd", asd},
         {"usd", usd},
         {"skills", skills(ig)},
+        {"evolutions", evolutions(ig)},
         {"uqd", {{"name", enumName(ig.uqd.name)}, {"time", ig.uqd.time}, {"cool", ig.uqd.cool}}},
         {"map", ig.mapOb ? vec(ig.mapOb->transform().position()) : json()},
     };

@@ -50,7 +50,7 @@ const kit::Needs& runNeeds() {
         {"expBar", "barFill", "score", "uniqueBar", "heroHpBar", "stick", "knob", "fullScreen", "title", "cards",
          "card0", "card1", "card2", "cardTitle", "cardExplain", "cardLevel", "cardFrame", "cardPicture", "missions",
          "timeMission", "killMission", "tutorialBox", "tutorialText", "pausedText", "resume", "pauseButton", "bossBanner", "bossName", "bossBar", "plateText"},
-        {"survive", "slay", "tutorial", "paused", "resume"}};
+        {"survive", "slay", "tutorial", "paused", "resume", "evolvesWith", "evolves"}};
     return n;
 }
 
@@ -185,6 +185,7 @@ InGameManager& build(engine::World& w, DB& db, const Layout& layout) {
     const build_::Hud hud = build_::screen(k, canvas);
     const build_::BossHud bossHud = build_::bossHud(k, canvas, *hud.hud);
     GameObject& cards = build_::cards(k, canvas, ig);
+    ig.evolutionWords = {k.wording("evolvesWith"), k.wording("evolves")};
     const build_::Panels panels = build_::panels(k, canvas, ig, *hud.hud);
 
     PlayerController& pc = equipHero(hero, hud);
