@@ -34,6 +34,7 @@
 #include "monsters/FollowerController.h"
 #include "run/Evolutions.h"
 #include "run/InGameManager.h"
+#include "run/Kinds.h"
 #include "scene/Content.h"
 #include "scene/run/RunScene.h"
 
@@ -119,6 +120,10 @@ void BM_SkillStep(benchmark::State& state) {
             for (AutoSkillData& a : ig.asd) {
                 using N = AutoSkillData::Name;
                 switch (a.name) {
+                    case N::Thunderstorm: a.cool = 0.5f, a.number = 36; break;
+                    case N::Cyclone: a.cool = 0.5f, a.number = 8; break;
+                    case N::Sanctuary: a.cool = 0.3f; break;
+                    case N::Starfall: a.cool = 0.6f, a.number = 16; break;
                     case N::Slash: a.cool = 0.5f, a.number = 5; break;
                     case N::Sting: a.cool = 1.0f, a.number = 3; break;
                     case N::Chain: a.cool = 0.5f, a.number = 8; break;

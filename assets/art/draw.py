@@ -1001,6 +1001,147 @@ ICON_STORM = [   # blades whirling out from the middle
     ".kppk....kwpk...",
     "..kk.....kppk...",
 ]
+# The evolved forms: each wears the colours of its base weapon turned up a step.
+STORM = [   # a thick, forked bolt of violet light, stretched along each leap
+    "..p...........p.",
+    ".pwp.........pwp",
+    "pwwwp.......pwww",
+    "ww.wwwp...pwww.w",
+    "w...pwwwpwwwp...",
+    "......pwwwp.....",
+    ".....pwwpwwp....",
+    "....pw.....wp...",
+    "...p.........p..",
+]
+SPARK_FIELD = [   # a crackling star left on a struck spot
+    "....c....",
+    "..c.w.c..",
+    "...cwc...",
+    "cwwwywwwc",
+    "...cwc...",
+    "..c.w.c..",
+    "....c....",
+]
+CYCLONE = [   # four curved golden arms about a red heart
+    "......kkk.......",
+    ".....kyyYk......",
+    ".....kyYk.......",
+    "..kk.kyYk.......",
+    ".kyyk.kyYkk.....",
+    ".kyYYkkyyYYkkk..",
+    "..kkYYkrrkYYyyk.",
+    "....kkrwwrkkYYk.",
+    ".kYYkkrwwrkk....",
+    ".kyyYYkrrkYYkk..",
+    "..kkkYYyykkYyyk.",
+    ".....kkYyk.kyyk.",
+    ".......kYyk.kk..",
+    ".......kYyk.....",
+    "......kYyyk.....",
+    ".......kkk......",
+]
+SANCTUARY = disc_rows(48, "y", "x", None, 0, 2.5)
+SANCTUARY = ["".join("." if (c == "x" and ((x + y) % 3 or ((x - 24) ** 2 + (y - 24) ** 2) < 330)) else c
+                     for x, c in enumerate(row)) for y, row in enumerate(SANCTUARY)]
+WAVE = disc_rows(48, "w", ".", None, 0, 1.5)
+STAR = [   # a falling star, its blue tail up and to the right
+    ".........bcw",
+    ".......bbccw",
+    "......bbcc..",
+    "...kkkkcc...",
+    "..kcwwwck...",
+    ".kcwwywwck..",
+    ".kwwyyywwk..",
+    ".kcwwywwck..",
+    "..kcwwwck...",
+    "...kkkkk....",
+    "............",
+    "............",
+]
+STAR_BLAST = []
+for y, row in enumerate(disc_rows(32, "P", "p", "c", 0.62, 2.5)):
+    # a white-hot heart in a violet burst, with rays every so often
+    out = ""
+    for x, c in enumerate(row):
+        dx, dy = x + 0.5 - 16, y + 0.5 - 16
+        d = (dx * dx + dy * dy) ** 0.5
+        if c != "." and d < 5: c = "w"
+        elif c != "." and d < 8.5: c = "c"
+        elif c == "p" and (x * 5 + y * 7) % 6 == 0: c = "w"
+        out += c
+    STAR_BLAST.append(out)
+ICON_THUNDERSTORM = [   # a storm cloud forking its bolts
+    "................",
+    "....kkkk........",
+    "..kkGgggkkkk....",
+    ".kGggwwggggGk...",
+    "kGgwwwwwwggGGk..",
+    "kGGgggggggGGGk..",
+    ".kkkkkkkkkkkk...",
+    "...pw...pw......",
+    "..pw...pww...p..",
+    "..pwp..pw...pw..",
+    "...pw.pwwp.pw...",
+    "..pw...pw..pwp..",
+    ".pw...pw....pw..",
+    ".c....c.....c...",
+    "cwc..cwc...cwc..",
+    ".c....c.....c...",
+]
+ICON_CYCLONE = [   # a ring of blades about the hero
+    "................",
+    "......kyk.......",
+    "..kyk.kYk.kyk...",
+    "..kYk.....kYk...",
+    "................",
+    ".kk...kkkk...kk.",
+    "kyYk.kssssk.kYyk",
+    ".kk..kskksk..kk.",
+    ".....kbbbbk.....",
+    ".kk..kbbbbk..kk.",
+    "kyYk.kbkkbk.kYyk",
+    ".kk..kk..kk..kk.",
+    "................",
+    "..kyk.....kyk...",
+    "..kYk.kyk.kYk...",
+    "......kYk.......",
+]
+ICON_SANCTUARY = [   # a hero in two golden rings of light
+    ".....yyyyyy.....",
+    "...yy......yy...",
+    "..y..xxxxxx..y..",
+    ".y.xx.kkkk.xx.y.",
+    ".yx..kssssk..xy.",
+    "y.x..kskksk..x.y",
+    "yx...kssssk...xy",
+    "yx....kbbk....xy",
+    "yx...kbbbbk...xy",
+    "yx...kbbbbk...xy",
+    "y.x..kbkkbk..x.y",
+    ".yx..kk..kk..xy.",
+    ".y.xx......xx.y.",
+    "..y..xxxxxx..y..",
+    "...yy......yy...",
+    ".....yyyyyy.....",
+]
+ICON_STARFALL = [   # stars raining on a violet mark
+    "bc.......bc.....",
+    ".bcw......bcw...",
+    "..cwk......cwk..",
+    "...kwk......kk..",
+    "....k...........",
+    ".....bc.........",
+    "......bcw.......",
+    ".......cwk......",
+    "........kwk.....",
+    ".........k......",
+    "................",
+    "....pppppppp....",
+    "..pp........pp..",
+    "..p....pp....p..",
+    "..pp........pp..",
+    "....pppppppp....",
+]
 skills = [
     {"name": "field_fire", "rows": FIRE},
     {"name": "field_bullet", "rows": BULLET},
@@ -1032,6 +1173,17 @@ skills = [
     {"name": "skill_Tempest", "rows": ICON_TEMPEST},
     {"name": "skill_Impaler", "rows": ICON_IMPALER},
     {"name": "skill_BladeStorm", "rows": ICON_STORM},
+    {"name": "field_storm", "rows": STORM},
+    {"name": "field_spark", "rows": SPARK_FIELD},
+    {"name": "field_cyclone", "rows": CYCLONE},
+    {"name": "field_sanctuary", "rows": SANCTUARY},
+    {"name": "field_wave", "rows": WAVE},
+    {"name": "field_star", "rows": STAR},
+    {"name": "field_starBlast", "rows": STAR_BLAST},
+    {"name": "skill_Thunderstorm", "rows": ICON_THUNDERSTORM},
+    {"name": "skill_Cyclone", "rows": ICON_CYCLONE},
+    {"name": "skill_Sanctuary", "rows": ICON_SANCTUARY},
+    {"name": "skill_Starfall", "rows": ICON_STARFALL},
     {"name": "upgrade_SpeedUp", "rows": ICON_SPEED},
     {"name": "upgrade_AdUp", "rows": ICON_AD},
     {"name": "upgrade_HpUp", "rows": ICON_HP},

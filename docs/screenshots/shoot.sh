@@ -92,6 +92,7 @@ PY
 shot monsters 10 "$tmp/circles.txt" --assets "$tmp/assets" --hero Warrior
 python3 "$here/../../assets/art/draw.py" --sheet "$here/art_sheet.png"
 bash "$here/weapons.sh" "$game"
+bash "$here/evolved-newer-weapons.sh" "$game"
 
 # The menu side: a save with some gold and a launched game, so the settings stay closed.
 menu_shot() {   # name seconds language script

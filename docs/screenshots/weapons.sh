@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The weapons' shots: bash docs/screenshots/weapons.sh [build/release/hordeline]
 # Each from a copy of the content whose only cards are that weapon and two stat cards, so the
-# bot (seed 3, the Wizard) takes it at every offer. A first pass dumps the run every 0.05 s and
+# bot (seed 3, the Wizard) takes it at every offer; an evolved form, which no card offers, is
+# made an ordinary card there (evolved-newer-weapons.sh). A first pass dumps the run every 0.05 s and
 # finds the frame with the most of the weapon's parts in play; the second pass shoots it.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -9,14 +10,17 @@ game="${1:-$here/../../build/release/hordeline}"
 tmp="$(mktemp -d)"
 trap 'rm -rf "$tmp"' EXIT
 
-weapon_shot() {   # weapon first-second last-second
-    local w="$1" assets="$tmp/assets-$1"
+weapon_shot() {   # weapon first-second last-second [picture name] [seconds after the busiest frame]
+    local w="$1" assets="$tmp/assets-$1" shot="${4:-weapon_$1}" later="${5:-0}"
     cp -r "$here/../../assets" "$assets"
     python3 - "$w" "$assets/tables" <<'PY'
 import json, sys
 w, d = sys.argv[1], sys.argv[2]
-autos = json.load(open(f"{d}/autoSkillDatas.json"))
-json.dump([r for r in autos if r["name"] == w], open(f"{d}/autoSkillDatas.json", "w"), ensure_ascii=False)
+autos = [r for r in json.load(open(f"{d}/autoSkillDatas.json")) if r["name"] == w]
+for r in autos:
+    r.pop("evolved", None)
+json.dump(autos, open(f"{d}/autoSkillDatas.json", "w"), ensure_ascii=False)
+json.dump([], open(f"{d}/evolutionDatas.json", "w"))
 ups = json.load(open(f"{d}/upgradeSkillDatas.json"))
 json.dump([r for r in ups if r["name"] in ("Empty", "HpUp", "AdUp")], open(f"{d}/upgradeSkillDatas.json", "w"),
           ensure_ascii=False)
@@ -41,11 +45,13 @@ for i, t in enumerate(times):
 print(at)
 PY
 )
-    if [ "$at" = None ]; then echo "weapon_$w: never in play; no shot"; return; fi
+    if [ "$at" = None ]; then echo "$shot: never in play; no shot"; return; fi
+    at="$(echo "$at + $later" | bc)"
     rm -rf "$tmp/data"
     "$game" --headless --autoplay --hero Wizard --seed 3 --assets "$assets" --data-dir "$tmp/data" \
-        --seconds "$(echo "$at + 0.5" | bc)" --screenshot "$here/weapon_$w.png" --screenshot-at "$at" >/dev/null 2>&1
+        --seconds "$(echo "$at + 0.5" | bc)" --screenshot "$here/$shot.png" --screenshot-at "$at" >/dev/null 2>&1
 }
+[ -n "${WEAPON_SHOTS_ONLY:-}" ] && return 0   # sourced for its weapon_shot alone
 weapon_shot Chain 40 55
 weapon_shot Boomerang 40 55
 weapon_shot Aura 40 55

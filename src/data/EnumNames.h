@@ -36,7 +36,7 @@ HORDELINE_ENUM_NAMES(ItemData::Name, "Emerald", "Heart");
 HORDELINE_ENUM_NAMES(ItemData::Type, "Jewelry", "Heart");
 HORDELINE_ENUM_NAMES(SkillData::Type, "UpgradeSkill", "AutoSkill", "UniqueSKill");
 HORDELINE_ENUM_NAMES(AutoSkillData::Name, "FireExplosion", "Slash", "Sting", "Chain", "Boomerang", "Aura", "Meteor",
-                     "Inferno", "Tempest", "Impaler", "BladeStorm");
+                     "Inferno", "Tempest", "Impaler", "BladeStorm", "Thunderstorm", "Cyclone", "Sanctuary", "Starfall");
 HORDELINE_ENUM_NAMES(UpgradeSkillData::Name, "SpeedUp", "ExpUp", "AdUp", "HpUp", "ArmorUp", "CriticalUp", "BulNumUp",
                      "PenetrateUp", "ExpOptainUp", "BladeCircle", "Empty");
 HORDELINE_ENUM_NAMES(UniqueSKillData::Name, "Rush", "Stealth", "BigBang", "Resurrection");

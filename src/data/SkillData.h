@@ -24,7 +24,8 @@ struct SkillData {
 
 struct AutoSkillData : SkillData, Icloneable<AutoSkillData> {
     enum class Name : int { FireExplosion = 0, Slash = 1, Sting = 2, Chain = 3, Boomerang = 4, Aura = 5, Meteor = 6,
-                            Inferno = 7, Tempest = 8, Impaler = 9, BladeStorm = 10 };
+                            Inferno = 7, Tempest = 8, Impaler = 9, BladeStorm = 10,
+                            Thunderstorm = 11, Cyclone = 12, Sanctuary = 13, Starfall = 14 };
 
     float time = 0;       // the skill's clock; a newly gained copy starts at `cool`
     Name name{};

@@ -35,7 +35,7 @@ void ArcherController::move() {
     const engine::Vector2 d = (target->position() - transform().position()).xy();
     if (d.magnitude() > 6) {
         transform().translate(engine::Vector3(static_cast<float>(xKey), static_cast<float>(yKey), 0) *
-                              (md.speed * 0.01f));
+                              (md.speed * 0.01f * pace));
         curState = State::Run;
         if (previousState != State::Run) fireTrigger(ani, "run");
         previousState = curState;

@@ -7,7 +7,7 @@
 void FollowerController::move() {
     if (!target) return;
     const engine::Vector3 self = transform().position();
-    transform().setPosition(self + (target->position() - self).normalized() * (md.speed * 0.01f));
+    transform().setPosition(self + (target->position() - self).normalized() * (md.speed * 0.01f * pace));
 }
 
 void FollowerController::fixedUpdate() {
@@ -16,7 +16,7 @@ void FollowerController::fixedUpdate() {
     const engine::Vector3 hero = target->position();
     engine::Vector3 self = transform().position();
     faceTowards(hero.x, self.x);
-    self = self + (hero - self).normalized() * (md.speed * 0.01f);
+    self = self + (hero - self).normalized() * (md.speed * 0.01f * pace);
     transform().setPosition(self);
     leaveIfFar(self, hero);
 }

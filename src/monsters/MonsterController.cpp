@@ -6,6 +6,7 @@
 #include "data/Pool.h"
 #include "data/YieldInstructionCache.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/World.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Text.h"
 #include "engine/physics/Contact.h"
@@ -35,6 +36,7 @@ void MonsterController::awake() {
 void MonsterController::setting(InGameManager* ig_, const MonsterData& md_, const engine::AnimatorController* rc) {
     ig = ig_;
     md = md_;
+    pace = 1;
     // A pooled object that left by outScreen keeps its flip and tint: a new monster starts clean.
     curFlipX = flipX = Fliping::X::Right;
     if (turnRedE) stopRoutine(turnRedE);   // an ally taken over while still flashing
@@ -82,8 +84,14 @@ void MonsterController::showHit(float amount) {
 
 void MonsterController::damaged(const UnitData& /*ud*/) {
     if (md.hp > 0) {
-        if (turnRedE) stopRoutine(turnRedE);
-        turnRedE = startRoutine(turnRed());
+        // Hit again in the frame its flash started: that flash is where a new one would be, and
+        // a new one would hold a second sequence until the frame ends.
+        const std::uint64_t frame = world().time().frameCount;
+        if (!(turnRedE && turnRedFrame == frame && world().scheduler().isRunning(turnRedE))) {
+            if (turnRedE) stopRoutine(turnRedE);
+            turnRedE = startRoutine(turnRed());
+            turnRedFrame = frame;
+        }
         if (ig) playEffectAt(ig->hitParticles, transform().position());
         return;
     }

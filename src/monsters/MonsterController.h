@@ -3,6 +3,7 @@
 // flash, paying experience, gold and a kill on death, facing the hero and leaving play when
 // too far from it. The kinds derive from it and run the physics step.
 #include <cmath>
+#include <cstdint>
 
 #include "data/Fliping.h"
 #include "data/SkillData.h"
@@ -26,12 +27,14 @@ public:
     // memory of its own): the manager, the hero, the facing, then the record with the speed.
     InGameManager* ig = nullptr;              // set by setting()
     engine::Transform* target = nullptr;      // the hero's transform, set by setting()
+    float pace = 1;                           // the share of its speed it walks at (a slowing aura)
     Fliping::X curFlipX = Fliping::X::Right;  // facing worked out by the latest Flip
     Fliping::X flipX = Fliping::X::Right;     // facing the sprite shows
     engine::SpriteRenderer* sr = nullptr;     // taken on creation
     MonsterData md;                           // this monster's own record; hp falls with each hit
     engine::Animator* ani = nullptr;          // taken on creation
     engine::RoutineHandle turnRedE;           // the red flash running now
+    std::uint64_t turnRedFrame = 0;           // the frame it started in
     engine::Color tint = engine::Color::white();   // the colour between flashes (an elite's gold)
     float flashDepth = 1;                     // how far a hit's flash dips (a boss, hit all the time, less)
 

@@ -1,5 +1,6 @@
 #include "hero/skills/ChainLightning.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "data/Pool.h"
@@ -8,33 +9,22 @@
 #include "engine/core/World.h"
 #include "engine/render/SpriteRenderer.h"
 #include "hero/PlayerController.h"
-#include "hero/skills/SkillHits.h"
 #include "monsters/MonsterController.h"
 #include "run/InGameManager.h"
 #include "run/Kinds.h"
 
-namespace {
-
-constexpr engine::Color kBolt{0.75f, 0.95f, 1, 1};
-
-/// The nearest living monster of `found` that the chain has not struck yet.
-MonsterController* nearestUnstruck(const SkillHits::Found& found, int n, engine::Vector2 from,
-                                   const std::array<const engine::GameObject*, ChainLightning::kMostStrikes>& struck,
-                                   int strikes) {
+MonsterController* ChainLightning::nearestUnstruck(const SkillHits::Found& found, int n, engine::Vector2 from,
+                                                   std::span<const engine::GameObject* const> struck) {
     MonsterController* best = nullptr;
     float bestD = 0;
     for (int i = 0; i < n; ++i) {
         MonsterController* m = found[static_cast<std::size_t>(i)];
-        bool seen = false;
-        for (int k = 0; k < strikes && !seen; ++k) seen = struck[static_cast<std::size_t>(k)] == &m->gameObject();
-        if (seen) continue;
+        if (std::find(struck.begin(), struck.end(), &m->gameObject()) != struck.end()) continue;
         const float d = (m->transform().position().xy() - from).magnitude();
         if (!best || d < bestD) best = m, bestD = d;
     }
     return best;
 }
-
-}  // namespace
 
 int ChainLightning::strike(PlayerController& hero, const AutoSkillData& skill) {
     InGameManager* ig = hero.ig;
@@ -53,13 +43,13 @@ int ChainLightning::strike(PlayerController& hero, const AutoSkillData& skill) {
         target->getSkillDamage(hero.curHd, skill);
         from = at;
         const int n = SkillHits::monstersIn(world(), at, kReach, near);
-        target = nearestUnstruck(near, n, at, struck_, strikes);
+        target = nearestUnstruck(near, n, at, std::span(struck_).first(static_cast<std::size_t>(strikes)));
     }
     return strikes;
 }
 
 void ChainLightning::addSegment(engine::SpriteRenderer& segment) {
-    segment.color = kBolt;
+    segment.color = bolt_;
     segments_.push_back({&segment, 0});
 }
 
@@ -77,14 +67,16 @@ void ChainLightning::show(engine::Vector2 from, engine::Vector2 to) {
     o.transform().setPosition({(from.x + to.x) / 2, (from.y + to.y) / 2, 0});
     o.transform().setEulerAngles({0, 0, std::atan2(d.y, d.x) * engine::Mathf::Rad2Deg});
     // The segment's art is one unit long: stretched to the leap.
-    o.transform().setLocalScale({std::max(d.magnitude(), 0.2f), 1.4f, 1});
+    o.transform().setLocalScale({std::max(d.magnitude(), 0.2f), thickness_, 1});
     free->life = kGlow;
-    free->sprite->color = kBolt;
+    free->sprite->color = bolt_;
 }
 
 void ChainLightning::fixedUpdate() {
-    if (InGameManager::isStop) return;
-    const float dt = engine::Time::fixedDeltaTime;
+    if (!InGameManager::isStop) fadeSegments(engine::Time::fixedDeltaTime);
+}
+
+void ChainLightning::fadeSegments(float dt) {
     for (Segment& s : segments_) {
         if (!s.sprite->gameObject().activeSelf()) continue;
         s.life -= dt;

@@ -3,17 +3,20 @@
 // not yet struck within reach of the last, `number` strikes in all. Each leap leaves a segment of
 // light between the two that fades in a quarter of a second.
 #include <array>
+#include <span>
 #include <vector>
 
 #include "data/SkillData.h"
 #include "data/UnitData.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "hero/skills/SkillHits.h"
 
 namespace engine {
 class GameObject;
 class SpriteRenderer;
 }
+class MonsterController;
 class PlayerController;
 
 class ChainLightning : public engine::Component {
@@ -31,13 +34,21 @@ public:
 
     void fixedUpdate() override;   // segments fade unless the run is paused
 
-private:
+protected:
     struct Segment {
         engine::SpriteRenderer* sprite;
         float life;
     };
-    void show(engine::Vector2 from, engine::Vector2 to);
+    /// The nearest living monster of the first `n` of `found` that is not among `struck`.
+    static MonsterController* nearestUnstruck(const SkillHits::Found& found, int n, engine::Vector2 from,
+                                              std::span<const engine::GameObject* const> struck);
+    void show(engine::Vector2 from, engine::Vector2 to);   // lights a free segment between the two
+    void fadeSegments(float dt);
 
     std::vector<Segment> segments_;
+    engine::Color bolt_{0.75f, 0.95f, 1, 1};
+    float thickness_ = 1.4f;   // the segment's scale across the leap
+
+private:
     std::array<const engine::GameObject*, kMostStrikes> struck_{};
 };

@@ -11,10 +11,11 @@
 #include "run/InGameManager.h"
 #include "run/Kinds.h"
 
-void Meteor::dropAt(engine::Vector2 spot, const UnitData& ud_, const AutoSkillData& s) {
+void Meteor::dropAt(engine::Vector2 spot, const UnitData& ud_, const AutoSkillData& s, float delay) {
     ud = &ud_;
     sd = &s;
-    fall = std::max(s.duration, 0.1f);
+    drop = std::max(s.duration, 0.1f);
+    fall = drop + std::max(delay, 0.0f);
     t = 0;
     transform().setPosition({spot.x, spot.y, 0});
     mark->gameObject().setActive(true);
@@ -34,18 +35,19 @@ void Meteor::advance(float dt) {
         const float s = 0.35f + 0.65f * k;
         mark->transform().setLocalScale({s, s, 1});
         mark->color.a = 0.45f + 0.55f * k;
-        rock->transform().setLocalPosition({kDrop * 0.4f * (1 - k), kDrop * (1 - k), 0});
+        const float up = (fall - t) / drop;   // in falls of kDrop still ahead
+        rock->transform().setLocalPosition({kDrop * 0.4f * up, kDrop * up, 0});
         return;
     }
     if (rock->gameObject().activeSelf()) {   // the landing step
         rock->gameObject().setActive(false);
         mark->gameObject().setActive(false);
         blast->gameObject().setActive(true);
-        if (ud && sd) SkillHits::hurtIn(world(), transform().position().xy(), kBlast, *ud, *sd);
+        if (ud && sd) SkillHits::hurtIn(world(), transform().position().xy(), blastRadius, *ud, *sd);
     }
     const float left = fall + kBurn - t;
     blast->color.a = std::clamp(left / kBurn, 0.0f, 1.0f);
-    const float s = kBlast * (1.2f - 0.2f * left / kBurn);
+    const float s = blastRadius * (1.2f - 0.2f * left / kBurn);
     blast->transform().setLocalScale({s, s, 1});
     if (left <= 0) gameObject().setActive(false);
 }
@@ -95,6 +97,28 @@ int densest(InGameManager& ig, engine::Vector2 hero, int count, std::array<engin
 
 }  // namespace MeteorAim
 
+namespace {
+engine::SpriteRenderer& part(const SkillStage& stage, engine::GameObject& meteor, const char* name, const char* art,
+                             int order, engine::Color tint) {
+    engine::GameObject& o = stage.world.createObject(name, &meteor, false);
+    auto& sr = o.addComponent<engine::SpriteRenderer>();
+    sr.sprite = stage.sprite(art);
+    sr.sortingOrder = order;
+    sr.color = tint;
+    return sr;
+}
+}  // namespace
+
+Meteor& makeMeteor(const SkillStage& stage, engine::GameObject& root, const MeteorLook& look) {
+    engine::GameObject& o = stage.world.createObject("Meteor", &root, false);
+    auto& m = o.addComponent<Meteor>();
+    m.mark = &part(stage, o, "Mark", "field_mark", 3, look.mark);
+    m.rock = &part(stage, o, "Rock", look.rock, 14, look.rockTint);
+    m.rock->transform().setLocalScale({look.rockScale, look.rockScale, 1});
+    m.blast = &part(stage, o, "Blast", look.blast, 13, look.blastTint);
+    return m;
+}
+
 // Meteor: a pool of its own; each holds its mark, its rock and its blast.
 namespace {
 
@@ -118,16 +142,6 @@ void dropOnTheDensest(PlayerController& hero, AutoSkillData& skill) {
     }
 }
 
-engine::SpriteRenderer& part(const SkillStage& stage, engine::GameObject& meteor, const char* name, const char* art,
-                             int order, engine::Color tint) {
-    engine::GameObject& o = stage.world.createObject(name, &meteor, false);
-    auto& sr = o.addComponent<engine::SpriteRenderer>();
-    sr.sprite = stage.sprite(art);
-    sr.sortingOrder = order;
-    sr.color = tint;
-    return sr;
-}
-
 AutoSkillKind meteorKind() {
     AutoSkillKind k;
     k.use = dropOnTheDensest;
@@ -137,14 +151,7 @@ AutoSkillKind meteorKind() {
     };
     k.parts = [](const SkillStage& stage) -> engine::GameObject* {
         engine::GameObject& root = stage.root("Meteors");
-        for (int i = 0; i < kMeteors; ++i) {
-            engine::GameObject& o = stage.world.createObject("Meteor", &root, false);
-            auto& m = o.addComponent<Meteor>();
-            m.mark = &part(stage, o, "Mark", "field_mark", 3, {1, 0.25f, 0.15f, 0.6f});
-            m.rock = &part(stage, o, "Rock", "field_meteor", 14, engine::Color::white());
-            m.rock->transform().setLocalScale({1.5f, 1.5f, 1});
-            m.blast = &part(stage, o, "Blast", "field_fire", 13, {1, 0.75f, 0.4f, 1});
-        }
+        for (int i = 0; i < kMeteors; ++i) makeMeteor(stage, root, MeteorLook{});
         return &root;
     };
     k.sound = "meteor";

@@ -14,6 +14,7 @@ class GameObject;
 class SpriteRenderer;
 }
 class InGameManager;
+struct SkillStage;
 
 class Meteor : public engine::Component {
 public:
@@ -29,14 +30,30 @@ public:
     engine::SpriteRenderer* rock = nullptr;   // child 1
     engine::SpriteRenderer* blast = nullptr;  // child 2
     float fall = 0.7f;                        // seconds from the mark to the landing
+    float drop = 0.7f;                        // seconds the rock takes to fall from kDrop
     float t = 0;
+    float blastRadius = kBlast;               // a shower's rocks burn wider
 
-    void dropAt(engine::Vector2 spot, const UnitData& ud, const AutoSkillData& s);
+    /// Marks `spot`; the rock lands `duration` seconds later, and `delay` more: a later rock of a
+    /// shower falls from higher up, at the same speed.
+    void dropAt(engine::Vector2 spot, const UnitData& ud, const AutoSkillData& s, float delay = 0);
     bool landed() const { return t >= fall; }
 
     void fixedUpdate() override;   // falls, lands, burns out; still while the run is paused
     void advance(float dt);
 };
+
+/// How a pool's meteors look: the art of the rock and the blast, and the tints of the three parts.
+struct MeteorLook {
+    const char* rock = "field_meteor";
+    const char* blast = "field_fire";
+    engine::Color mark{1, 0.25f, 0.15f, 0.6f};
+    engine::Color rockTint = engine::Color::white();
+    engine::Color blastTint{1, 0.75f, 0.4f, 1};
+    float rockScale = 1.5f;
+};
+/// One meteor of a pool under `root`, off, with its mark, rock and blast.
+Meteor& makeMeteor(const SkillStage& stage, engine::GameObject& root, const MeteorLook& look);
 
 namespace MeteorAim {
 /// Up to `count` spots, each the place in view with the most monsters within a blast of it, no
