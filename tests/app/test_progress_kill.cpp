@@ -131,9 +131,11 @@ TEST(ProgressUnderKill, EveryKillLosesNothingAndDuplicatesNothing) {
     const int wanted = kills();
     int killed = 0, torn = 0, unsettled = 0, lost = 0, noted = 0, attempts = 0;
     while (killed < wanted && attempts++ < wanted * 4) {
-        // A session that does not end by itself, so a kill timed from the first session always
-        // lands: a busy machine puts it earlier in the purchases, a quiet one after them.
-        const pid_t pid = start(data, script, "600");
+        // A session far longer than the kill can wait, so a kill timed from the first session
+        // always lands, even when this session runs quicker than the first: a headless menu plays
+        // some 700 game seconds a wall second, so 600 of them outlasted the wait only about half
+        // the time on a loaded machine. Ten hours are never reached: the kill comes first.
+        const pid_t pid = start(data, script, "36000");
         std::this_thread::sleep_for(std::chrono::duration<double>(when(rng)));
         ::kill(pid, SIGKILL);
         if (!WIFSIGNALED(finish(pid))) continue;   // it ended before the kill: not counted
