@@ -21,7 +21,7 @@ struct BoostAmounts {
 struct RunBoosts {
     float goldRate = 1;   // a kill's gold x goldRate
     float healRate = 1;   // a heart's healing x healRate
-    int revivals = 0;     // falls the hero gets up from, at half its hit points
+    int revivals = 0;     // falls the hero gets up from, at a quarter of its hit points
     static constexpr int kFreeRerolls = 1;   // every run has one, bought or not
     int rerolls = kFreeRerolls;              // new draws of a level-up offer left
     int skips = 0;                           // level-up offers that may be passed for gold
