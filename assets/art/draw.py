@@ -520,18 +520,24 @@ def disc_rows(size, ring, fill, core=None, core_r=0.0, edge=1.5):
         rows.append(row)
     return rows
 
-FIRE = []
-for y, row in enumerate(disc_rows(32, "R", "r", "o", 0.62, 2.5)):
-    # a hot yellow heart with ragged tongues: every third pixel of the middle ring burns brighter
-    out = ""
-    for x, c in enumerate(row):
-        dx, dy = x + 0.5 - 16, y + 0.5 - 16
-        d = (dx * dx + dy * dy) ** 0.5
-        if c != "." and d < 5: c = "w"
-        elif c != "." and d < 8.5: c = "y"
-        elif c == "r" and (x * 7 + y * 3) % 5 == 0: c = "o"
-        out += c
-    FIRE.append(out)
+def burst(ring, fill, inner, heart_ring, spark, flecks):
+    """A 32 pixel blast: disc_rows' disc with a white heart, a `heart_ring` about it, and `spark`
+    pixels scattered over the `fill` where flecks(x, y) says so."""
+    rows = []
+    for y, row in enumerate(disc_rows(32, ring, fill, inner, 0.62, 2.5)):
+        out = ""
+        for x, c in enumerate(row):
+            dx, dy = x + 0.5 - 16, y + 0.5 - 16
+            d = (dx * dx + dy * dy) ** 0.5
+            if c != "." and d < 5: c = "w"
+            elif c != "." and d < 8.5: c = heart_ring
+            elif c == fill and flecks(x, y): c = spark
+            out += c
+        rows.append(out)
+    return rows
+
+# a hot yellow heart with ragged tongues: every third pixel of the middle ring burns brighter
+FIRE = burst("R", "r", "o", "y", "o", lambda x, y: (x * 7 + y * 3) % 5 == 0)
 
 BULLET = [".kkk.", "kcwck", "kwwwk", "kcwck", ".kkk."]   # a white-blue bolt: nothing else on the field is
 BLADE = [
@@ -1058,18 +1064,8 @@ STAR = [   # a falling star, its blue tail up and to the right
     "............",
     "............",
 ]
-STAR_BLAST = []
-for y, row in enumerate(disc_rows(32, "P", "p", "c", 0.62, 2.5)):
-    # a white-hot heart in a violet burst, with rays every so often
-    out = ""
-    for x, c in enumerate(row):
-        dx, dy = x + 0.5 - 16, y + 0.5 - 16
-        d = (dx * dx + dy * dy) ** 0.5
-        if c != "." and d < 5: c = "w"
-        elif c != "." and d < 8.5: c = "c"
-        elif c == "p" and (x * 5 + y * 7) % 6 == 0: c = "w"
-        out += c
-    STAR_BLAST.append(out)
+# a white-hot heart in a violet burst, with rays every so often
+STAR_BLAST = burst("P", "p", "c", "c", "w", lambda x, y: (x * 5 + y * 7) % 6 == 0)
 ICON_THUNDERSTORM = [   # a storm cloud forking its bolts
     "................",
     "....kkkk........",
